@@ -1,0 +1,30 @@
+#pragma once
+// The options of the skipperhop program, parsed from argv. Every failure is one line that
+// names the option and the value.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<int64_t> frames;
+    uint64_t seed = 1;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> tracePath;
+    std::optional<std::string> inputPath;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace game

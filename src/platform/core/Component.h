@@ -1,0 +1,108 @@
+#pragma once
+// Base class of every behaviour attached to a game object. A component overrides only the
+// hooks it uses; the world keeps one list per hook so a frame never calls a hook that a
+// component lacks. Hooks are public virtuals: overrides must stay public so the hook mask
+// can see them at compile time.
+
+#include <cstdint>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct ControllerHit;
+
+enum Hook : uint32_t {
+    kHookFirstFrame = 1u << 0,
+    kHookFrame = 1u << 1,
+    kHookLateFrame = 1u << 2,
+    kHookPhysicsStep = 1u << 3,
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    virtual void onCreate() {}
+    virtual void onActivate() {}
+    virtual void onDeactivate() {}
+    virtual void onFirstFrame() {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onOverlapBegin(Collider&) {}
+    virtual void onOverlapStay(Collider&) {}
+    virtual void onOverlapEnd(Collider&) {}
+    virtual void onContactBegin(Collision&) {}
+    virtual void onContactStay(Collision&) {}
+    virtual void onContactEnd(Collision&) {}
+    virtual void onControllerHit(ControllerHit&) {}
+    virtual void onEditorValidate() {}
+    // Last call before the component is freed (platform components release engine resources).
+    virtual void onDestroy() {}
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const { return live_; }
+
+    // Runs the routine at once up to its first wait and returns a handle to stop it by.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    uint32_t hooks() const { return hooks_; }
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+
+    template <class T>
+    static constexpr uint32_t HooksOf();
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class RoutineScheduler;
+
+    GameObject* gameObject_ = nullptr;
+    uint32_t hooks_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;
+    bool started_ = false;
+    bool firstFramePending_ = false;
+    // Position in each per-hook list of the world while live (-1 when not in it).
+    int32_t listIndex_[4] = {-1, -1, -1, -1};
+    std::vector<uint32_t> routines_;  // scheduler slots of the routines this component runs
+};
+
+// A hook counts as overridden when the member named on T is no longer Component's own.
+template <class T>
+constexpr uint32_t Component::HooksOf() {
+    uint32_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onFirstFrame), void (Component::*)()>)
+        mask |= kHookFirstFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>)
+        mask |= kHookFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>)
+        mask |= kHookLateFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>)
+        mask |= kHookPhysicsStep;
+    return mask;
+}
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#pragma once
+// Owns the objects, the scenes, the clocks, the input state and the routines, and runs the
+// frame loop:
+//   1 input   2 onFirstFrame   3 physics steps (onPhysicsStep, simulation and contacts,
+//   physics-step routines)   4 onFrame, then frame and timed routines   5 onLateFrame
+//   6 rendering   7 end-of-frame routines   8 destruction of what was destroyed this frame
+// Only one World exists at a time; game code reaches it through World::Current().
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputState.h"
+
+namespace platform {
+
+// Engine layers (physics, UI, rendering) plug into the frame here.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnInput() {}               // after input is sampled (UI pointer events)
+    virtual void OnSimulate(float /*dt*/) {}  // one physics step: simulation, then contacts
+    virtual void OnAfterLateFrame() {}      // after onLateFrame (layout, camera rigs)
+    virtual void OnRender() {}              // the front end draws
+    virtual void OnFrameEnd() {}            // after destruction
+};
+
+// Feeds raw input for a frame before it is sampled (a scripted timeline, the autoplay bot).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void Feed(InputState& input, int64_t frame) = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // A new object, active, at the end of parent's children (or as a root of the active scene).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // The same but inactive, so a builder can fill it before anything runs.
+    GameObject& CreateInactiveObject(std::string name, Transform* parent = nullptr);
+
+    Scene& CreateScene(std::string name, int buildIndex);
+    Scene& activeScene() { return *activeScene_; }
+    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    Scene& persistentScene() { return *persistentScene_; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // Moves obj's root into the scene that outlives scene loads.
+    void DontDestroyOnLoad(GameObject& obj);
+    // Destroys the scene's objects at once and forgets the scene.
+    void UnloadScene(Scene& scene);
+
+    // Takes effect at the end of the frame (deactivating first).
+    void Destroy(Object& object);
+    void DestroyImmediate(Object& object);
+
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // One frame of the loop, realDelta seconds after the previous one.
+    void Frame(double realDelta);
+    // Headless frames at the fixed delta of the target frame rate.
+    void RunFrames(int64_t count);
+    double HeadlessDelta() const;
+
+    Clock& clock() { return clock_; }
+    InputState& input() { return input_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    void SetInputSource(InputSource* source) { inputSource_ = source; }
+    void AddSystem(WorldSystem& system);
+    void RemoveSystem(WorldSystem& system);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    enum List { kPending, kFrameList, kLateList, kPhysicsList, kListCount };
+
+    GameObject& NewObject(std::string name, Transform* parent, bool active);
+    void UpdateLive(Component& c);
+    void Join(Component& c, List list);
+    void Leave(Component& c, List list);
+    void CompactLists();
+    template <auto Hook>
+    void RunList(List list);
+    void RunFirstFrames();
+    void PhysicsSteps();
+    void DestroyPending();
+    void DestroyObjectNow(GameObject& obj);
+    void DestroyComponentNow(Component& c);
+    void ForgetObject(GameObject& obj);
+    void MarkDestroyPending(GameObject& obj);
+
+    Clock clock_;
+    InputState input_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistentScene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> lists_[kListCount];
+    bool listsDirty_[kListCount] = {};
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<ObjectId> destroying_;
+    std::vector<WorldSystem*> systems_;
+    InputSource* inputSource_ = nullptr;
+    bool tearingDown_ = false;
+};
+
+// Shorthands game code uses.
+inline void Destroy(Object& object) { World::Current().Destroy(object); }
+inline void DestroyImmediate(Object& object) { World::Current().DestroyImmediate(object); }
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/Log.h"
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+std::string Where(const std::string& file, size_t index, std::string_view field) {
+    return file + ": events[" + std::to_string(index) + "]." + std::string(field);
+}
+
+bool ReadPoint(const json& value, Vec2& out) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        return false;
+    out = {value[0].get<float>(), value[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::string& file,
+                                                  std::string* error) {
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return std::nullopt;
+    };
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) return fail(file + ": not valid JSON");
+    if (!root.is_object()) return fail(file + ": the timeline must be a JSON object");
+
+    ScriptedInput script;
+    if (auto it = root.find("end"); it != root.end()) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 0)
+            return fail(file + ": end: must be a frame number (an integer >= 0), got " + it->dump());
+        script.end_ = it->get<int64_t>();
+    }
+    const auto events = root.find("events");
+    if (events == root.end()) return fail(file + ": events: missing");
+    if (!events->is_array()) return fail(file + ": events: must be an array");
+
+    static constexpr std::string_view kKinds[] = {"down", "up", "move", "tap", "key", "keyDown",
+                                                  "keyUp", "click", "call"};
+    for (size_t i = 0; i < events->size(); ++i) {
+        const json& e = (*events)[i];
+        if (!e.is_object()) return fail(Where(file, i, "") + ": each event must be an object");
+        const auto frame = e.find("frame");
+        if (frame == e.end() || !frame->is_number_integer() || frame->get<int64_t>() < 1)
+            return fail(Where(file, i, "frame") + ": must be a frame number >= 1");
+        Step step;
+        step.frame = frame->get<int64_t>();
+
+        std::string_view kind;
+        for (std::string_view k : kKinds) {
+            if (e.contains(std::string(k))) {
+                if (!kind.empty())
+                    return fail(Where(file, i, k) + ": an event has one action, it also has " +
+                                std::string(kind));
+                kind = k;
+            }
+        }
+        for (const auto& [key, value] : e.items()) {
+            if (key != "frame" && std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds))
+                return fail(Where(file, i, key) + ": unknown field");
+        }
+        if (kind.empty())
+            return fail(Where(file, i, "") + ": needs one of down, up, move, tap, key, keyDown, keyUp, click, call");
+        const json& value = e.at(std::string(kind));
+
+        if (kind == "down" || kind == "up" || kind == "move" || kind == "tap") {
+            const bool optional = kind == "up";
+            if (!(optional && value.is_array() && value.empty())) {
+                if (!ReadPoint(value, step.position))
+                    return fail(Where(file, i, kind) + ": must be a screen point [x, y], got " + value.dump());
+                step.hasPosition = true;
+            }
+            if (kind == "down" || kind == "tap") step.kind = Kind::Down;
+            if (kind == "up") step.kind = Kind::Up;
+            if (kind == "move") step.kind = Kind::Move;
+            script.steps_.push_back(step);
+            if (kind == "tap") {
+                Step release = step;
+                release.kind = Kind::Up;
+                ++release.frame;
+                script.steps_.push_back(release);
+            }
+        } else if (kind == "key" || kind == "keyDown" || kind == "keyUp") {
+            const auto key = value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
+            if (!key) return fail(Where(file, i, kind) + ": unknown key " + value.dump());
+            step.key = *key;
+            step.kind = kind == "keyUp" ? Kind::KeyUp : Kind::KeyDown;
+            script.steps_.push_back(step);
+            if (kind == "key") {
+                Step release = step;
+                release.kind = Kind::KeyUp;
+                ++release.frame;
+                script.steps_.push_back(release);
+            }
+        } else {
+            if (!value.is_string() || value.get<std::string>().empty())
+                return fail(Where(file, i, kind) + ": must be a non-empty name, got " + value.dump());
+            step.target = value.get<std::string>();
+            step.kind = kind == "click" ? Kind::Click : Kind::Call;
+            script.steps_.push_back(step);
+        }
+    }
+    std::stable_sort(script.steps_.begin(), script.steps_.end(),
+                     [](const Step& a, const Step& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path.string(), error);
+}
+
+void ScriptedInput::Feed(InputState& input, int64_t frame) {
+    while (next_ < steps_.size() && steps_[next_].frame <= frame) {
+        const Step& step = steps_[next_++];
+        if (step.hasPosition) lastPosition_ = step.position;
+        switch (step.kind) {
+            case Kind::Down:
+                input.QueuePointerDown(lastPosition_);
+                break;
+            case Kind::Up:
+                input.QueuePointerUp(lastPosition_);
+                break;
+            case Kind::Move:
+                input.QueuePointerMove(lastPosition_);
+                break;
+            case Kind::KeyDown:
+                input.QueueKeyDown(step.key);
+                break;
+            case Kind::KeyUp:
+                input.QueueKeyUp(step.key);
+                break;
+            case Kind::Click:
+            case Kind::Call: {
+                const std::string problem =
+                    handler_ ? handler_(step) : std::string("no UI is loaded to receive it");
+                if (!problem.empty()) {
+                    Log::Warning("input: frame " + std::to_string(step.frame) + ": " +
+                                 (step.kind == Kind::Click ? "click " : "call ") + step.target + ": " + problem);
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace platform

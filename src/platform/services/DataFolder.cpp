@@ -1,0 +1,64 @@
+#include "platform/services/DataFolder.h"
+
+#include "platform/services/Log.h"
+
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kFolderName = "skipperhop";
+
+bool IsSet(const char* value) {
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+DataFolderResult ResolveDataFolder(const std::optional<std::string>& dataDirOption,
+                                   const char* xdgDataHome, const char* home) {
+    if (dataDirOption) {
+        if (dataDirOption->empty()) return {{}, "--data-dir was given an empty path"};
+        return {std::filesystem::path(*dataDirOption), {}};
+    }
+    if (IsSet(xdgDataHome) && std::filesystem::path(xdgDataHome).is_absolute()) {
+        return {std::filesystem::path(xdgDataHome) / kFolderName, {}};
+    }
+    if (!IsSet(home)) {
+        return {{},
+                "cannot find a data folder: HOME is not set and XDG_DATA_HOME is not an absolute "
+                "path; pass --data-dir"};
+    }
+    if (!std::filesystem::path(home).is_absolute()) {
+        return {{},
+                std::string("cannot find a data folder: HOME '") + home +
+                    "' is not an absolute path; pass --data-dir"};
+    }
+    return {std::filesystem::path(home) / ".local" / "share" / kFolderName, {}};
+}
+
+std::string DataFolder::EnsureCreated() const {
+    if (root_.empty()) return "data folder path is empty";
+    std::error_code ec;
+    std::filesystem::create_directories(root_, ec);
+    if (ec) return "cannot create data folder '" + root_.string() + "': " + ec.message();
+    if (!std::filesystem::is_directory(root_, ec)) {
+        return "data folder '" + root_.string() + "' exists but is not a folder";
+    }
+    return {};
+}
+
+std::filesystem::path DataFolder::Path(std::string_view name) const {
+    const bool bad = name.empty() || name == "." || name == ".." ||
+                     name.find('/') != std::string_view::npos ||
+                     name.find('\0') != std::string_view::npos;
+    if (bad) {
+        Log::Misuse("DataFolder",
+                    "file name '" + std::string(name) + "' is not a plain name inside the folder");
+        return {};
+    }
+    return root_ / std::filesystem::path(name);
+}
+
+}  // namespace platform

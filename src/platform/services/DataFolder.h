@@ -1,0 +1,43 @@
+#pragma once
+
+// Where the game keeps what must survive between runs (saves, settings). Resolution is a pure
+// function of its inputs so every branch can be tested without touching the environment.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+
+struct DataFolderResult {
+    std::filesystem::path path;
+    std::string error;  // empty when path is usable
+    bool ok() const { return error.empty(); }
+};
+
+// --data-dir wins, then $XDG_DATA_HOME/skipperhop (only if absolute, as XDG requires), then
+// $HOME/.local/share/skipperhop. Pass getenv() results straight in; nullptr means unset.
+DataFolderResult ResolveDataFolder(const std::optional<std::string>& dataDirOption,
+                                   const char* xdgDataHome, const char* home);
+
+class DataFolder {
+  public:
+    explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // Creates the folder and its parents. Returns an empty string on success, else the reason.
+    std::string EnsureCreated() const;
+
+    // The path of a file directly inside the folder. A name that would reach outside it (empty,
+    // "..", containing a slash) is reported as misuse and yields an empty path, which every
+    // file operation then refuses.
+    std::filesystem::path Path(std::string_view name) const;
+
+  private:
+    std::filesystem::path root_;
+};
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/services/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    Log::Sink sink;
+    bool quiet = false;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "unknown";
+}
+
+namespace Log {
+
+void Write(LogLevel level, std::string_view message) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.sink) {
+        state.sink(level, message);
+        return;
+    }
+    if (state.quiet) return;
+    // One write per line so lines from different threads do not interleave mid-line.
+    std::string line;
+    line.reserve(message.size() + 12);
+    line += '[';
+    line += LogLevelName(level);
+    line += "] ";
+    line += message;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+
+void Misuse(std::string_view tag, std::string_view message) {
+    std::string line;
+    line.reserve(tag.size() + message.size() + 3);
+    line += '[';
+    line += tag;
+    line += "] ";
+    line += message;
+    Write(LogLevel::Warning, line);
+}
+
+void SetSink(Sink sink) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.sink = std::move(sink);
+}
+
+void SetQuiet(bool quiet) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.quiet = quiet;
+}
+
+}  // namespace Log
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/services/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+class AtomicFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("skipperhop-atomic-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        target_ = folder_ / "save.json";
+        temp_ = folder_ / ("save.json.tmp-" + std::to_string(getpid()));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::vector<uint8_t> Read(const std::filesystem::path& path) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(ReadWholeFile(path, bytes, &error)) << error;
+        return bytes;
+    }
+
+    std::filesystem::path folder_, target_, temp_;
+};
+
+TEST_F(AtomicFileTest, CreatesAndReplaces) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("first, and longer"), &error)) << error;
+    EXPECT_EQ(Read(target_), Bytes("first, and longer"));
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("second"), &error)) << error;
+    EXPECT_EQ(Read(target_), Bytes("second"));
+    ASSERT_TRUE(WriteFileAtomically(target_, {}, nullptr));
+    EXPECT_TRUE(Read(target_).empty());
+    EXPECT_FALSE(std::filesystem::exists(temp_));
+
+    // Larger than one read chunk, to cover the read loop.
+    std::vector<uint8_t> big(200 * 1024);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 31);
+    ASSERT_TRUE(WriteFileAtomically(target_, big, &error)) << error;
+    EXPECT_EQ(Read(target_), big);
+}
+
+TEST_F(AtomicFileTest, FailuresLeaveNothingBehind) {
+    std::string error;
+    const std::filesystem::path missing = folder_ / "missing" / "save.json";
+    EXPECT_FALSE(WriteFileAtomically(missing, Bytes("x"), &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+    EXPECT_FALSE(WriteFileAtomically("", Bytes("x"), nullptr));
+
+    // Renaming over a folder fails after the temporary exists; it must be cleaned away.
+    const std::filesystem::path folderTarget = folder_ / "taken";
+    std::filesystem::create_directories(folderTarget / "inside");
+    error.clear();
+    EXPECT_FALSE(WriteFileAtomically(folderTarget, Bytes("x"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folderTarget / "inside"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+    }
+
+    std::vector<uint8_t> bytes = Bytes("stale");
+    EXPECT_FALSE(ReadWholeFile(folder_ / "absent", bytes, &error));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(error.find("absent"), std::string::npos) << error;
+}
+
+TEST_F(AtomicFileTest, LeftoverTemporaryDoesNotBlockTheNextWrite) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("old"), &error)) << error;
+    std::ofstream(temp_) << "half-written garbage from a crash, much longer than the new data";
+    chmod(temp_.c_str(), 0444);
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("new"), &error)) << error;
+    EXPECT_EQ(Read(target_), Bytes("new"));
+    EXPECT_FALSE(std::filesystem::exists(temp_));
+}
+
+}  // namespace
+}  // namespace platform

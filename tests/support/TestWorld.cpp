@@ -1,0 +1,26 @@
+#include "support/TestWorld.h"
+
+#include "platform/services/Random.h"
+#include "platform/services/Statics.h"
+
+namespace testing_support {
+
+TestWorld::TestWorld(uint64_t seed) {
+    platform::Statics::ResetAll();
+    platform::Random::Global().Seed(seed);
+    world_ = std::make_unique<platform::World>();
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    platform::Statics::ResetAll();
+}
+
+void TestWorld::Tap(platform::Vec2 at) {
+    PointerDown(at);
+    Step();
+    PointerUp(at);
+    Step();
+}
+
+}  // namespace testing_support
