@@ -9,6 +9,8 @@ TestWorld::TestWorld(uint64_t seed) {
     platform::Statics::ResetAll();
     platform::Random::Global().Seed(seed);
     world_ = std::make_unique<platform::World>();
+    // One physics step per frame keeps component tests easy to read; clock tests set their own.
+    world_->clock().fixedDeltaTime = static_cast<float>(world_->HeadlessDelta());
 }
 
 TestWorld::~TestWorld() {

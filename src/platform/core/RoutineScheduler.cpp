@@ -138,7 +138,8 @@ void RoutineScheduler::DrainTimed(Queue queue, double now) {
     size_t kept = 0;
     for (size_t i = 0; i < draining_.size(); ++i) {
         const Waiting w = draining_[i];
-        const bool due = w.frame < frame_ && w.wakeAt <= now;
+        // The tolerance keeps a wait of exactly n frames from slipping a frame through rounding.
+        const bool due = w.frame < frame_ && w.wakeAt <= now + 1e-6;
         if (due) {
             if (slots_[w.slot].generation == w.generation && slots_[w.slot].handle) Resume(w.slot);
         } else {

@@ -30,6 +30,8 @@ World::~World() {
         while (root->transform().parent()) root = &root->transform().parent()->gameObject();
         DestroyObjectNow(*root);
     }
+    systems_.clear();
+    ownedSystems_.clear();
     g_current = nullptr;
 }
 

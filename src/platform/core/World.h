@@ -83,8 +83,26 @@ public:
     RoutineScheduler& routines() { return routines_; }
 
     void SetInputSource(InputSource* source) { inputSource_ = source; }
+    // Systems plugged in by their owner, called in the order they were added.
     void AddSystem(WorldSystem& system);
     void RemoveSystem(WorldSystem& system);
+    // An engine layer the world owns, made on first use (the physics world, the UI).
+    template <class T>
+    T& GetOrCreateSystem() {
+        for (auto& owned : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(owned.get())) return *t;
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        ownedSystems_.push_back(std::move(made));
+        AddSystem(ref);
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& owned : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(owned.get())) return t;
+        return nullptr;
+    }
 
 private:
     friend class GameObject;
@@ -120,6 +138,7 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::vector<ObjectId> destroying_;
     std::vector<WorldSystem*> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     InputSource* inputSource_ = nullptr;
     bool tearingDown_ = false;
 };

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+struct PointerFrame {
+    bool down, held, up;
+    int touches;
+    TouchPhase phase;
+};
+
+PointerFrame Read() {
+    return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::touchCount(),
+            Input::GetTouch(0).phase};
+}
+
+bool operator==(const PointerFrame& a, const PointerFrame& b) {
+    return a.down == b.down && a.held == b.held && a.up == b.up && a.touches == b.touches &&
+           (a.touches == 0 || a.phase == b.phase);
+}
+
+}  // namespace
+
+TEST(Input, PointerDownHeldUpAndTheMouseAsOneTouch) {
+    TestWorld tw;
+    using P = TouchPhase;
+    tw.PointerDown({10, 20});
+    tw.Step();
+    EXPECT_EQ(Read(), (PointerFrame{true, true, false, 1, P::Began}));
+    tw.Step();
+    EXPECT_EQ(Read(), (PointerFrame{false, true, false, 1, P::Stationary}));
+    tw.PointerMove({15, 22});
+    tw.Step();
+    EXPECT_EQ(Read(), (PointerFrame{false, true, false, 1, P::Moved}));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{5, 2}));
+    tw.PointerUp();
+    tw.Step();
+    EXPECT_EQ(Read(), (PointerFrame{false, false, true, 1, P::Ended}));
+    tw.Step();
+    EXPECT_EQ(Read(), (PointerFrame{false, false, false, 0, P::Began}));
+
+    // Pressed and released between two frames: both edges are seen in one frame.
+    tw.PointerDown({1, 1});
+    tw.PointerUp({1, 1});
+    tw.Step();
+    EXPECT_EQ(Read(), (PointerFrame{true, false, true, 1, P::Ended}));
+    EXPECT_EQ(Input::mousePosition(), (Vec2{1, 1}));
+}
+
+TEST(Input, KeysAxesAndButtons) {
+    TestWorld tw;
+    tw.KeyDown(KeyCode::RightArrow);
+    tw.KeyDown(KeyCode::Space);
+    tw.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::RightArrow));
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 3.0f / 60);  // eased at sensitivity 3
+    tw.Step(30);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::RightArrow));
+    EXPECT_TRUE(Input::GetKey(KeyCode::RightArrow));
+
+    tw.KeyUp(KeyCode::RightArrow);
+    tw.KeyDown(KeyCode::A);
+    tw.Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::RightArrow));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -3.0f / 60) << "snaps through zero";
+    EXPECT_FLOAT_EQ(Input::GetAxis("NoSuchAxis"), 0);
+    EXPECT_FALSE(Input::GetButton("NoSuchButton"));
+}
+
+TEST(ScriptedInput, ReplaysATimelineByFrame) {
+    std::string error;
+    auto script = ScriptedInput::Parse(R"({"end": 9, "events": [
+        {"frame": 4, "key": "W"},
+        {"frame": 2, "tap": [100, 200]},
+        {"frame": 6, "down": [5, 5]}, {"frame": 7, "move": [8, 5]}, {"frame": 8, "up": []},
+        {"frame": 9, "click": "TapToPlay"}]})",
+                                       "demo.json", &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->endFrame(), 9);
+    std::vector<std::string> actions;
+    script->SetActionHandler([&](const ScriptedInput::Step& s) {
+        actions.push_back(s.target);
+        return std::string();
+    });
+
+    TestWorld tw;
+    tw.world().SetInputSource(&*script);
+    std::vector<std::string> seen;
+    for (int frame = 1; frame <= 9; ++frame) {
+        tw.Step();
+        std::string s;
+        if (Input::GetMouseButtonDown(0)) s += "down ";
+        if (Input::GetMouseButton(0)) s += "held ";
+        if (Input::GetMouseButtonUp(0)) s += "up ";
+        if (Input::GetKeyDown(KeyCode::W)) s += "W ";
+        if (Input::GetKeyUp(KeyCode::W)) s += "W-up ";
+        seen.push_back(s);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "down held ", "up ", "W ", "W-up ", "down held ", "held ", "up ",
+                                              ""}));
+    EXPECT_EQ(Input::mousePosition(), (Vec2{8, 5}));
+    EXPECT_EQ(actions, (std::vector<std::string>{"TapToPlay"}));
+}
+
+TEST(ScriptedInput, BadTimelinesNameTheProblem) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{", "t.json: not valid JSON"},
+        {"[]", "t.json: the timeline must be a JSON object"},
+        {R"({"events": 3})", "t.json: events: must be an array"},
+        {R"({"events": [{"tap": [1, 2]}]})", "t.json: events[0].frame: must be a frame number >= 1"},
+        {R"({"events": [{"frame": 1, "key": "Q9"}]})", "t.json: events[0].key: unknown key \"Q9\""},
+        {R"({"events": [{"frame": 1, "tap": [1]}]})", "t.json: events[0].tap: must be a screen point [x, y], got [1]"},
+        {R"({"events": [{"frame": 1, "tap": [1, 2], "key": "W"}]})", "t.json: events[0].key: an event has one action, it also has tap"},
+        {R"({"events": [{"frame": 1, "jump": true}]})", "t.json: events[0].jump: unknown field"},
+        {R"({"end": -1, "events": []})", "t.json: end: must be a frame number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptedInput::Parse(c.json, "t.json", &error)) << c.json;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
+    }
+}
