@@ -129,9 +129,21 @@ std::optional<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& pa
 }
 
 void ScriptedInput::Feed(InputState& input, int64_t frame) {
+    for (auto it = releases_.begin(); it != releases_.end();) {
+        if (*it <= frame) {
+            input.QueuePointerUp(lastPosition_);
+            it = releases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     while (next_ < steps_.size() && steps_[next_].frame <= frame) {
         const Step& step = steps_[next_++];
         if (step.hasPosition) lastPosition_ = step.position;
+        auto warn = [&](const std::string& problem) {
+            Log::Warning("input: frame " + std::to_string(step.frame) + ": " +
+                         (step.kind == Kind::Click ? "click " : "call ") + step.target + ": " + problem);
+        };
         switch (step.kind) {
             case Kind::Down:
                 input.QueuePointerDown(lastPosition_);
@@ -148,14 +160,20 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
             case Kind::KeyUp:
                 input.QueueKeyUp(step.key);
                 break;
-            case Kind::Click:
-            case Kind::Call: {
-                const std::string problem =
-                    handler_ ? handler_(step) : std::string("no UI is loaded to receive it");
-                if (!problem.empty()) {
-                    Log::Warning("input: frame " + std::to_string(step.frame) + ": " +
-                                 (step.kind == Kind::Click ? "click " : "call ") + step.target + ": " + problem);
+            case Kind::Click: {
+                Vec2 centre;
+                if (!locator_ || !locator_(step.target, centre)) {
+                    warn("no active UI element of that name");
+                    break;
                 }
+                lastPosition_ = centre;
+                input.QueuePointerDown(centre);
+                releases_.push_back(frame + 1);
+                break;
+            }
+            case Kind::Call: {
+                const std::string problem = callHandler_ ? callHandler_(step.target) : "nothing can run calls";
+                if (!problem.empty()) warn(problem);
                 break;
             }
         }

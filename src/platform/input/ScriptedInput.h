@@ -7,7 +7,9 @@
 //     {"frame": 50, "keyDown": "R"}, {"frame": 52, "keyUp": "R"},
 //     {"frame": 60, "click": "TapToPlay"},       the centre of a named UI element
 //     {"frame": 70, "call": "GameManager.NextLevel"}]}
-// Clicks and calls need the UI layer, which registers an ActionHandler for them.
+// Screen points have their origin at the bottom left. A click presses at the centre of the
+// named element and releases in the next frame; the UI layer provides the locator for it and
+// the handler that runs calls.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,8 +33,10 @@ public:
         KeyCode key = KeyCode::None;
         std::string target;  // UI element or "Object.Method"
     };
-    // Receives the click and call steps; returns an error text, or empty when handled.
-    using ActionHandler = std::function<std::string(const Step&)>;
+    // Finds the screen centre of a UI element by name.
+    using ElementLocator = std::function<bool(const std::string& name, Vec2& centre)>;
+    // Runs a call step; returns an error text, or empty when it ran.
+    using CallHandler = std::function<std::string(const std::string& target)>;
 
     // Parses a timeline; error names the file, the event index and the field.
     static std::optional<ScriptedInput> Parse(std::string_view json, const std::string& fileName,
@@ -40,7 +44,8 @@ public:
     static std::optional<ScriptedInput> Load(const std::filesystem::path& path, std::string* error);
 
     void Feed(InputState& input, int64_t frame) override;
-    void SetActionHandler(ActionHandler handler) { handler_ = std::move(handler); }
+    void SetElementLocator(ElementLocator locator) { locator_ = std::move(locator); }
+    void SetCallHandler(CallHandler handler) { callHandler_ = std::move(handler); }
 
     // The frame after which the run ends, when the timeline names one.
     std::optional<int64_t> endFrame() const { return end_; }
@@ -51,7 +56,9 @@ private:
     size_t next_ = 0;
     Vec2 lastPosition_;
     std::optional<int64_t> end_;
-    ActionHandler handler_;
+    std::vector<int64_t> releases_;  // frames at which a click lets go
+    ElementLocator locator_;
+    CallHandler callHandler_;
 };
 
 }  // namespace platform

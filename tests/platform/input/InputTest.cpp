@@ -83,20 +83,24 @@ TEST(ScriptedInput, ReplaysATimelineByFrame) {
         {"frame": 4, "key": "W"},
         {"frame": 2, "tap": [100, 200]},
         {"frame": 6, "down": [5, 5]}, {"frame": 7, "move": [8, 5]}, {"frame": 8, "up": []},
-        {"frame": 9, "click": "TapToPlay"}]})",
+        {"frame": 9, "click": "TapToPlay"}, {"frame": 9, "call": "GameManager.NextLevel"}]})",
                                        "demo.json", &error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->endFrame(), 9);
     std::vector<std::string> actions;
-    script->SetActionHandler([&](const ScriptedInput::Step& s) {
-        actions.push_back(s.target);
+    script->SetCallHandler([&](const std::string& target) {
+        actions.push_back(target);
         return std::string();
+    });
+    script->SetElementLocator([](const std::string& name, Vec2& centre) {
+        centre = {50, 60};
+        return name == "TapToPlay";
     });
 
     TestWorld tw;
     tw.world().SetInputSource(&*script);
     std::vector<std::string> seen;
-    for (int frame = 1; frame <= 9; ++frame) {
+    for (int frame = 1; frame <= 10; ++frame) {
         tw.Step();
         std::string s;
         if (Input::GetMouseButtonDown(0)) s += "down ";
@@ -107,9 +111,9 @@ TEST(ScriptedInput, ReplaysATimelineByFrame) {
         seen.push_back(s);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"", "down held ", "up ", "W ", "W-up ", "down held ", "held ", "up ",
-                                              ""}));
-    EXPECT_EQ(Input::mousePosition(), (Vec2{8, 5}));
-    EXPECT_EQ(actions, (std::vector<std::string>{"TapToPlay"}));
+                                              "down held ", "up "}));
+    EXPECT_EQ(Input::mousePosition(), (Vec2{50, 60})) << "the click pressed at the element's centre";
+    EXPECT_EQ(actions, (std::vector<std::string>{"GameManager.NextLevel"}));
 }
 
 TEST(ScriptedInput, BadTimelinesNameTheProblem) {

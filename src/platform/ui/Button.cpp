@@ -1,0 +1,16 @@
+#include "platform/ui/Button.h"
+
+#include "platform/services/Trace.h"
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+void Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    Trace::Global().WriteLazy("click", [&] { return nlohmann::json{{"button", gameObject().Path()}}; });
+    onClick.Invoke();
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/math/Mathf.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+
+float Canvas::scaleFactor() const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    const float byWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
+    const float byHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+    return std::exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
+}
+
+Vec2 Canvas::size() const {
+    const float scale = scaleFactor();
+    return {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// A UI text label.
+
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+class Text final : public Graphic {
+public:
+    enum class Alignment { Left, Center, Right };
+
+    std::string text;
+    int fontSize = 32;
+    Alignment alignment = Alignment::Center;
+    // Font asset path under content/ ("" uses the default font).
+    std::string font;
+
+    Text() { raycastTarget = false; }
+    void SetText(std::string value) { text = std::move(value); }
+};
+
+}  // namespace platform
