@@ -1,5 +1,7 @@
 #include "platform/services/DataFolder.h"
 
+#include <cstdlib>
+
 #include "platform/services/Log.h"
 
 #include <system_error>
@@ -60,5 +62,24 @@ std::filesystem::path DataFolder::Path(std::string_view name) const {
     }
     return root_ / std::filesystem::path(name);
 }
+
+namespace {
+std::optional<DataFolder>& PersistentSlot() {
+    static std::optional<DataFolder> slot;
+    return slot;
+}
+}  // namespace
+
+const DataFolder& DataFolder::Persistent() {
+    auto& slot = PersistentSlot();
+    if (!slot) {
+        const DataFolderResult r = ResolveDataFolder(std::nullopt, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        // Without a home there is nowhere good; the working folder keeps the game running.
+        slot.emplace(r.ok() ? r.path : std::filesystem::path("skipperhop-data"));
+    }
+    return *slot;
+}
+
+void DataFolder::SetPersistent(std::filesystem::path root) { PersistentSlot().emplace(std::move(root)); }
 
 }  // namespace platform

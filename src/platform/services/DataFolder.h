@@ -36,6 +36,11 @@ class DataFolder {
     // file operation then refuses.
     std::filesystem::path Path(std::string_view name) const;
 
+    // The app's persistent data folder for this run: set by the program from --data-dir and
+    // the environment; until then resolved from the environment alone.
+    static const DataFolder& Persistent();
+    static void SetPersistent(std::filesystem::path root);
+
   private:
     std::filesystem::path root_;
 };

@@ -1,0 +1,38 @@
+#include "platform/services/Analytics.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/DataFolder.h"
+#include "platform/services/Log.h"
+#include "platform/services/Trace.h"
+
+namespace platform {
+
+namespace {
+
+void Append(const nlohmann::json& report) {
+    Trace::Global().Write("analytics", report);
+    const DataFolder& folder = DataFolder::Persistent();
+    if (const std::string error = folder.EnsureCreated(); !error.empty()) {
+        Log::Warning("analytics: " + error);
+        return;
+    }
+    const auto path = folder.Path("analytics.jsonl");
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    out << report.dump() << '\n';
+    if (!out) Log::Warning("analytics: cannot append to " + path.string());
+}
+
+}  // namespace
+
+void Analytics::ReportGameStarted(const std::string& level) {
+    Append({{"event", "game_started"}, {"level", level}});
+}
+
+void Analytics::ReportGameFinished(bool win, float score, const std::string& level) {
+    Append({{"event", "game_finished"}, {"win", win}, {"score", score}, {"level", level}});
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/Analytics.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Statics.h"
+#include "platform/services/Trace.h"
+#include "support/RunBinary.h"
+
+using namespace platform;
+
+TEST(Analytics, ReportsAppendJsonLinesToTheDataFolder) {
+    testing_support::TempFolder dir;
+    DataFolder::SetPersistent(std::filesystem::path(dir.path()) / "nested");
+    Analytics::ReportGameStarted("3");
+    Analytics::ReportGameFinished(false, 0, "0");
+    const std::string text = testing_support::ReadText(dir.path() + "/nested/analytics.jsonl");
+    const auto newline = text.find('\n');
+    ASSERT_NE(newline, std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(text.substr(0, newline)),
+              (nlohmann::json{{"event", "game_started"}, {"level", "3"}}));
+    EXPECT_EQ(nlohmann::json::parse(text.substr(newline + 1)),
+              (nlohmann::json{{"event", "game_finished"}, {"win", false}, {"score", 0.0}, {"level", "0"}}));
+}
+
+TEST(Haptics, PresetsPlayOnlyWhileEnabled) {
+    Statics::ResetAll();
+    Trace::Global().CaptureToMemory();
+    Haptics::Play(HapticPreset::Success);
+    Haptics::SetEnabled(false);
+    Haptics::Play(HapticPreset::RigidImpact);
+    EXPECT_EQ(Haptics::playedCount(), 1);
+    const auto lines = Trace::Global().captured();
+    Trace::Global().Close();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["preset"], "Success");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["enabled"], false);
+    Statics::ResetAll();
+}
