@@ -1,0 +1,78 @@
+// Step and query costs of the physics layer on scenes of the size the game's levels reach.
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+// 500 dynamic bodies over a floor with 200 trigger volumes among them, settled for a second.
+std::unique_ptr<World> BusyWorld() {
+    auto world = std::make_unique<World>();
+    GameObject& floor = world->CreateObject("floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+    for (int i = 0; i < 200; ++i) {
+        GameObject& zone = world->CreateObject("zone");
+        zone.transform().SetPosition(
+            {static_cast<float>(i % 20) * 4 - 40, 1, static_cast<float>(i / 20) * 4 - 20});
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize({2, 2, 2});
+        box.SetTrigger(true);
+    }
+    for (int i = 0; i < 500; ++i) {
+        GameObject& ball = world->CreateObject("ball");
+        ball.transform().SetPosition({static_cast<float>(i % 25) * 3 - 37,
+                                      1 + static_cast<float>(i / 250) * 2,
+                                      static_cast<float>((i / 25) % 10) * 4 - 20});
+        ball.AddComponent<SphereCollider>();
+        ball.AddComponent<Rigidbody>();
+    }
+    world->RunFrames(60);
+    return world;
+}
+
+void BM_PhysicsStep500Bodies200Triggers(benchmark::State& state) {
+    auto world = BusyWorld();
+    PhysicsWorld& physics = PhysicsWorld::Of(*world);
+    for (auto _ : state) physics.OnSimulate(0.02f);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PhysicsStep500Bodies200Triggers)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsRaycast(benchmark::State& state) {
+    auto world = BusyWorld();
+    RaycastHit hit;
+    float x = -30;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            Physics::Raycast({x, 10, -5}, {0.1f, -1, 0.2f}, 50, kAllLayers, hit));
+        x = x > 30 ? -30 : x + 0.37f;
+    }
+}
+BENCHMARK(BM_PhysicsRaycast);
+
+void BM_PhysicsSphereCast(benchmark::State& state) {
+    auto world = BusyWorld();
+    RaycastHit hit;
+    float x = -30;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            Physics::SphereCast({x, 10, -5}, 0.5f, {0.1f, -1, 0.2f}, 50, kAllLayers, hit));
+        x = x > 30 ? -30 : x + 0.37f;
+    }
+}
+BENCHMARK(BM_PhysicsSphereCast);
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+
+void BoxCollider::SetSize(Vec3 size) {
+    if (!(size.x >= 0 && size.y >= 0 && size.z >= 0)) {
+        Log::Misuse("BoxCollider", "negative size on " + gameObject().Path() + "; ignored");
+        return;
+    }
+    size_ = size;
+    ShapeChanged();
+}
+
+}  // namespace platform

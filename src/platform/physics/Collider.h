@@ -1,0 +1,57 @@
+#pragma once
+// Base of every collider component. A collider on an object (or under an object) with a
+// Rigidbody moves with that body; without one it is static. Shapes follow the object's
+// transform, lossy scale included.
+
+#include "platform/core/Component.h"
+#include "platform/math/Vec3.h"
+
+#include <cstdint>
+
+namespace platform {
+
+class PhysicsWorld;
+class Rigidbody;
+namespace detail {
+struct ColliderRecord;
+}
+
+enum class ColliderShape { Box, Sphere, Capsule, Mesh, Controller };
+
+class Collider : public Component {
+  public:
+    void onActivate() override;
+    void onDeactivate() override;
+    void onDestroy() override;
+
+    ColliderShape shapeKind() const { return shape_; }
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    Vec3 center() const { return center_; }
+    void SetCenter(Vec3 center);
+
+    // The body this collider moves with, if any.
+    Rigidbody* attachedRigidbody() const;
+
+    // Engine bookkeeping.
+    detail::ColliderRecord* record() const { return record_; }
+    void SetRecord(detail::ColliderRecord* record) { record_ = record; }
+    // Identity inside the physics world: kept across disable and enable so a collider that
+    // comes back between two steps keeps its contacts.
+    uint32_t physicsId() const { return physicsId_; }
+    void SetPhysicsId(uint32_t id) { physicsId_ = id; }
+
+  protected:
+    explicit Collider(ColliderShape shape) : shape_(shape) {}
+    // Size, centre or mesh changed: the shape is rebuilt before the next step or query.
+    void ShapeChanged();
+
+  private:
+    ColliderShape shape_;
+    bool isTrigger_ = false;
+    Vec3 center_;
+    detail::ColliderRecord* record_ = nullptr;
+    uint32_t physicsId_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/PhysicsScene.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+
+using detail::FromBt;
+using detail::ToBt;
+
+void Rigidbody::onActivate() {
+    PhysicsWorld::Of(gameObject().world()).scene().AddBody(*this);
+}
+
+void Rigidbody::onDeactivate() {
+    if (auto* physics = gameObject().world().FindSystem<PhysicsWorld>())
+        physics->scene().RemoveBody(*this);
+}
+
+void Rigidbody::Changed() {
+    if (record_) gameObject().world().FindSystem<PhysicsWorld>()->scene().BodyChanged(*this);
+}
+
+void Rigidbody::SetMass(float mass) {
+    if (!(mass > 0)) {
+        Log::Misuse("Rigidbody", "mass " + std::to_string(mass) + " of " + gameObject().Path() +
+                                     " must be above 0; ignored");
+        return;
+    }
+    mass_ = mass;
+    Changed();
+}
+
+void Rigidbody::SetDrag(float drag) {
+    drag_ = drag < 0 ? 0 : drag;
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+    angularDrag_ = drag < 0 ? 0 : drag;
+}
+
+void Rigidbody::SetUseGravity(bool use) {
+    if (useGravity_ == use) return;
+    useGravity_ = use;
+    Changed();
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+    if (isKinematic_ == kinematic) return;
+    isKinematic_ = kinematic;
+    Changed();
+}
+
+void Rigidbody::SetConstraints(uint32_t constraints) {
+    constraints_ = constraints & (kFreezePosition | kFreezeRotation);
+    Changed();
+}
+
+void Rigidbody::SetFreezeRotation(bool freeze) {
+    SetConstraints(freeze ? constraints_ | kFreezeRotation : constraints_ & ~kFreezeRotation);
+}
+
+Vec3 Rigidbody::velocity() const {
+    return record_ ? FromBt(record_->body->getLinearVelocity()) : velocity_;
+}
+
+void Rigidbody::SetVelocity(Vec3 velocity) {
+    velocity_ = velocity;
+    if (!record_) return;
+    record_->body->setLinearVelocity(ToBt(velocity));
+    record_->body->activate(true);
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    return record_ ? FromBt(record_->body->getAngularVelocity()) : angularVelocity_;
+}
+
+void Rigidbody::SetAngularVelocity(Vec3 velocity) {
+    angularVelocity_ = velocity;
+    if (!record_) return;
+    record_->body->setAngularVelocity(ToBt(velocity));
+    record_->body->activate(true);
+}
+
+void Rigidbody::AddVelocityChange(Vec3 dv) {
+    SetVelocity(velocity() + dv);
+}
+
+Vec3 Rigidbody::position() const {
+    return record_ ? FromBt(record_->body->getWorldTransform().getOrigin())
+                   : transform().position();
+}
+
+Quat Rigidbody::rotation() const {
+    return record_ ? FromBt(record_->body->getWorldTransform().getRotation())
+                   : transform().rotation();
+}
+
+void Rigidbody::MovePosition(Vec3 position) {
+    if (!record_) {
+        transform().SetPosition(position);
+        return;
+    }
+    record_->movePosition = position;
+    record_->hasMovePosition = true;
+}
+
+void Rigidbody::MoveRotation(Quat rotation) {
+    if (!record_) {
+        transform().SetRotation(rotation);
+        return;
+    }
+    record_->moveRotation = rotation.Normalized();
+    record_->hasMoveRotation = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/physics/SphereCollider.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/services/Log.h"
+
+namespace platform {
+
+void SphereCollider::SetRadius(float radius) {
+    if (!(radius >= 0)) {
+        Log::Misuse("SphereCollider", "negative radius on " + gameObject().Path() + "; ignored");
+        return;
+    }
+    radius_ = radius;
+    ShapeChanged();
+}
+
+}  // namespace platform

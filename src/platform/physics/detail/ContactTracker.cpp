@@ -1,0 +1,205 @@
+#include "platform/physics/detail/ContactTracker.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/PhysicsScene.h"
+
+#include <algorithm>
+
+namespace platform::detail {
+
+namespace {
+
+Collider* ResolveCollider(ObjectId id) {
+    return dynamic_cast<Collider*>(Object::Resolve(id));
+}
+
+}  // namespace
+
+ContactTracker::ContactTracker() {
+    current_.reserve(256);
+    previous_.reserve(256);
+    events_.reserve(256);
+}
+
+bool ContactTracker::Before(const Pair& a, const Pair& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return a.trigger < b.trigger;
+}
+
+void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
+    current_.clear();
+    btDispatcher& dispatcher = *scene.bullet().getDispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        int touching = -1;
+        for (int p = 0; p < manifold.getNumContacts() && touching < 0; ++p) {
+            if (manifold.getContactPoint(p).getDistance() <= contactOffset) touching = p;
+        }
+        if (touching < 0) continue;
+        const btManifoldPoint& first = manifold.getContactPoint(touching);
+        const ColliderRecord* a = scene.ColliderOf(manifold.getBody0(), first.m_index0);
+        const ColliderRecord* b = scene.ColliderOf(manifold.getBody1(), first.m_index1);
+        if (!a || !b || a->owner() == b->owner()) continue;
+
+        const bool trigger = a->trigger || b->trigger;
+        const Motion ma = a->motion(), mb = b->motion();
+        // Overlaps need something that moves; solid contacts need a simulated body.
+        if (trigger && ma == Motion::Static && mb == Motion::Static) continue;
+        if (!trigger && ma != Motion::Dynamic && mb != Motion::Dynamic) continue;
+
+        const bool aIsLo = a->id < b->id;
+        const ColliderRecord& lo = aIsLo ? *a : *b;
+        const ColliderRecord& hi = aIsLo ? *b : *a;
+        Pair pair;
+        pair.key = (static_cast<uint64_t>(lo.id) << 32) | hi.id;
+        pair.trigger = trigger;
+        pair.lo = lo.componentId;
+        pair.hi = hi.componentId;
+        if (!trigger) {
+            pair.velocityLo = scene.VelocityOf(lo);
+            pair.velocityHi = scene.VelocityOf(hi);
+            // Bullet's normal points from body1 towards body0.
+            const float towardsLo = aIsLo ? 1.0f : -1.0f;
+            for (int p = 0;
+                 p < manifold.getNumContacts() && pair.contactCount < Collision::kMaxContacts;
+                 ++p) {
+                const btManifoldPoint& point = manifold.getContactPoint(p);
+                if (point.getDistance() > contactOffset) continue;
+                ContactPoint& out = pair.contacts[static_cast<size_t>(pair.contactCount++)];
+                out.point =
+                    FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+                out.normal = FromBt(point.m_normalWorldOnB) * towardsLo;
+            }
+        }
+        current_.push_back(pair);
+    }
+
+    // One key can come from several manifolds (compound children, predictive contacts).
+    std::sort(current_.begin(), current_.end(), Before);
+    size_t kept = 0;
+    for (size_t i = 0; i < current_.size(); ++i) {
+        if (kept > 0 && current_[kept - 1].key == current_[i].key &&
+            current_[kept - 1].trigger == current_[i].trigger) {
+            Pair& into = current_[kept - 1];
+            const Pair& from = current_[i];
+            for (int p = 0; p < from.contactCount && into.contactCount < Collision::kMaxContacts;
+                 ++p) {
+                into.contacts[static_cast<size_t>(into.contactCount++)] =
+                    from.contacts[static_cast<size_t>(p)];
+            }
+            continue;
+        }
+        current_[kept++] = current_[i];
+    }
+    current_.resize(kept);
+
+    size_t i = 0, j = 0;
+    while (i < previous_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < previous_.size() && Before(previous_[i], current_[j]))) {
+            Pair ended = previous_[i++];
+            ended.contactCount = 0;
+            events_.push_back({Phase::End, ended});
+        } else if (i == previous_.size() || Before(current_[j], previous_[i])) {
+            events_.push_back({Phase::Begin, current_[j++]});
+        } else {
+            events_.push_back({Phase::Stay, current_[j++]});
+            ++i;
+        }
+    }
+    previous_.swap(current_);
+}
+
+void ContactTracker::Deliver() {
+    // Hooks may end pairs (Forget) or move objects; the queue itself only grows at Collect.
+    for (size_t e = 0; e < events_.size(); ++e) DeliverEvent(events_[e], ObjectId{});
+    events_.clear();
+}
+
+void ContactTracker::Forget(ObjectId collider) {
+    std::vector<Event> ended;
+    for (size_t i = 0; i < previous_.size();) {
+        if (previous_[i].lo == collider || previous_[i].hi == collider) {
+            Pair pair = previous_[i];
+            pair.contactCount = 0;
+            ended.push_back({Phase::End, pair});
+            previous_.erase(previous_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (const Event& e : ended) DeliverEvent(e, collider);
+}
+
+void ContactTracker::DeliverEvent(const Event& event, ObjectId skip) {
+    if (!(event.pair.lo == skip)) DeliverSide(event, true);
+    if (!(event.pair.hi == skip)) DeliverSide(event, false);
+}
+
+void ContactTracker::DeliverSide(const Event& event, bool receiverIsLo) {
+    const Pair& pair = event.pair;
+    const ObjectId receiverId = receiverIsLo ? pair.lo : pair.hi;
+    const ObjectId otherId = receiverIsLo ? pair.hi : pair.lo;
+    Collider* receiver = ResolveCollider(receiverId);
+    if (!receiver || !ResolveCollider(otherId)) return;
+
+    // The collider's own object hears it, and the body's object when the collider is a child.
+    ObjectId targets[2] = {receiver->gameObject().id(), {}};
+    if (Rigidbody* rb = receiver->attachedRigidbody();
+        rb && &rb->gameObject() != &receiver->gameObject()) {
+        targets[1] = rb->gameObject().id();
+    }
+
+    Collision collision;
+    for (const ObjectId target : targets) {
+        for (size_t i = 0;; ++i) {
+            auto* object = dynamic_cast<GameObject*>(Object::Resolve(target));
+            Collider* other = ResolveCollider(otherId);
+            if (!object || !other || i >= object->components().size()) break;
+            Component& c = *object->components()[i];
+            if (!c.isActiveAndEnabled()) continue;
+            if (pair.trigger) {
+                switch (event.phase) {
+                    case Phase::Begin:
+                        c.onOverlapBegin(*other);
+                        break;
+                    case Phase::Stay:
+                        c.onOverlapStay(*other);
+                        break;
+                    case Phase::End:
+                        c.onOverlapEnd(*other);
+                        break;
+                }
+                continue;
+            }
+            collision.collider = other;
+            collision.gameObject = &other->gameObject();
+            collision.rigidbody = other->attachedRigidbody();
+            collision.layer = other->gameObject().layer();
+            collision.contactCount = pair.contactCount;
+            const float towardsReceiver = receiverIsLo ? 1.0f : -1.0f;
+            for (int p = 0; p < pair.contactCount; ++p) {
+                const auto index = static_cast<size_t>(p);
+                collision.contacts[index] = {pair.contacts[index].point,
+                                             pair.contacts[index].normal * towardsReceiver};
+            }
+            collision.relativeVelocity = receiverIsLo ? pair.velocityHi - pair.velocityLo
+                                                      : pair.velocityLo - pair.velocityHi;
+            switch (event.phase) {
+                case Phase::Begin:
+                    c.onContactBegin(collision);
+                    break;
+                case Phase::Stay:
+                    c.onContactStay(collision);
+                    break;
+                case Phase::End:
+                    c.onContactEnd(collision);
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace platform::detail

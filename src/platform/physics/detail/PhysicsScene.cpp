@@ -1,0 +1,917 @@
+#include "platform/physics/detail/PhysicsScene.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::detail {
+
+namespace {
+
+// Shapes thinner than this break Bullet's margins; designers' zero sizes become this.
+constexpr float kMinExtent = 1e-4f;
+constexpr float kMaxQueryDistance = 1e5f;
+
+struct SideInfo {
+    uint32_t owner = 0;
+    Motion motion = Motion::Static;
+    bool trigger = false;
+    bool known = false;
+};
+
+SideInfo Describe(const btCollisionObject* object) {
+    SideInfo info;
+    if (object->getUserIndex() == kColliderObject) {
+        const auto* r = static_cast<const ColliderRecord*>(object->getUserPointer());
+        info = {r->owner(), r->motion(), r->trigger, true};
+    } else if (object->getUserIndex() == kBodyObject) {
+        const auto* b = static_cast<const BodyRecord*>(object->getUserPointer());
+        info = {b->owner(), b->kinematic ? Motion::Kinematic : Motion::Dynamic, false, true};
+    }
+    return info;
+}
+
+// Pairs are only worth finding when they can produce an event or a response: static
+// geometry never pairs with static geometry, and a body never pairs with itself.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            return false;
+        }
+        const SideInfo a = Describe(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const SideInfo b = Describe(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a.known || !b.known) return true;
+        if (a.owner == b.owner) return false;
+        if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
+        return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+    }
+};
+
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxOf(Vec3 v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
+btTransform PoseOf(const Transform& t) {
+    return ToBt(t.position(), t.rotation());
+}
+
+bool PassesQueryFilter(const btBroadphaseProxy* proxy, uint32_t layerMask, QueryTriggers triggers) {
+    if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return triggers == QueryTriggers::Collide || object->hasContactResponse();
+}
+
+struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers t)
+        : ClosestRayResultCallback(from, to), layerMask(mask), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesQueryFilter(proxy, layerMask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        // Compound children report their index as the triangle index.
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    uint32_t layerMask;
+    QueryTriggers triggers;
+    int childIndex = 0;
+};
+
+struct AnyRay final : btCollisionWorld::RayResultCallback {
+    AnyRay(uint32_t mask, QueryTriggers t) : layerMask(mask), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesQueryFilter(proxy, layerMask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = 0;  // stops the query
+        return 0;
+    }
+    uint32_t layerMask;
+    QueryTriggers triggers;
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSweep(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), direction((to - from).normalized()) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction <= 0 && skipStartOverlaps) return m_closestHitFraction;
+        const btVector3 normal =
+            normalInWorld
+                ? r.m_hitNormalLocal
+                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface the shape moves away from (or along) does not block it.
+        if (skipReceding && normal.dot(direction) >= 0) return m_closestHitFraction;
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+    btVector3 direction;
+    bool skipStartOverlaps = false;
+    bool skipReceding = false;
+    int childIndex = 0;
+};
+
+struct QuerySweep final : ClosestSweep {
+    QuerySweep(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers t)
+        : ClosestSweep(from, to), layerMask(mask), triggers(t) {
+        skipStartOverlaps = true;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesQueryFilter(proxy, layerMask, triggers);
+    }
+    uint32_t layerMask;
+    QueryTriggers triggers;
+};
+
+// What a controller's sweeps and push-out look at.
+struct ControllerFilter {
+    const btCollisionObject* self = nullptr;
+    const Transform* ownTransform = nullptr;
+    uint32_t mask = 0;
+
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == self || !object->hasContactResponse()) return false;
+        if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
+        if (object->getUserIndex() == kColliderObject) {
+            return static_cast<const ColliderRecord*>(object->getUserPointer())->transform !=
+                   ownTransform;
+        }
+        if (object->getUserIndex() == kBodyObject) {
+            return static_cast<const BodyRecord*>(object->getUserPointer())->transform !=
+                   ownTransform;
+        }
+        return true;
+    }
+};
+
+struct ControllerSweep final : ClosestSweep {
+    ControllerSweep(const btVector3& from, const btVector3& to, const ControllerFilter& f)
+        : ClosestSweep(from, to), filter(f) {
+        skipReceding = true;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    ControllerFilter filter;
+};
+
+struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
+    SphereOverlap(uint32_t mask, QueryTriggers t) : layerMask(mask), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !found && PassesQueryFilter(proxy, layerMask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0) found = true;
+        return 0;
+    }
+    uint32_t layerMask;
+    QueryTriggers triggers;
+    bool found = false;
+};
+
+struct Penetration final : btCollisionWorld::ContactResultCallback {
+    explicit Penetration(const ControllerFilter& f, const btCollisionObject* probe)
+        : filter(f), probe(probe) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float depth = -point.getDistance();
+        if (depth <= deepest) return 0;
+        deepest = depth;
+        // The normal points from body1 towards body0; the push moves the probe out.
+        const btVector3 n =
+            w0->getCollisionObject() == probe ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        push = FromBt(n) * depth;
+        return 0;
+    }
+    ControllerFilter filter;
+    const btCollisionObject* probe;
+    float deepest = 0;
+    Vec3 push;
+};
+
+struct ColliderRay final : btCollisionWorld::ClosestRayResultCallback {
+    ColliderRay(const btVector3& from, const btVector3& to, const btCollisionObject* target,
+                int child)
+        : ClosestRayResultCallback(from, to), target(target), child(child) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject == target;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        if (child >= 0 && index != child) return m_closestHitFraction;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    const btCollisionObject* target;
+    int child;
+};
+
+}  // namespace
+
+struct PhysicsScene::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+
+    Bullet() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+};
+
+PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : bullet_(std::make_unique<Bullet>()) {
+    Apply(settings);
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (auto& r : colliders_) {
+        if (r->object && r->inWorld) bullet_->world.removeCollisionObject(r->object.get());
+        r->collider->SetRecord(nullptr);
+    }
+    for (auto& b : bodies_) {
+        bullet_->world.removeRigidBody(b->body.get());
+        b->rigidbody->SetRecord(nullptr);
+    }
+    colliders_.clear();
+    bodies_.clear();
+}
+
+btCollisionWorld& PhysicsScene::bullet() {
+    return bullet_->world;
+}
+
+void PhysicsScene::Apply(const PhysicsSettings& settings) {
+    settings_ = settings;
+    bullet_->world.setGravity(ToBt(settings.gravity));
+    bullet_->world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    for (auto& b : bodies_) b->propsDirty = true;
+    RefreshFilters();
+}
+
+uint32_t PhysicsScene::MaskOf(int layer) const {
+    return settings_.layerMasks[static_cast<size_t>(layer)];
+}
+
+// ---- registration ----
+
+void PhysicsScene::AddCollider(Collider& collider) {
+    if (collider.record()) return;
+    if (collider.physicsId() == 0) collider.SetPhysicsId(nextColliderId_++);
+    auto record = std::make_unique<ColliderRecord>();
+    record->collider = &collider;
+    record->componentId = collider.id();
+    record->transform = &collider.transform();
+    record->id = collider.physicsId();
+    collider.SetRecord(record.get());
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), record->id,
+                               [](const auto& r, uint32_t id) { return r->id < id; });
+    colliders_.insert(at, std::move(record));
+    structureDirty_ = true;
+}
+
+void PhysicsScene::RemoveCollider(Collider& collider) {
+    ColliderRecord* record = collider.record();
+    if (!record) return;
+    Detach(*record);
+    collider.SetRecord(nullptr);
+    std::erase_if(colliders_, [record](const auto& r) { return r.get() == record; });
+}
+
+void PhysicsScene::ForgetCollider(Collider& collider) {
+    RemoveCollider(collider);
+    contacts_.Forget(collider.id());
+}
+
+void PhysicsScene::ColliderChanged(Collider& collider, bool shape) {
+    ColliderRecord* record = collider.record();
+    if (!record) return;
+    record->attachDirty = true;
+    if (shape) {
+        record->shapeDirty = true;
+        record->meshDirty = true;
+    }
+    structureDirty_ = true;
+}
+
+void PhysicsScene::AddBody(Rigidbody& rigidbody) {
+    if (rigidbody.record()) return;
+    auto record = std::make_unique<BodyRecord>();
+    BodyRecord& b = *record;
+    b.rigidbody = &rigidbody;
+    b.componentId = rigidbody.id();
+    b.transform = &rigidbody.transform();
+    b.id = nextBodyId_++;
+    b.kinematic = rigidbody.isKinematic();
+    b.layer = rigidbody.gameObject().layer();
+    b.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr, b.compound.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(kBodyObject);
+    b.body->setUserPointer(&b);
+    const btTransform pose = PoseOf(*b.transform);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.version = b.transform->version();
+    rigidbody.SetRecord(&b);
+    ApplyBodyProps(b);
+    AddToWorld(*b.body, b.layer, &b);
+    if (!b.kinematic) {
+        b.body->setLinearVelocity(ToBt(rigidbody.velocity_));
+        b.body->setAngularVelocity(ToBt(rigidbody.angularVelocity_));
+    }
+    bodies_.push_back(std::move(record));
+    reattachAll_ = true;
+    structureDirty_ = true;
+}
+
+void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
+    BodyRecord* b = rigidbody.record();
+    if (!b) return;
+    rigidbody.velocity_ = FromBt(b->body->getLinearVelocity());
+    rigidbody.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    for (ColliderRecord* m : b->members) {
+        if (m->object && m->inWorld) RemoveFromWorld(*m->object, nullptr);
+        m->object.reset();
+        m->inWorld = false;
+        m->body = nullptr;
+        m->inCompound = false;
+        m->attachDirty = true;
+    }
+    RemoveFromWorld(*b->body, b);
+    rigidbody.SetRecord(nullptr);
+    std::erase_if(bodies_, [b](const auto& r) { return r.get() == b; });
+    reattachAll_ = true;
+    structureDirty_ = true;
+}
+
+void PhysicsScene::BodyChanged(Rigidbody& rigidbody) {
+    if (BodyRecord* b = rigidbody.record()) {
+        b->propsDirty = true;
+        structureDirty_ = true;
+    }
+}
+
+// ---- structure ----
+
+BodyRecord* PhysicsScene::FindBody(const Collider& collider) const {
+    if (collider.shapeKind() == ColliderShape::Controller) return nullptr;
+    for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->record())
+            return rb->record();
+    }
+    return nullptr;
+}
+
+void PhysicsScene::AddToWorld(btCollisionObject& object, int layer, BodyRecord* body) {
+    const int group = static_cast<int>(1u << layer);
+    const int mask = static_cast<int>(MaskOf(layer));
+    if (body) {
+        bullet_->world.addRigidBody(body->body.get(), group, mask);
+    } else {
+        bullet_->world.addCollisionObject(&object, group, mask);
+    }
+    // Scenes are small; sleeping bodies would miss moved floors and late velocity writes.
+    object.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsScene::RemoveFromWorld(btCollisionObject& object, BodyRecord* body) {
+    if (body) {
+        bullet_->world.removeRigidBody(body->body.get());
+    } else {
+        bullet_->world.removeCollisionObject(&object);
+    }
+}
+
+void PhysicsScene::RefreshFilter(btCollisionObject& object, int layer) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    proxy->m_collisionFilterGroup = static_cast<int>(1u << layer);
+    proxy->m_collisionFilterMask = static_cast<int>(MaskOf(layer));
+    // The pair filter only runs when a pair is made; this drops and re-finds the pairs.
+    bullet_->world.refreshBroadphaseProxy(&object);
+}
+
+void PhysicsScene::RefreshFilters() {
+    for (auto& r : colliders_)
+        if (r->object && r->inWorld) RefreshFilter(*r->object, r->layer);
+    for (auto& b : bodies_) RefreshFilter(*b->body, b->layer);
+}
+
+void PhysicsScene::RemoveCompoundChildren(BodyRecord& body) {
+    btCompoundShape& compound = *body.compound;
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    body.compoundDirty = true;
+    structureDirty_ = true;
+}
+
+void PhysicsScene::Detach(ColliderRecord& r) {
+    if (BodyRecord* b = r.body) {
+        std::erase(b->members, &r);
+        if (r.inCompound) {
+            std::erase(b->children, &r);
+            RemoveCompoundChildren(*b);
+        }
+    }
+    if (r.object && r.inWorld) RemoveFromWorld(*r.object, nullptr);
+    r.object.reset();
+    r.inWorld = false;
+    r.body = nullptr;
+    r.inCompound = false;
+    r.attachDirty = true;
+}
+
+void PhysicsScene::Attach(ColliderRecord& r) {
+    Collider& c = *r.collider;
+    r.attachDirty = false;
+    r.trigger = c.isTrigger() && c.shapeKind() != ColliderShape::Controller;
+    r.layer = c.gameObject().layer();
+    if (r.shapeDirty || r.builtScale != Abs(r.transform->lossyScale())) BuildShape(r);
+    r.version = r.transform->version();
+    BodyRecord* body = FindBody(c);
+    const auto byId = [](const ColliderRecord* a, const ColliderRecord* b) {
+        return a->id < b->id;
+    };
+    if (body) {
+        r.body = body;
+        body->members.insert(std::upper_bound(body->members.begin(), body->members.end(), &r, byId),
+                             &r);
+    }
+    if (!r.shape) return;  // an empty mesh has nothing to collide with
+    const ColliderShape kind = c.shapeKind();
+    // Meshes keep their own object: their triangle ids would clash with compound child ids.
+    r.inCompound = body && !r.trigger && kind != ColliderShape::Mesh;
+    if (r.inCompound) {
+        body->children.insert(
+            std::upper_bound(body->children.begin(), body->children.end(), &r, byId), &r);
+        RemoveCompoundChildren(*body);
+        return;
+    }
+    r.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *r.object;
+    o.setCollisionShape(r.shape.get());
+    o.setUserIndex(kColliderObject);
+    o.setUserPointer(&r);
+    int flags = 0;
+    if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= body || kind == ColliderShape::Controller ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                       : btCollisionObject::CF_STATIC_OBJECT;
+    o.setCollisionFlags(flags);
+    const btTransform pose = ColliderWorldPose(r);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    AddToWorld(o, r.layer, nullptr);
+    r.inWorld = true;
+}
+
+void PhysicsScene::BuildShape(ColliderRecord& r) {
+    const Vec3 s = Abs(r.transform->lossyScale());
+    r.builtScale = s;
+    r.shapeDirty = false;
+    r.shape.reset();
+    switch (r.collider->shapeKind()) {
+        case ColliderShape::Box: {
+            const Vec3 half = Vec3::Scale(static_cast<BoxCollider*>(r.collider)->size(), s) * 0.5f;
+            r.shape = std::make_unique<btBoxShape>(btVector3(std::max(half.x, kMinExtent),
+                                                             std::max(half.y, kMinExtent),
+                                                             std::max(half.z, kMinExtent)));
+            break;
+        }
+        case ColliderShape::Sphere: {
+            const float radius = static_cast<SphereCollider*>(r.collider)->radius() * MaxOf(s);
+            r.shape = std::make_unique<btSphereShape>(std::max(radius, kMinExtent));
+            break;
+        }
+        case ColliderShape::Capsule: {
+            const auto& capsule = *static_cast<CapsuleCollider*>(r.collider);
+            const int axis = static_cast<int>(capsule.direction());
+            const float across = axis == 0   ? std::max(s.y, s.z)
+                                 : axis == 1 ? std::max(s.x, s.z)
+                                             : std::max(s.x, s.y);
+            const float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+            const float radius = std::max(capsule.radius() * across, kMinExtent);
+            const float cylinder = std::max(capsule.height() * along - 2 * radius, 0.0f);
+            if (axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            if (axis == 1) r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            if (axis == 2) r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            break;
+        }
+        case ColliderShape::Controller: {
+            const auto& cc = *static_cast<CharacterController*>(r.collider);
+            const float radius = std::max(cc.radius() * std::max(s.x, s.z), kMinExtent);
+            r.shape = std::make_unique<btCapsuleShape>(
+                radius, std::max(cc.height() * s.y - 2 * radius, 0.0f));
+            break;
+        }
+        case ColliderShape::Mesh: {
+            const auto& mesh = *static_cast<MeshCollider*>(r.collider);
+            if (r.meshDirty) {
+                r.meshShape.reset();
+                r.mesh.reset();
+                r.meshDirty = false;
+                if (mesh.indices().empty()) break;
+                r.mesh = std::make_unique<btTriangleMesh>();
+                const auto& v = mesh.vertices();
+                const auto& idx = mesh.indices();
+                for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+                    r.mesh->addTriangle(ToBt(v[idx[i]]), ToBt(v[idx[i + 1]]), ToBt(v[idx[i + 2]]));
+                }
+                r.meshShape = std::make_unique<btBvhTriangleMeshShape>(r.mesh.get(), true);
+            }
+            if (r.meshShape) {
+                r.shape =
+                    std::make_unique<btScaledBvhTriangleMeshShape>(r.meshShape.get(), ToBt(s));
+            }
+            break;
+        }
+    }
+}
+
+void PhysicsScene::RebuildCompound(BodyRecord& b) {
+    btCompoundShape& compound = *b.compound;
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    for (ColliderRecord* child : b.children) {
+        compound.addChildShape(ChildLocalPose(*child), child->shape.get());
+        child->version = child->transform->version();
+    }
+    b.compoundDirty = false;
+    b.propsDirty = true;  // inertia follows the shape
+    bullet_->world.updateSingleAabb(b.body.get());
+}
+
+void PhysicsScene::ApplyBodyProps(BodyRecord& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    const bool switching = b.kinematic != rb.isKinematic() && body.getBroadphaseHandle();
+    // A body that changes between kinematic and dynamic must re-enter the world, or Bullet
+    // keeps it off its list of moving bodies.
+    if (switching) bullet_->world.removeRigidBody(&body);
+    b.kinematic = rb.isKinematic();
+    b.propsDirty = false;
+    if (b.kinematic) {
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        btVector3 inertia(0, 0, 0);
+        if (b.compound->getNumChildShapes() > 0) {
+            b.compound->calculateLocalInertia(rb.mass(), inertia);
+        } else {
+            inertia.setValue(rb.mass(), rb.mass(), rb.mass());
+        }
+        body.setMassProps(rb.mass(), inertia);
+    }
+    body.updateInertiaTensor();
+    const uint32_t c = rb.constraints();
+    body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                                   c & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                                    c & kFreezeRotationZ ? 0 : 1));
+    if (rb.useGravity() && !b.kinematic) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(settings_.gravity));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    if (switching) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        AddToWorld(body, b.layer, &b);
+        // Attached triggers and meshes are filtered by the body's kind as well.
+        for (ColliderRecord* m : b.members)
+            if (m->object && m->inWorld) RefreshFilter(*m->object, m->layer);
+    }
+    body.activate(true);
+}
+
+void PhysicsScene::ResolveStructure() {
+    // Shapes sized from transforms; a scale change found by SyncPoses comes back here.
+    for (int pass = 0; pass < 2 && structureDirty_; ++pass) {
+        structureDirty_ = false;
+        if (reattachAll_) {
+            reattachAll_ = false;
+            for (auto& r : colliders_)
+                if (FindBody(*r->collider) != r->body) r->attachDirty = true;
+        }
+        for (auto& r : colliders_) {
+            if (!r->attachDirty && !r->shapeDirty) continue;
+            Detach(*r);
+            Attach(*r);
+        }
+        for (auto& b : bodies_) {
+            if (b->compoundDirty) RebuildCompound(*b);
+            if (b->propsDirty) ApplyBodyProps(*b);
+        }
+        structureDirty_ = false;
+    }
+}
+
+// ---- poses ----
+
+btTransform PhysicsScene::ColliderWorldPose(const ColliderRecord& r) const {
+    const Transform& t = *r.transform;
+    const Vec3 center = Vec3::Scale(r.collider->center(), t.lossyScale());
+    if (r.collider->shapeKind() == ColliderShape::Controller) {
+        return ToBt(t.position() + center, Quat::Identity());
+    }
+    return ToBt(t.position() + t.rotation() * center, t.rotation());
+}
+
+btTransform PhysicsScene::ChildLocalPose(const ColliderRecord& r) const {
+    const btTransform bodyPose = PoseOf(*r.body->transform);
+    return bodyPose.inverse() * ColliderWorldPose(r);
+}
+
+void PhysicsScene::SyncColliderPose(ColliderRecord& r) {
+    r.version = r.transform->version();
+    if (Abs(r.transform->lossyScale()) != r.builtScale) {
+        r.shapeDirty = true;
+        structureDirty_ = true;
+        return;
+    }
+    if (r.inCompound) {
+        BodyRecord& b = *r.body;
+        const auto index = std::find(b.children.begin(), b.children.end(), &r) - b.children.begin();
+        if (index < b.compound->getNumChildShapes()) {
+            b.compound->updateChildTransform(static_cast<int>(index), ChildLocalPose(r), true);
+            bullet_->world.updateSingleAabb(b.body.get());
+        }
+        return;
+    }
+    if (!r.object || !r.inWorld) return;
+    const btTransform pose = ColliderWorldPose(r);
+    r.object->setWorldTransform(pose);
+    r.object->setInterpolationWorldTransform(pose);
+    bullet_->world.updateSingleAabb(r.object.get());
+}
+
+void PhysicsScene::Teleport(BodyRecord& b) {
+    b.version = b.transform->version();
+    const btTransform pose = PoseOf(*b.transform);
+    b.body->setCenterOfMassTransform(pose);
+    // A kinematic body that was placed, not moved, must not gain a velocity from it.
+    if (b.kinematic) b.body->setInterpolationWorldTransform(pose);
+    bullet_->world.updateSingleAabb(b.body.get());
+    b.body->activate(true);
+}
+
+void PhysicsScene::SyncPoses() {
+    for (auto& r : colliders_) {
+        const int layer = r->transform->gameObject().layer();
+        if (layer != r->layer && !r->inCompound) {
+            r->layer = layer;
+            if (r->object && r->inWorld) RefreshFilter(*r->object, layer);
+        }
+        if (r->transform->version() != r->version) SyncColliderPose(*r);
+    }
+    for (auto& b : bodies_) {
+        const int layer = b->transform->gameObject().layer();
+        if (layer != b->layer) {
+            b->layer = layer;
+            RefreshFilter(*b->body, layer);
+        }
+        if (b->transform->version() != b->version) Teleport(*b);
+    }
+}
+
+void PhysicsScene::Sync() {
+    if (structureDirty_) ResolveStructure();
+    SyncPoses();
+    if (structureDirty_) ResolveStructure();
+}
+
+// ---- stepping ----
+
+void PhysicsScene::Step(float dt) {
+    Sync();
+    for (auto& b : bodies_) {
+        btRigidBody& body = *b->body;
+        const Rigidbody& rb = *b->rigidbody;
+        if (b->hasMovePosition || b->hasMoveRotation) {
+            btTransform target = body.getWorldTransform();
+            if (b->hasMovePosition) target.setOrigin(ToBt(b->movePosition));
+            if (b->hasMoveRotation) target.setRotation(ToBt(b->moveRotation));
+            if (b->kinematic) {
+                b->preStepVelocity = dt > 0 ? (FromBt(target.getOrigin()) -
+                                               FromBt(body.getWorldTransform().getOrigin())) /
+                                                  dt
+                                            : Vec3{};
+            }
+            body.setCenterOfMassTransform(target);
+            body.activate(true);
+        } else if (b->kinematic) {
+            b->preStepVelocity = {};
+        }
+        if (!b->kinematic) {
+            // Drag as the game's trajectory maths models it; Bullet's own damping differs.
+            body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - dt * rb.drag()));
+            body.setAngularVelocity(body.getAngularVelocity() *
+                                    std::max(0.0f, 1 - dt * rb.angularDrag()));
+            b->preStepVelocity = FromBt(body.getLinearVelocity());
+        }
+    }
+    bullet_->world.stepSimulation(dt, 0);
+    WriteBack();
+    contacts_.Collect(*this, settings_.contactOffset);
+    contacts_.Deliver();
+}
+
+void PhysicsScene::WriteBack() {
+    for (auto& b : bodies_) {
+        const bool moved = b->hasMovePosition || b->hasMoveRotation;
+        b->hasMovePosition = b->hasMoveRotation = false;
+        if (b->kinematic && !moved) continue;
+        const btTransform& pose = b->body->getWorldTransform();
+        b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        b->version = b->transform->version();
+        // Children moved with the body; that is not a change game code made.
+        for (ColliderRecord* child : b->children) child->version = child->transform->version();
+    }
+}
+
+// ---- lookups ----
+
+ColliderRecord* PhysicsScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == kColliderObject) {
+        return static_cast<ColliderRecord*>(object->getUserPointer());
+    }
+    if (object->getUserIndex() == kBodyObject) {
+        const auto* b = static_cast<const BodyRecord*>(object->getUserPointer());
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->children.size()) {
+            return b->children[static_cast<size_t>(childIndex)];
+        }
+        return b->children.size() == 1 ? b->children[0] : nullptr;
+    }
+    return nullptr;
+}
+
+Vec3 PhysicsScene::VelocityOf(const ColliderRecord& r) const {
+    if (r.body) return r.body->preStepVelocity;
+    if (r.collider->shapeKind() == ColliderShape::Controller) {
+        return static_cast<const CharacterController*>(r.collider)->velocity();
+    }
+    return {};
+}
+
+// ---- queries ----
+
+namespace {
+
+void FillHit(PhysicsScene& scene, const btCollisionObject* object, int child, RaycastHit& hit) {
+    const ColliderRecord* r = scene.ColliderOf(object, child);
+    hit.collider = r ? r->collider : nullptr;
+    hit.rigidbody = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
+    hit.transform = hit.rigidbody  ? &hit.rigidbody->transform()
+                    : hit.collider ? &hit.collider->transform()
+                                   : nullptr;
+}
+
+}  // namespace
+
+bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                           QueryTriggers triggers, RaycastHit* hit) {
+    const Vec3 dir = direction.Normalized();
+    if (dir == Vec3::Zero() || !(maxDistance > 0)) return false;
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    Sync();
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    if (!hit) {
+        AnyRay any(layerMask, triggers);
+        bullet_->world.rayTest(from, to, any);
+        return any.hasHit();
+    }
+    ClosestRay closest(from, to, layerMask, triggers);
+    bullet_->world.rayTest(from, to, closest);
+    if (!closest.hasHit()) return false;
+    hit->point = FromBt(closest.m_hitPointWorld);
+    hit->normal = FromBt(closest.m_hitNormalWorld.normalized());
+    hit->distance = closest.m_closestHitFraction * length;
+    FillHit(*this, closest.m_collisionObject, closest.childIndex, *hit);
+    return true;
+}
+
+bool PhysicsScene::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                              uint32_t layerMask, QueryTriggers triggers, RaycastHit& hit) {
+    const Vec3 dir = direction.Normalized();
+    if (dir == Vec3::Zero() || !(maxDistance > 0)) return false;
+    if (!(radius > 0)) return Raycast(origin, dir, maxDistance, layerMask, triggers, &hit);
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    Sync();
+    btSphereShape sphere(radius);
+    const btTransform from = ToBt(origin, Quat::Identity());
+    const btTransform to = ToBt(origin + dir * length, Quat::Identity());
+    QuerySweep sweep(from.getOrigin(), to.getOrigin(), layerMask, triggers);
+    bullet_->world.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit()) return false;
+    hit.point = FromBt(sweep.m_hitPointWorld);
+    hit.normal = FromBt(sweep.m_hitNormalWorld.normalized());
+    hit.distance = sweep.m_closestHitFraction * length;
+    FillHit(*this, sweep.m_hitCollisionObject, sweep.childIndex, hit);
+    return true;
+}
+
+bool PhysicsScene::CheckSphere(Vec3 center, float radius, uint32_t layerMask,
+                               QueryTriggers triggers) {
+    if (!(radius > 0)) return false;
+    Sync();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, Quat::Identity()));
+    SphereOverlap overlap(layerMask, triggers);
+    bullet_->world.contactTest(&probe, overlap);
+    return overlap.found;
+}
+
+// ---- the character controller's primitives ----
+
+namespace {
+
+struct CapsuleSize {
+    float radius;
+    float cylinder;
+};
+
+CapsuleSize ControllerCapsule(const CharacterController& cc) {
+    const Vec3 s = Abs(cc.transform().lossyScale());
+    const float radius = std::max(cc.radius() * std::max(s.x, s.z), kMinExtent);
+    return {radius, std::max(cc.height() * s.y - 2 * radius, 0.0f)};
+}
+
+}  // namespace
+
+bool PhysicsScene::SweepController(const CharacterController& cc, Vec3 from, Vec3 delta,
+                                   SweepHit& hit) {
+    const ColliderRecord* r = cc.record();
+    if (!r || delta.SqrMagnitude() < 1e-12f) return false;
+    const CapsuleSize size = ControllerCapsule(cc);
+    btCapsuleShape capsule(size.radius, size.cylinder);
+    const btTransform a = ToBt(from, Quat::Identity());
+    const btTransform b = ToBt(from + delta, Quat::Identity());
+    ControllerSweep sweep(a.getOrigin(), b.getOrigin(),
+                          {r->object.get(), r->transform, MaskOf(r->layer)});
+    bullet_->world.convexSweepTest(&capsule, a, b, sweep);
+    if (!sweep.hasHit()) return false;
+    const ColliderRecord* other = ColliderOf(sweep.m_hitCollisionObject, sweep.childIndex);
+    hit.distance = sweep.m_closestHitFraction * delta.Magnitude();
+    hit.point = FromBt(sweep.m_hitPointWorld);
+    hit.normal = FromBt(sweep.m_hitNormalWorld.normalized());
+    hit.collider = other ? other->collider : nullptr;
+    return true;
+}
+
+bool PhysicsScene::RayOnCollider(const Collider& collider, Vec3 origin, Vec3 direction,
+                                 float length, Vec3& normal) {
+    const ColliderRecord* r = collider.record();
+    if (!r) return false;
+    const btCollisionObject* target = r->inCompound ? r->body->body.get() : r->object.get();
+    if (!target) return false;
+    int child = -1;
+    if (r->inCompound) {
+        child = static_cast<int>(std::find(r->body->children.begin(), r->body->children.end(), r) -
+                                 r->body->children.begin());
+    }
+    const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
+    ColliderRay ray(from, to, target, child);
+    bullet_->world.rayTest(from, to, ray);
+    if (!ray.hasHit()) return false;
+    normal = FromBt(ray.m_hitNormalWorld.normalized());
+    return true;
+}
+
+void PhysicsScene::ControllerMoved(CharacterController& cc) {
+    ColliderRecord* r = cc.record();
+    if (!r) return;
+    if (structureDirty_) ResolveStructure();
+    SyncColliderPose(*r);
+}
+
+Vec3 PhysicsScene::ControllerPenetration(const CharacterController& cc, Vec3 from) {
+    const ColliderRecord* r = cc.record();
+    if (!r) return {};
+    const CapsuleSize size = ControllerCapsule(cc);
+    btCapsuleShape capsule(size.radius, size.cylinder);
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    probe.setWorldTransform(ToBt(from, Quat::Identity()));
+    Penetration test({r->object.get(), r->transform, MaskOf(r->layer)}, &probe);
+    bullet_->world.contactTest(&probe, test);
+    return test.push;
+}
+
+}  // namespace platform::detail

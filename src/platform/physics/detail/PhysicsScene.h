@@ -1,0 +1,113 @@
+#pragma once
+// The Bullet side of one PhysicsWorld: the dynamics world, the records of every live
+// collider and body, the scene-to-Bullet sync before each step or query and the
+// Bullet-to-scene write-back after each step. Private to the physics layer.
+
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/detail/ContactTracker.h"
+#include "platform/physics/detail/Records.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class CharacterController;
+class Collider;
+class Rigidbody;
+}  // namespace platform
+
+namespace platform::detail {
+
+struct SweepHit {
+    float distance = 0;
+    Vec3 point;
+    Vec3 normal;
+    Collider* collider = nullptr;
+};
+
+class PhysicsScene {
+  public:
+    explicit PhysicsScene(const PhysicsSettings& settings);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    void Apply(const PhysicsSettings& settings);
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    // The collider's memory is about to go: pairs it was in end now, for the survivor.
+    void ForgetCollider(Collider& collider);
+    void ColliderChanged(Collider& collider, bool shape);
+
+    void AddBody(Rigidbody& rigidbody);
+    void RemoveBody(Rigidbody& rigidbody);
+    void BodyChanged(Rigidbody& rigidbody);
+
+    // Scene to Bullet: structure, then poses of whatever game code moved.
+    void Sync();
+    void Step(float dt);
+
+    // Queries; layerMask tests the hit object's layer bit.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                 QueryTriggers triggers, RaycastHit* hit);
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                    uint32_t layerMask, QueryTriggers triggers, RaycastHit& hit);
+    bool CheckSphere(Vec3 center, float radius, uint32_t layerMask, QueryTriggers triggers);
+
+    // The controller's sweep: an upright capsule of the controller's size from `from` by
+    // delta, against what the controller's layer collides with, triggers and its own object
+    // skipped, surfaces it moves away from ignored.
+    bool SweepController(const CharacterController& controller, Vec3 from, Vec3 delta,
+                         SweepHit& hit);
+    // A short ray that only looks at one collider (reads the face under a contact point).
+    bool RayOnCollider(const Collider& collider, Vec3 origin, Vec3 direction, float length,
+                       Vec3& normal);
+    // Puts the controller's object at its transform's pose after a move.
+    void ControllerMoved(CharacterController& controller);
+    // Push-out direction and depth that clears the controller of what it overlaps at from.
+    Vec3 ControllerPenetration(const CharacterController& controller, Vec3 from);
+
+    // For the contact tracker: the collider a manifold side names.
+    ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    Vec3 VelocityOf(const ColliderRecord& record) const;
+    btCollisionWorld& bullet();
+    const PhysicsSettings& settings() const { return settings_; }
+
+  private:
+    struct Bullet;
+
+    void ResolveStructure();
+    void Detach(ColliderRecord& record);
+    void Attach(ColliderRecord& record);
+    BodyRecord* FindBody(const Collider& collider) const;
+    void BuildShape(ColliderRecord& record);
+    void RebuildCompound(BodyRecord& body);
+    void ApplyBodyProps(BodyRecord& body);
+    void AddToWorld(btCollisionObject& object, int layer, BodyRecord* body);
+    void RemoveFromWorld(btCollisionObject& object, BodyRecord* body);
+    void RefreshFilter(btCollisionObject& object, int layer);
+    void RefreshFilters();
+    void Teleport(BodyRecord& body);
+    void RemoveCompoundChildren(BodyRecord& body);
+    void SyncPoses();
+    void SyncColliderPose(ColliderRecord& record);
+    void WriteBack();
+    btTransform ColliderWorldPose(const ColliderRecord& record) const;
+    btTransform ChildLocalPose(const ColliderRecord& record) const;
+    uint32_t MaskOf(int layer) const;
+
+    PhysicsSettings settings_;
+    std::unique_ptr<Bullet> bullet_;
+    // Both by id, ascending, so every pass over them is in a stable order.
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    uint32_t nextColliderId_ = 1;
+    uint32_t nextBodyId_ = 1;
+    bool structureDirty_ = false;
+    bool reattachAll_ = false;  // a body came or went: colliders may belong elsewhere now
+    ContactTracker contacts_;
+};
+
+}  // namespace platform::detail

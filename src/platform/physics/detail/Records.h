@@ -1,0 +1,89 @@
+#pragma once
+// What the physics scene keeps per collider and per body (private to the physics layer).
+
+#include "platform/core/Object.h"
+#include "platform/physics/detail/Bullet.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class Collider;
+class Rigidbody;
+class Transform;
+}  // namespace platform
+
+namespace platform::detail {
+
+enum class Motion : uint8_t { Static, Kinematic, Dynamic };
+
+// btCollisionObject user index: which record the user pointer names.
+enum RecordKind : int { kNoRecord = 0, kColliderObject = 1, kBodyObject = 2 };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    ObjectId componentId;
+    Transform* transform = nullptr;
+    uint32_t id = 0;
+
+    BodyRecord* body = nullptr;  // the body it moves with
+    bool inCompound = false;     // a child of the body's compound, not an object of its own
+
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object, when not in a compound
+    bool inWorld = false;
+
+    Vec3 builtScale{-1, -1, -1};
+    uint64_t version = UINT64_MAX;  // transform version last synced
+    int layer = 0;
+    bool trigger = false;
+    bool attachDirty = true;  // body, trigger flag or own object must be worked out again
+    bool shapeDirty = true;
+    bool meshDirty = true;
+
+    Motion motion() const;
+    // Colliders with one owner never collide with each other.
+    uint32_t owner() const;
+};
+
+struct BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    ObjectId componentId;
+    Transform* transform = nullptr;
+    uint32_t id = 0;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRecord*> children;  // compound child order
+    std::vector<ColliderRecord*> members;   // every collider attached, in or out of the compound
+
+    uint64_t version = UINT64_MAX;
+    int layer = 0;
+    bool kinematic = false;
+    bool compoundDirty = true;
+    bool propsDirty = true;
+
+    Vec3 preStepVelocity;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vec3 movePosition;
+    Quat moveRotation;
+
+    uint32_t owner() const { return 0x80000000u | id; }
+};
+
+inline Motion ColliderRecord::motion() const {
+    if (body) return body->kinematic ? Motion::Kinematic : Motion::Dynamic;
+    return object && object->isKinematicObject() ? Motion::Kinematic : Motion::Static;
+}
+
+inline uint32_t ColliderRecord::owner() const {
+    return body ? body->owner() : id;
+}
+
+}  // namespace platform::detail
