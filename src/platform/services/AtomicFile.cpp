@@ -10,6 +10,11 @@
 namespace platform {
 
 namespace {
+constexpr int kMaxKeptCopies = 1000;
+}  // namespace
+
+
+namespace {
 
 bool Fail(std::string* error, std::string message) {
     if (error != nullptr) *error = std::move(message);
@@ -127,6 +132,32 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
     }
     close(fd);
     return true;
+}
+
+std::filesystem::path KeepFileAside(const std::filesystem::path& path, std::string* error) {
+    for (int n = 1; n <= kMaxKeptCopies; ++n) {
+        std::filesystem::path kept = path;
+        kept += ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (std::filesystem::symlink_status(kept, ec).type() !=
+            std::filesystem::file_type::not_found) {
+            continue;
+        }
+        std::filesystem::rename(path, kept, ec);
+        if (ec) {
+            if (error != nullptr) {
+                *error = "cannot keep '" + path.string() + "' aside as '" + kept.string() +
+                         "': " + ec.message();
+            }
+            return {};
+        }
+        return kept;
+    }
+    if (error != nullptr) {
+        *error = "cannot keep '" + path.string() + "' aside: " + std::to_string(kMaxKeptCopies) +
+                 " damaged copies are kept already";
+    }
+    return {};
 }
 
 }  // namespace platform

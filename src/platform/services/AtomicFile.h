@@ -21,4 +21,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const ui
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
                    std::string* error);
 
+// Renames a file that could not be understood to "<name>.damaged-<n>", the first n not yet
+// taken, so earlier kept copies survive. Returns the new path, or an empty path with *error.
+std::filesystem::path KeepFileAside(const std::filesystem::path& path, std::string* error);
+
 }  // namespace platform

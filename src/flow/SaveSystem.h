@@ -1,0 +1,58 @@
+#pragma once
+
+// Writes the player's progress to the save file in the data folder and reads it back. The file
+// holds one PlayerData in the MS-NRBF record format. Saving replaces the file atomically, so
+// an interrupted save leaves the last good one; a file that cannot be read as a record is kept
+// aside and a fresh default record takes its place.
+
+#include "flow/PlayerData.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class Player;
+
+class SaveSystem {
+  public:
+    // The display name of the library that holds PlayerData; written and expected on read.
+    static constexpr std::string_view kLibraryName =
+        "SkipperHop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view kClassName = "PlayerData";
+    // Appended to the folder as text, leading slash included.
+    static constexpr std::string_view kFileName = "/SkipperHop.save";
+
+    // The engine's persistent data folder (platform::DataFolder::Persistent()) followed by
+    // kFileName; empty when there is no folder.
+    static std::filesystem::path SavePath();
+
+    // Writes the save from player (the default record when it is absent). A failure is logged
+    // and the game carries on with what it has in memory.
+    static void SavePlayer(platform::Ref<Player> player);
+    // The record in the save file, creating the file with the default record when it is
+    // missing or damaged; nothing when the file holds another object or cannot be read.
+    static std::optional<PlayerData> LoadPlayer();
+
+    // The exact bytes of the save file for data.
+    static std::vector<uint8_t> Encode(const PlayerData& data);
+
+    enum class Content { Progress, OtherObject, Damaged };
+    struct Decoded {
+        Content content = Content::Damaged;
+        PlayerData data;    // meaningful for Progress only
+        std::string error;  // what was wrong, for OtherObject and Damaged
+    };
+    static Decoded Decode(std::span<const uint8_t> bytes);
+
+  private:
+    static bool Write(const PlayerData& data, const std::filesystem::path& path);
+};
+
+}  // namespace game

@@ -1,0 +1,183 @@
+#include "platform/services/StoredSettings.h"
+
+#include "platform/services/AtomicFile.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Log.h"
+#include "platform/services/Trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cmath>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Each entry is {"int": n}, {"float": x} or {"string": s}. JSON has no NaN or infinity, so
+// those floats go as {"floatBits": n}; finite ones print with enough digits to come back
+// bit for bit.
+nlohmann::json ToJson(const std::variant<int32_t, float, std::string>& entry) {
+    if (const auto* i = std::get_if<int32_t>(&entry)) return {{"int", *i}};
+    if (const auto* f = std::get_if<float>(&entry)) {
+        if (std::isfinite(*f)) return {{"float", *f}};
+        return {{"floatBits", std::bit_cast<uint32_t>(*f)}};
+    }
+    return {{"string", std::get<std::string>(entry)}};
+}
+
+}  // namespace
+
+
+StoredSettings::StoredSettings(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+StoredSettings& StoredSettings::Global() {
+    static StoredSettings settings(DataFolder::Persistent().root());
+    if (settings.folder_ != DataFolder::Persistent().root()) {
+        settings.SetFolder(DataFolder::Persistent().root());
+    }
+    return settings;
+}
+
+void StoredSettings::SetFolder(std::filesystem::path folder) {
+    folder_ = std::move(folder);
+    loaded_ = false;
+    entries_.clear();
+}
+
+void StoredSettings::EnsureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    entries_.clear();
+    if (folder_.empty()) return;
+    const std::filesystem::path path = FilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, bytes, &error)) {
+        Log::Warning("stored settings start empty: " + error);
+        return;
+    }
+    std::string problem;
+    const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
+    if (document.is_discarded()) {
+        problem = "it is not valid JSON";
+    } else if (!document.is_object()) {
+        problem = "it is not a JSON object";
+    }
+    for (auto it = document.begin(); problem.empty() && it != document.end(); ++it) {
+        const nlohmann::json& entry = it.value();
+        if (!entry.is_object() || entry.size() != 1) {
+            problem = "entry '" + it.key() + "' is not an object with one typed value";
+            break;
+        }
+        const std::string& type = entry.begin().key();
+        const nlohmann::json& value = entry.begin().value();
+        if (type == "int" && value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+            value.get<int64_t>() <= INT32_MAX) {
+            entries_[it.key()] = static_cast<int32_t>(value.get<int64_t>());
+        } else if (type == "float" && value.is_number()) {
+            entries_[it.key()] = value.get<float>();
+        } else if (type == "floatBits" && value.is_number_unsigned() &&
+                   value.get<uint64_t>() <= UINT32_MAX) {
+            entries_[it.key()] = std::bit_cast<float>(static_cast<uint32_t>(value.get<uint64_t>()));
+        } else if (type == "string" && value.is_string()) {
+            entries_[it.key()] = value.get<std::string>();
+        } else {
+            problem = "entry '" + it.key() + "' has no readable int, float or string";
+        }
+    }
+    if (problem.empty()) return;
+
+    entries_.clear();
+    std::string keepError;
+    const std::filesystem::path kept = KeepFileAside(path, &keepError);
+    Log::Warning("stored settings file '" + path.string() + "' is damaged (" + problem +
+                 "); starting from defaults, " +
+                 (kept.empty() ? keepError : "kept it as '" + kept.string() + "'"));
+}
+
+const StoredSettings::Entry* StoredSettings::Find(std::string_view key) {
+    EnsureLoaded();
+    const auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+int32_t StoredSettings::GetInt(std::string_view key, int32_t fallback) {
+    const Entry* entry = Find(key);
+    const auto* value = entry ? std::get_if<int32_t>(entry) : nullptr;
+    return value ? *value : fallback;
+}
+
+float StoredSettings::GetFloat(std::string_view key, float fallback) {
+    const Entry* entry = Find(key);
+    const auto* value = entry ? std::get_if<float>(entry) : nullptr;
+    return value ? *value : fallback;
+}
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view fallback) {
+    const Entry* entry = Find(key);
+    const auto* value = entry ? std::get_if<std::string>(entry) : nullptr;
+    return value ? *value : std::string(fallback);
+}
+
+void StoredSettings::SetInt(std::string_view key, int32_t value) {
+    EnsureLoaded();
+    entries_.insert_or_assign(std::string(key), value);
+}
+
+void StoredSettings::SetFloat(std::string_view key, float value) {
+    EnsureLoaded();
+    entries_.insert_or_assign(std::string(key), value);
+}
+
+void StoredSettings::SetString(std::string_view key, std::string_view value) {
+    EnsureLoaded();
+    entries_.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool StoredSettings::HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
+
+void StoredSettings::DeleteKey(std::string_view key) {
+    EnsureLoaded();
+    if (const auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
+}
+
+void StoredSettings::DeleteAll() {
+    EnsureLoaded();
+    entries_.clear();
+}
+
+bool StoredSettings::Save() {
+    EnsureLoaded();
+    if (folder_.empty()) {
+        Log::Warning("cannot save stored settings: there is no data folder");
+        return false;
+    }
+    const std::string created = DataFolder(folder_).EnsureCreated();
+    if (!created.empty()) {
+        Log::Warning("cannot save stored settings: " + created);
+        return false;
+    }
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, entry] : entries_) document[key] = ToJson(entry);
+    const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    const std::filesystem::path path = FilePath();
+    std::string error;
+    const bool ok = WriteFileAtomically(path, bytes, &error);
+    if (!ok) Log::Warning("cannot save stored settings: " + error);
+    Trace::Global().WriteLazy("settingsSave", [&] {
+        return nlohmann::json{{"path", path.string()}, {"bytes", bytes.size()}, {"ok", ok}};
+    });
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,366 @@
+#include "flow/Player.h"
+#include "flow/PlayerData.h"
+#include "flow/SaveSystem.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Log.h"
+#include "platform/services/MsNrbf.h"
+#include "platform/services/Trace.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace game {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutText(Bytes& b, std::string_view s) {
+    b.push_back(static_cast<uint8_t>(s.size()));  // every string here is shorter than 128
+    b.insert(b.end(), s.begin(), s.end());
+}
+
+// The save file written out row by row from its record layout, independent of the writer.
+Bytes ExpectedSave(int32_t level, int32_t highscore, int32_t coins, std::array<uint32_t, 5> floats,
+                   bool vibration, bool tutorialPlayed, int32_t failCounter) {
+    Bytes b;
+    b.push_back(0);  // SerializationHeaderRecord
+    Put32(b, 1);
+    Put32(b, 0xFFFFFFFF);
+    Put32(b, 1);
+    Put32(b, 0);
+    b.push_back(12);  // BinaryLibrary
+    Put32(b, 2);
+    PutText(b, "SkipperHop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    b.push_back(5);  // ClassWithMembersAndTypes
+    Put32(b, 1);
+    PutText(b, "PlayerData");
+    Put32(b, 11);
+    for (auto name : {"level", "highscore", "coins", "maxEnergy", "energyFillrate", "maxSpeed",
+                      "acceleration", "deceleration", "vibration", "tutorialPlayed", "failCounter"})
+        PutText(b, name);
+    for (int i = 0; i < 11; ++i) b.push_back(0);
+    for (uint8_t t : {8, 8, 8, 11, 11, 11, 11, 11, 1, 1, 8}) b.push_back(t);
+    Put32(b, 2);
+    Put32(b, static_cast<uint32_t>(level));
+    Put32(b, static_cast<uint32_t>(highscore));
+    Put32(b, static_cast<uint32_t>(coins));
+    for (uint32_t f : floats) Put32(b, f);
+    b.push_back(vibration ? 1 : 0);
+    b.push_back(tutorialPlayed ? 1 : 0);
+    Put32(b, static_cast<uint32_t>(failCounter));
+    b.push_back(11);  // MessageEnd
+    return b;
+}
+
+constexpr size_t kLibraryNameBytes = 65;
+const Bytes kDefaultSave = ExpectedSave(1, 0, 0, {0, 0, 0, 0, 0}, true, false, 0);
+// A NaN with a payload, negative zero, the smallest denormal, a large finite and a plain value.
+constexpr std::array<uint32_t, 5> kOddFloats = {0xFFC0BEEF, 0x80000000, 0x00000001,
+                                                std::bit_cast<uint32_t>(1e38f),
+                                                std::bit_cast<uint32_t>(3.3f)};
+
+void ExpectDefaults(const Player& p, bool tutorialPlayed) {
+    EXPECT_EQ(p.level, 1);
+    EXPECT_EQ(p.highscore, 0);
+    EXPECT_EQ(p.coins, 0);
+    for (float f : {p.maxEnergy, p.energyFillrate, p.maxSpeed, p.acceleration, p.deceleration})
+        EXPECT_EQ(std::bit_cast<uint32_t>(f), 0u);
+    EXPECT_TRUE(p.vibration);
+    EXPECT_EQ(p.tutorialPlayed, tutorialPlayed);
+    EXPECT_EQ(p.failCounter, 0);
+}
+
+class SaveSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("skipperhop-save-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        platform::DataFolder::SetPersistent(folder_);
+        save_ = folder_ / "SkipperHop.save";
+        platform::Log::SetSink([this](platform::LogLevel level, std::string_view line) {
+            if (level == platform::LogLevel::Warning) warnings_.emplace_back(line);
+        });
+        platform::Trace::Global().CaptureToMemory();
+    }
+    void TearDown() override {
+        platform::Trace::Global().Close();
+        platform::Log::SetSink(nullptr);
+        std::filesystem::remove_all(folder_);
+    }
+
+    Player& NewPlayer() { return world_.Add<Player>("Player"); }
+    Bytes Read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Put(const std::filesystem::path& path, const Bytes& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::filesystem::path> Kept() {
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().filename().string().starts_with("SkipperHop.save.damaged-"))
+                kept.push_back(entry.path());
+        return kept;
+    }
+
+    testing_support::TestWorld world_;
+    std::filesystem::path folder_, save_;
+    std::vector<std::string> warnings_;
+};
+
+TEST_F(SaveSystemTest, FirstStartWritesTheDefaultRecord) {
+    ASSERT_EQ(kDefaultSave.size(), 227 + kLibraryNameBytes);
+    EXPECT_EQ(SaveSystem::SavePath().string(), folder_.string() + "/SkipperHop.save");
+    Player& player = NewPlayer();
+    player.LoadPlayer();
+    ExpectDefaults(player, false);
+    EXPECT_EQ(Read(save_), kDefaultSave);
+    EXPECT_TRUE(warnings_.empty());
+
+    const auto& lines = platform::Trace::Global().captured();
+    const std::string bytes = "\"bytes\":" + std::to_string(kDefaultSave.size());
+    auto traced = [&](std::string_view kind, std::string_view result) {
+        for (const std::string& line : lines) {
+            if (line.find("\"kind\":\"" + std::string(kind) + "\"") != std::string::npos &&
+                line.find(bytes) != std::string::npos &&
+                line.find(save_.string()) != std::string::npos &&
+                line.find(result) != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(traced("save", "\"ok\":true"));
+    EXPECT_TRUE(traced("load", "\"result\":\"created\""));
+
+    // An absent player saves the default record too; a destroyed one counts as absent.
+    Player& gone = NewPlayer();
+    gone.level = 50;
+    platform::Ref<Player> ref(gone);
+    world_.world().DestroyImmediate(gone.gameObject());
+    EXPECT_EQ(PlayerData(ref).level, 1);
+    SaveSystem::SavePlayer(nullptr);
+    EXPECT_EQ(Read(save_), kDefaultSave);
+}
+
+TEST_F(SaveSystemTest, ExactBytesAndBitExactRoundTrip) {
+    Player& player = NewPlayer();
+    player.level = 12;
+    player.highscore = 9999;
+    player.coins = 345;
+    float* floats[] = {&player.maxEnergy, &player.energyFillrate, &player.maxSpeed,
+                       &player.acceleration, &player.deceleration};
+    for (size_t i = 0; i < 5; ++i) *floats[i] = std::bit_cast<float>(kOddFloats[i]);
+    player.vibration = false;
+    player.tutorialPlayed = true;
+    player.failCounter = 3;
+    const Bytes expected = ExpectedSave(12, 9999, 345, kOddFloats, false, true, 3);
+
+    EXPECT_EQ(SaveSystem::Encode(PlayerData(&player)), expected);
+    player.SavePlayer();
+    EXPECT_EQ(Read(save_), expected);
+    player.SavePlayer();  // two saves in a row leave what one leaves
+    EXPECT_EQ(Read(save_), expected);
+
+    Player& loaded = NewPlayer();
+    loaded.LoadPlayer();
+    EXPECT_EQ(loaded.level, 12);
+    EXPECT_EQ(loaded.highscore, 9999);
+    EXPECT_EQ(loaded.coins, 345);
+    const float got[] = {loaded.maxEnergy, loaded.energyFillrate, loaded.maxSpeed,
+                         loaded.acceleration, loaded.deceleration};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), kOddFloats[i]) << i;
+    EXPECT_FALSE(loaded.vibration);
+    EXPECT_TRUE(loaded.tutorialPlayed);
+    EXPECT_EQ(loaded.failCounter, 3);
+    EXPECT_EQ(Read(save_), expected);  // loading does not rewrite a good file
+    EXPECT_TRUE(Kept().empty());
+}
+
+TEST_F(SaveSystemTest, AnotherObjectYieldsNothingAndLeavesTutorialPlayed) {
+    auto record = [](std::string cls, std::string lib) {
+        platform::nrbf::ClassRecord r{std::move(cls), std::move(lib), {}};
+        r.members = {{"level", int32_t{40}}, {"coins", int32_t{7}}};
+        Bytes bytes;
+        platform::nrbf::Write(r, bytes, nullptr);
+        return bytes;
+    };
+    // A whole PlayerData stream with only its class name changed.
+    Bytes renamed = kDefaultSave;
+    renamed[17 + 6 + kLibraryNameBytes + 6] = 'Q';  // "PlayerData" -> "QlayerData"
+    const std::vector<Bytes> others = {
+        record("Settings", std::string(SaveSystem::kLibraryName)),
+        record("PlayerData", "Elsewhere, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null"),
+        record("System.Version", ""),
+        renamed,
+        {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 6, 1, 0, 0, 0, 1, 'x', 11},
+    };
+    for (const Bytes& other : others) {
+        Put(save_, other);
+        Player& player = NewPlayer();
+        player.level = 9;
+        player.coins = 99;
+        player.maxSpeed = 5.0f;
+        player.vibration = false;
+        player.failCounter = 4;
+        player.tutorialPlayed = true;
+        player.LoadPlayer();
+        ExpectDefaults(player, true);
+        EXPECT_EQ(Read(save_), other);  // nothing is written in this case
+        EXPECT_FALSE(SaveSystem::LoadPlayer().has_value());
+    }
+    EXPECT_TRUE(Kept().empty());
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(SaveSystemTest, TruncatedFilesAreKeptAsideAndReplacedByDefaults) {
+    for (size_t length = 0; length < kDefaultSave.size(); ++length) {
+        // Not the default record, so a kept copy is told apart from a fresh one.
+        Bytes source = ExpectedSave(12, 1, 2, kOddFloats, false, true, 3);
+        source.resize(length);
+        Put(save_, source);
+        warnings_.clear();
+        Player& player = NewPlayer();
+        player.tutorialPlayed = true;
+        player.LoadPlayer();
+        ExpectDefaults(player, false);
+        EXPECT_EQ(Read(save_), kDefaultSave) << length;
+        std::filesystem::path kept = save_;
+        kept += ".damaged-" + std::to_string(length + 1);
+        EXPECT_EQ(Read(kept), source) << length;
+        ASSERT_EQ(warnings_.size(), 1u) << length;
+        EXPECT_NE(warnings_[0].find(save_.string()), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find("offset "), std::string::npos) << warnings_[0];
+    }
+    EXPECT_EQ(Kept().size(), kDefaultSave.size());
+}
+
+// Damage may break the stream, turn it into another object, or leave a valid PlayerData with
+// other values. Whatever it does, a later save of what was loaded must reproduce the damaged
+// bytes exactly when the file was accepted (HeaderId is the one field nobody reads).
+TEST_F(SaveSystemTest, RandomDamageNeverCrashesAndEndsInAKnownState) {
+    const Bytes original = ExpectedSave(12, 1, 2, kOddFloats, false, true, 3);
+    std::mt19937 random(20240611);
+    auto damage = [&] {
+        Bytes damaged = original;
+        const int hits = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < hits; ++i)
+            damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+        return damaged;
+    };
+    auto sameOutsideHeaderId = [](Bytes a, const Bytes& b) {
+        if (a.size() != b.size()) return false;
+        std::copy(b.begin() + 5, b.begin() + 9, a.begin() + 5);
+        return a == b;
+    };
+
+    int counts[3] = {};
+    for (int variant = 0; variant < 5000; ++variant) {
+        const Bytes damaged = damage();
+        const SaveSystem::Decoded decoded = SaveSystem::Decode(damaged);
+        ++counts[static_cast<int>(decoded.content)];
+        if (decoded.content == SaveSystem::Content::Progress) {
+            EXPECT_TRUE(sameOutsideHeaderId(SaveSystem::Encode(decoded.data), damaged));
+        } else {
+            EXPECT_FALSE(decoded.error.empty());
+        }
+    }
+    EXPECT_GT(counts[static_cast<int>(SaveSystem::Content::Damaged)], 2500);
+    EXPECT_GT(counts[static_cast<int>(SaveSystem::Content::Progress)], 100);
+
+    // A smaller share goes through the file, where each outcome leaves its own traces.
+    for (int variant = 0; variant < 200; ++variant) {
+        const Bytes damaged = damage();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        Put(save_, damaged);
+        Player& player = NewPlayer();
+        player.tutorialPlayed = true;
+        player.LoadPlayer();
+        const std::vector<std::filesystem::path> kept = Kept();
+        if (!kept.empty()) {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(Read(kept[0]), damaged);
+            EXPECT_EQ(Read(save_), kDefaultSave);
+            ExpectDefaults(player, false);
+            continue;
+        }
+        EXPECT_EQ(Read(save_), damaged) << variant;
+        const bool acceptedAsProgress =
+            sameOutsideHeaderId(SaveSystem::Encode(PlayerData(&player)), damaged);
+        if (!acceptedAsProgress) ExpectDefaults(player, true);
+    }
+}
+
+TEST_F(SaveSystemTest, FailedOrInterruptedSavesKeepThePreviousSave) {
+    Player& player = NewPlayer();
+    player.level = 3;
+    player.SavePlayer();
+    const Bytes first = Read(save_);
+
+    // The save is replaced by a rename: a second name for the old file still sees it whole,
+    // where truncating and rewriting in place would have changed it.
+    const std::filesystem::path oldInode = folder_ / "old-save";
+    std::filesystem::create_hard_link(save_, oldInode);
+    player.level = 4;
+    player.SavePlayer();
+    EXPECT_EQ(Read(oldInode), first);
+    // level is the first value, after the header, library and class records.
+    EXPECT_EQ(Read(save_)[17 + 6 + kLibraryNameBytes + 165], 4);
+
+    // A crash between writing the temporary and renaming it leaves a stray temporary beside
+    // an intact save; loading ignores it.
+    Bytes half = first;
+    half.resize(40);
+    Put(folder_ / "SkipperHop.save.tmp-999999", half);
+    Player& reloaded = NewPlayer();
+    reloaded.LoadPlayer();
+    EXPECT_EQ(reloaded.level, 4);
+
+    // A save that cannot land (the name is taken by a folder) warns and changes nothing.
+    std::filesystem::remove(save_);
+    std::filesystem::create_directories(save_ / "blocker");
+    warnings_.clear();
+    player.level = 5;
+    player.SavePlayer();
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("cannot save progress"), std::string::npos) << warnings_[0];
+    EXPECT_TRUE(std::filesystem::is_directory(save_ / "blocker"));
+    EXPECT_EQ(player.level, 5);
+    // Nor can it be read: the defaults apply and the game goes on.
+    warnings_.clear();
+    player.LoadPlayer();
+    ExpectDefaults(player, false);
+    EXPECT_FALSE(warnings_.empty());
+
+    // A data folder that cannot be created: saving and loading both warn and carry on.
+    Put(folder_ / "plain-file", {1});
+    platform::DataFolder::SetPersistent(folder_ / "plain-file" / "inner");
+    warnings_.clear();
+    player.level = 8;
+    player.SavePlayer();
+    player.LoadPlayer();
+    ExpectDefaults(player, false);
+    EXPECT_EQ(warnings_.size(), 2u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-" + std::to_string(getpid())),
+                  std::string::npos);
+}
+
+}  // namespace
+}  // namespace game
