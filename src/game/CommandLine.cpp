@@ -1,5 +1,6 @@
 #include "game/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace game {
@@ -11,6 +12,21 @@ bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// "2" or "2,10,30": frames >= 0, kept sorted and without repeats.
+bool ParseFrameList(const std::string& text, std::vector<int64_t>& out) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        int64_t frame = 0;
+        if (!ParseNumber(text.substr(start, comma - start), frame) || frame < 0) return false;
+        out.push_back(frame);
+        start = comma + 1;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
 }
 
 }  // namespace
@@ -26,6 +42,9 @@ std::string HelpText() {
            "  --data-dir DIR     folder for the save file and analytics (default:\n"
            "                     $XDG_DATA_HOME/skipperhop, else ~/.local/share/skipperhop)\n"
            "  --trace FILE       write what happens as JSON lines\n"
+           "  --content DIR      the content folder with project.json (default: content/)\n"
+           "  --dump FILE        write the whole world as JSON at the --dump-at frames\n"
+           "  --dump-at N[,M...] frames after which to dump (0: before the first frame)\n"
            "  --help             show this text\n";
 }
 
@@ -72,10 +91,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--input") {
             if (!value(v)) break;
             o.inputPath = v;
+        } else if (arg == "--content") {
+            if (!value(v)) break;
+            o.contentDir = v;
+        } else if (arg == "--dump") {
+            if (!value(v)) break;
+            o.dumpPath = v;
+        } else if (arg == "--dump-at") {
+            if (!value(v)) break;
+            if (!ParseFrameList(v, o.dumpAt)) {
+                result.error = "--dump-at: '" + v + "' is not a list of frames (N or N,M,...)";
+                break;
+            }
         } else {
             result.error = "unknown option '" + arg + "' (see --help)";
             break;
         }
+    }
+    if (result.error.empty() && o.dumpPath.has_value() != !o.dumpAt.empty()) {
+        result.error =
+            o.dumpPath ? "--dump needs --dump-at N[,M...]" : "--dump-at needs --dump FILE";
+    }
+    if (result.error.empty() && o.frames && !o.dumpAt.empty() && o.dumpAt.back() > *o.frames) {
+        result.error = "--dump-at: frame " + std::to_string(o.dumpAt.back()) +
+                       " is after the last frame (" + std::to_string(*o.frames) + ")";
     }
     return result;
 }

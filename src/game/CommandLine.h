@@ -17,6 +17,9 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> tracePath;
     std::optional<std::string> inputPath;
+    std::optional<std::string> contentDir;  // default: the source tree's content/
+    std::optional<std::string> dumpPath;
+    std::vector<int64_t> dumpAt;  // frames after which the world is dumped, ascending
 };
 
 struct ParseResult {

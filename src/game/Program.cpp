@@ -1,14 +1,19 @@
 #include "game/Program.h"
 
-#include <cstdlib>
-#include <iostream>
-
+#include "platform/content/ContentProject.h"
+#include "platform/content/SceneManager.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/content/WorldDump.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/Trace.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
 
 namespace game {
 
@@ -27,6 +32,25 @@ void RouteLogToTrace() {
             return nlohmann::json{{"level", platform::LogLevelName(level)}, {"message", message}};
         });
     });
+}
+
+// Every component and data asset type content may name: the engine's, then the game's, one
+// SKIPPERHOP_REGISTER line per type (see platform/content/TypeRegistry.h).
+void RegisterTypes() {
+    platform::RegisterBuiltinComponents();
+}
+
+std::filesystem::path ContentFolder(const Options& options) {
+    return options.contentDir ? std::filesystem::path(*options.contentDir)
+                              : std::filesystem::path(SKIPPERHOP_SOURCE_CONTENT_DIR);
+}
+
+// Rewritten after each dump, so a run that stops early still leaves the dumps it made.
+bool WriteDumps(const std::string& path, const nlohmann::json& dumps, std::string& error) {
+    std::ofstream out(path, std::ios::trunc);
+    out << nlohmann::json{{"dumps", dumps}}.dump(1) << "\n";
+    if (!out) error = "cannot write the dump file '" + path + "'";
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -61,11 +85,37 @@ int RunProgram(const Options& options) {
         return Fail("a headless run needs --frames N or an --input timeline with an \"end\" frame");
     }
 
+    RegisterTypes();
+    const std::filesystem::path contentDir = ContentFolder(options);
+    ContentError contentError;
+    std::shared_ptr<ContentProject> project = ContentProject::Open(contentDir, &contentError);
+    if (!project) {
+        contentError.file = (contentDir / contentError.file).string();
+        return Fail(contentError.ToString());
+    }
+
     Random::Global().Seed(options.seed);
     World world;
     if (script) world.SetInputSource(&*script);
-    Trace::Global().Write("start", {{"seed", options.seed}, {"dataDir", folder.path.string()}});
-    world.RunFrames(*frames);
+    Trace::Global().Write("start", {{"seed", options.seed},
+                                    {"dataDir", folder.path.string()},
+                                    {"content", contentDir.string()}});
+    SceneManager& scenes = SceneManager::Of(world);
+    scenes.SetProject(project);
+    scenes.LoadSceneNow(0);
+
+    nlohmann::json dumps = nlohmann::json::array();
+    auto nextDump = options.dumpAt.begin();
+    for (int64_t frame = 0;; ++frame) {
+        if (nextDump != options.dumpAt.end() && *nextDump == frame) {
+            dumps.push_back(DumpWorld(world));
+            std::string error;
+            if (!WriteDumps(*options.dumpPath, dumps, error)) return Fail(error);
+            ++nextDump;
+        }
+        if (frame == *frames) break;
+        world.Frame(world.HeadlessDelta());
+    }
     Trace::Global().Write("end", {{"frames", *frames}});
     Trace::Global().Close();
     Log::SetSink(nullptr);

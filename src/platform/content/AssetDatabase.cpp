@@ -1,0 +1,123 @@
+#include "platform/content/AssetDatabase.h"
+
+#include "platform/content/AssetTypes.h"
+#include "platform/content/DataAsset.h"
+#include "platform/content/Template.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+// Line and column of a byte offset, for parse errors a designer can find.
+std::string Position(const std::string& text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// What a JSON asset file holds, told by its top-level keys.
+const char* DocumentKind(const nlohmann::json& doc) {
+    if (!doc.is_object()) return nullptr;
+    if (doc.contains("root")) return Template::kKind;
+    if (doc.contains("objects")) return "scene";
+    if (doc.contains("type")) return "data asset";
+    if (doc.contains("color")) return Material::kKind;
+    return nullptr;
+}
+
+// The kind each JSON loader reads, so a field naming a file of another kind is told so.
+const char* LoaderKind(AssetLoadFn load) {
+    if (load == &Template::Load) return Template::kKind;
+    if (load == &Material::Load) return Material::kKind;
+    if (load == &DataAsset::Load) return "data asset";
+    return nullptr;
+}
+
+bool IsBuiltin(const std::string& path) {
+    return path.rfind("builtin/", 0) == 0;
+}
+
+}  // namespace
+
+AssetDatabase::AssetDatabase(std::filesystem::path root, ProjectSettings project)
+    : root_(std::move(root)),
+      project_(std::make_shared<const ProjectSettings>(std::move(project))) {}
+
+std::filesystem::path AssetDatabase::Resolve(const std::string& path) const {
+    const std::filesystem::path relative(path);
+    bool climbs = false;
+    for (const auto& part : relative) climbs = climbs || part == "..";
+    if (path.empty() || relative.is_absolute() || climbs) {
+        throw ContentException({path, "", "", "asset paths are relative to the content folder"});
+    }
+    return root_ / relative;
+}
+
+bool AssetDatabase::Exists(const std::string& path, std::string* why) const {
+    if (IsBuiltin(path) || assets_.count(path)) return true;
+    std::error_code ec;
+    try {
+        if (std::filesystem::is_regular_file(Resolve(path), ec)) return true;
+    } catch (const ContentException& e) {
+        if (why) *why = "'" + path + "': " + e.error().message;
+        return false;
+    }
+    if (why) *why = "no asset file '" + path + "' in the content folder";
+    return false;
+}
+
+std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(const std::string& path) const {
+    std::ifstream in(Resolve(path), std::ios::binary);
+    if (!in) throw ContentException({path, "", "", "cannot open the file"});
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentException({path, "", "", "malformed JSON at " + Position(text, e.byte)});
+    }
+}
+
+std::shared_ptr<Asset> AssetDatabase::Load(const std::string& path, AssetLoadFn load) {
+    if (auto it = assets_.find(path); it != assets_.end()) return it->second;
+    if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+        throw ContentException({path, "", "", "the asset refers to itself while it loads"});
+    }
+    if (const char* wanted = LoaderKind(load)) {
+        const char* found = DocumentKind(*ReadJson(path));
+        if (found && std::string_view(found) != wanted) {
+            throw FieldValueError("'" + path + "' is a " + found + ", not a " + wanted);
+        }
+    }
+    loading_.push_back(path);
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = load(*this, path);
+    } catch (const ContentException&) {
+        loading_.pop_back();
+        throw;
+    } catch (const std::exception& e) {
+        // A library error on strange input still ends as a content error, never a crash.
+        loading_.pop_back();
+        throw ContentException({path, "", "", e.what()});
+    }
+    loading_.pop_back();
+    asset->path_ = path;
+    assets_[path] = asset;
+    return asset;
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// Loads assets from the content folder, once per path, and keeps them. Paths are relative to
+// the folder and may not leave it. Loading checks the whole asset, so an asset that loads is
+// good to use.
+
+#include "platform/content/Asset.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ProjectSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class AssetDatabase {
+  public:
+    AssetDatabase(std::filesystem::path root, ProjectSettings project);
+
+    const std::filesystem::path& root() const { return root_; }
+    const ProjectSettings& project() const { return *project_; }
+    const std::shared_ptr<const ProjectSettings>& sharedProject() const { return project_; }
+
+    // The asset at path, loaded with load if it is not loaded yet. Throws ContentException for
+    // a bad asset, FieldValueError for a JSON file of another kind than load reads.
+    std::shared_ptr<Asset> Load(const std::string& path, AssetLoadFn load);
+    // For game code and tests: the asset, or null with the error filled in.
+    template <class T>
+    std::shared_ptr<T> Get(const std::string& path, ContentError* error = nullptr);
+
+    // The parsed file; throws ContentException naming the file and, for malformed JSON, the
+    // line and column.
+    std::shared_ptr<const nlohmann::json> ReadJson(const std::string& path) const;
+    // Whether path names a file in the folder or a built-in asset ("builtin/..."); why says
+    // what is wrong when not.
+    bool Exists(const std::string& path, std::string* why) const;
+    // The file's place on disk; throws for a path that is absolute or climbs out with "..".
+    std::filesystem::path Resolve(const std::string& path) const;
+
+    // The chain of templates being expanded, to catch one that includes itself.
+    std::vector<std::string>& expansionStack() { return expansionStack_; }
+
+  private:
+    std::filesystem::path root_;
+    std::shared_ptr<const ProjectSettings> project_;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
+    std::vector<std::string> expansionStack_;
+    std::vector<std::string> loading_;
+};
+
+template <class T>
+std::shared_ptr<T> AssetDatabase::Get(const std::string& path, ContentError* error) {
+    try {
+        std::shared_ptr<Asset> asset = Load(path, &T::Load);
+        if (auto typed = std::dynamic_pointer_cast<T>(asset)) return typed;
+        if (error) *error = {path, "", "", "is a " + asset->KindName()};
+    } catch (const ContentException& e) {
+        if (error) *error = e.error();
+    } catch (const FieldValueError& e) {
+        if (error) *error = {path, "", "", e.what()};
+    }
+    return nullptr;
+}
+
+}  // namespace platform

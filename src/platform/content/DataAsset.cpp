@@ -1,0 +1,73 @@
+#include "platform/content/DataAsset.h"
+
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/TypeRegistry.h"
+
+namespace platform {
+
+namespace {
+
+// A record outside any scene can name assets but no scene objects.
+class DataAssetContext final : public ReadContext {
+  public:
+    explicit DataAssetContext(AssetDatabase& db) : ReadContext(db.project()), db_(db) {}
+
+    GameObject* ResolveObject(const std::string&) override {
+        throw FieldValueError("a data asset cannot refer to scene objects");
+    }
+    ResolvedComponent ResolveComponent(const std::string&, const ComponentFilter&) override {
+        throw FieldValueError("a data asset cannot refer to scene objects");
+    }
+    std::shared_ptr<Asset> ResolveAsset(const std::string& path, AssetLoadFn load) override {
+        std::string why;
+        if (!db_.Exists(path, &why)) throw FieldValueError(why);
+        return db_.Load(path, load);
+    }
+
+  private:
+    AssetDatabase& db_;
+};
+
+}  // namespace
+
+std::string DataAsset::KindName() const {
+    return TypeRegistry::Global().NameOf(typeid(*this));
+}
+
+std::shared_ptr<Asset> DataAsset::Load(AssetDatabase& db, const std::string& path) {
+    const auto doc = db.ReadJson(path);
+    auto fail = [&](const std::string& field, const std::string& message) {
+        throw ContentException({path, "", field, message});
+    };
+    if (!doc->is_object()) fail("", "a data asset holds {\"type\": ..., \"fields\": {...}}");
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
+        if (it.key() != "type" && it.key() != "fields")
+            fail(it.key(), "unknown key in a data asset");
+    }
+    auto type = doc->find("type");
+    if (type == doc->end() || !type->is_string()) fail("type", "a data asset names its type");
+    const DataAssetType* registered =
+        TypeRegistry::Global().FindDataAsset(type->get<std::string>());
+    if (!registered) fail("type", "unknown data asset type '" + type->get<std::string>() + "'");
+    if (!registered->canCreate()) fail("type", registered->name() + " is an abstract base");
+
+    std::shared_ptr<DataAsset> asset = registered->Create();
+    asset->path_ = path;
+    auto fields = doc->find("fields");
+    if (fields == doc->end()) return asset;
+    if (!fields->is_object()) fail("fields", "expected an object of name: value");
+    DataAssetContext ctx(db);
+    for (auto it = fields->begin(); it != fields->end(); ++it) {
+        const std::string name = registered->name() + "." + it.key();
+        const Field* field = registered->table().Find(it.key());
+        if (!field) fail(name, "unknown field");
+        try {
+            field->Read(registered->Owner(*asset), *it, ctx);
+        } catch (const FieldValueError& e) {
+            fail(name, e.what());
+        }
+    }
+    return asset;
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+// A component's (or data asset's) description of itself for content: its designer fields by
+// their exact names and the methods a UI control or an animation event may call. The loader,
+// the cloner, the dump and field edits all work through it.
+
+#include "platform/content/FieldCodec.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// One designer field. owner is the object the table belongs to, as a pointer to the exact
+// class that described the field.
+class Field {
+  public:
+    explicit Field(std::string name) : name_(std::move(name)) {}
+    virtual ~Field() = default;
+    const std::string& name() const { return name_; }
+
+    // "int32", "list of Ref<Transform>", "one of Plus, Minus"
+    virtual std::string Label() const = 0;
+    // Both throw FieldValueError when the value does not fit.
+    virtual void Read(void* owner, const Json& value, ReadContext& ctx) const = 0;
+    virtual void Check(const Json& value, ReadContext& ctx) const = 0;
+    virtual Json Write(const void* owner) const = 0;
+    virtual void Copy(void* dst, const void* src, const CloneMap& map) const = 0;
+
+  private:
+    std::string name_;
+};
+
+template <class C, class V>
+class MemberField final : public Field {
+  public:
+    MemberField(std::string name, V C::*member, Codec<V> codec)
+        : Field(std::move(name)), member_(member), codec_(std::move(codec)) {}
+
+    std::string Label() const override { return codec_.Label(); }
+    void Read(void* owner, const Json& value, ReadContext& ctx) const override {
+        codec_.Read(static_cast<C*>(owner)->*member_, value, ctx);
+    }
+    void Check(const Json& value, ReadContext& ctx) const override {
+        V scratch{};
+        codec_.Read(scratch, value, ctx);
+    }
+    Json Write(const void* owner) const override {
+        return codec_.Write(static_cast<const C*>(owner)->*member_);
+    }
+    void Copy(void* dst, const void* src, const CloneMap& map) const override {
+        codec_.Copy(static_cast<C*>(dst)->*member_, static_cast<const C*>(src)->*member_, map);
+    }
+
+  private:
+    V C::*member_;
+    Codec<V> codec_;
+};
+
+// A field a class takes over from its registered base class.
+template <class C, class B>
+class InheritedField final : public Field {
+  public:
+    explicit InheritedField(const Field& base) : Field(base.name()), base_(base) {}
+
+    std::string Label() const override { return base_.Label(); }
+    void Read(void* owner, const Json& value, ReadContext& ctx) const override {
+        base_.Read(Up(owner), value, ctx);
+    }
+    void Check(const Json& value, ReadContext& ctx) const override { base_.Check(value, ctx); }
+    Json Write(const void* owner) const override { return base_.Write(Up(owner)); }
+    void Copy(void* dst, const void* src, const CloneMap& map) const override {
+        base_.Copy(Up(dst), Up(src), map);
+    }
+
+  private:
+    static B* Up(void* p) { return static_cast<B*>(static_cast<C*>(p)); }
+    static const B* Up(const void* p) { return static_cast<const B*>(static_cast<const C*>(p)); }
+    const Field& base_;
+};
+
+enum class ArgumentKind { None, Int, Float, Bool, String };
+std::string_view ArgumentKindName(ArgumentKind kind);
+
+// A method callable from a UI control or an animation event: no argument, or one int,
+// float, bool or string that the content binding supplies.
+struct Callable {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::None;
+    std::function<void(void* owner, const Json& argument)> invoke;
+
+    // Throws FieldValueError when the argument does not fit (null for a method without one).
+    void CheckArgument(const Json& argument) const;
+};
+
+class FieldTable {
+  public:
+    const Field* Find(std::string_view name) const;
+    const Callable* FindCallable(std::string_view name) const;
+    const std::vector<std::unique_ptr<Field>>& fields() const { return fields_; }
+    const std::vector<Callable>& callables() const { return callables_; }
+
+    void Add(std::unique_ptr<Field> field);
+    void Add(Callable callable);
+
+  private:
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<Callable> callables_;
+};
+
+}  // namespace platform

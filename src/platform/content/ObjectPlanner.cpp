@@ -1,0 +1,418 @@
+#include "platform/content/ObjectPlanner.h"
+
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+    if (name.empty()) return parent;
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// The first key of object that is not in allowed, or null.
+const std::string* UnknownKey(const json& object, std::initializer_list<std::string_view> allowed) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) return &it.key();
+    }
+    return nullptr;
+}
+
+// Paths of the plan's objects lead to plan nodes; no object exists yet, so lookups only say
+// whether the target is there and has the right type.
+class PlanCheckContext final : public ReadContext {
+  public:
+    PlanCheckContext(AssetDatabase& db, ObjectPlan& plan, uint32_t scope)
+        : ReadContext(db.project()), db_(db), plan_(plan), scope_(scope) {}
+
+    GameObject* ResolveObject(const std::string& path) override {
+        if (path.find(':') != std::string::npos) {
+            throw FieldValueError("'" + path + "' names a component; this field takes an object");
+        }
+        Node(path);
+        return nullptr;
+    }
+
+    ResolvedComponent ResolveComponent(const std::string& path,
+                                       const ComponentFilter& filter) override {
+        const auto [objectPath, typeName] = SplitComponentPath(path);
+        const PlanNode& node = Node(objectPath);
+        const ComponentType* transform = TypeRegistry::Global().FindComponent("Transform");
+        const ComponentType* found = nullptr;
+        if (!typeName.empty()) {
+            if (typeName == "Transform") found = transform;
+            for (const PlannedComponent& c : node.components) {
+                if (!found && c.type->name() == typeName) found = c.type;
+            }
+            if (!found) throw FieldValueError("'" + objectPath + "' has no " + typeName);
+            if (!filter.matchesType(*found)) {
+                throw FieldValueError("'" + path + "' is a " + typeName + ", not a " +
+                                      filter.label);
+            }
+        } else {
+            if (transform && filter.matchesType(*transform)) found = transform;
+            for (const PlannedComponent& c : node.components) {
+                if (!found && filter.matchesType(*c.type)) found = c.type;
+            }
+            if (!found) throw FieldValueError("'" + objectPath + "' has no " + filter.label);
+        }
+        return {nullptr, found};
+    }
+
+    std::shared_ptr<Asset> ResolveAsset(const std::string& path, AssetLoadFn load) override {
+        std::string why;
+        if (!db_.Exists(path, &why)) throw FieldValueError(why);
+        std::shared_ptr<Asset> asset = db_.Load(path, load);
+        plan_.assets.emplace(path, asset);
+        return asset;
+    }
+
+  private:
+    const PlanNode& Node(const std::string& path) const {
+        const auto& paths = plan_.scopes[scope_].paths;
+        auto it = paths.find(path);
+        if (it == paths.end()) throw FieldValueError("no object at path '" + path + "'");
+        return plan_.nodes[it->second];
+    }
+
+    AssetDatabase& db_;
+    ObjectPlan& plan_;
+    uint32_t scope_;
+};
+
+}  // namespace
+
+ObjectPlanner::ObjectPlanner(AssetDatabase& db, ObjectPlan& plan) : db_(db), plan_(plan) {
+    plan_.project = db.sharedProject();
+}
+
+void ObjectPlanner::Fail(uint32_t scope, const std::string& path, const std::string& field,
+                         const std::string& message) const {
+    throw ContentException({plan_.scopes[scope].file, path, field, message});
+}
+
+uint32_t ObjectPlanner::NewScope(const std::string& file) {
+    plan_.scopes.push_back({file, {}});
+    return static_cast<uint32_t>(plan_.scopes.size() - 1);
+}
+
+void ObjectPlanner::AddScene(const std::string& file, std::shared_ptr<const json> document) {
+    plan_.documents.push_back(document);
+    const uint32_t scope = NewScope(file);
+    const json& doc = *document;
+    if (!doc.is_object()) Fail(scope, "", "", "a scene file holds {\"objects\": [...]}");
+    if (const std::string* key = UnknownKey(doc, {"name", "objects"})) {
+        Fail(scope, "", *key, "unknown key in a scene file");
+    }
+    if (auto it = doc.find("name"); it != doc.end()) {
+        if (!it->is_string()) Fail(scope, "", "name", "expected a string");
+        plan_.name = it->get<std::string>();
+    }
+    auto objects = doc.find("objects");
+    if (objects == doc.end() || !objects->is_array()) {
+        Fail(scope, "", "objects", "a scene needs a list of objects");
+    }
+    for (size_t i = 0; i < objects->size(); ++i) {
+        AddObject((*objects)[i], -1, scope, "", "objects[" + std::to_string(i) + "]");
+    }
+}
+
+void ObjectPlanner::AddTemplate(const std::string& file, std::shared_ptr<const json> document) {
+    plan_.documents.push_back(document);
+    const uint32_t scope = NewScope(file);
+    const json& doc = *document;
+    if (!doc.is_object()) Fail(scope, "", "", "a template file holds {\"root\": object}");
+    if (const std::string* key = UnknownKey(doc, {"root"})) {
+        Fail(scope, "", *key, "unknown key in a template file");
+    }
+    auto root = doc.find("root");
+    if (root == doc.end()) Fail(scope, "", "root", "a template needs a root object");
+    AddObject(*root, -1, scope, "", "root");
+    plan_.name = plan_.nodes.front().name;
+}
+
+void ObjectPlanner::AddObject(const json& object, int32_t parent, uint32_t scope,
+                              const std::string& parentPath, const std::string& where) {
+    if (!object.is_object()) Fail(scope, parentPath, where, "expected an object");
+    if (object.contains("template")) {
+        AddInstance(object, parent, scope, parentPath, where);
+        return;
+    }
+    PlanNode node;
+    node.name = "GameObject";
+    if (auto it = object.find("name"); it != object.end()) {
+        if (!it->is_string()) Fail(scope, JoinPath(parentPath, where), "name", "expected a string");
+        node.name = it->get<std::string>();
+    }
+    const std::string path = JoinPath(parentPath, node.name);
+    if (const std::string* key = UnknownKey(
+            object, {"name", "tag", "layer", "active", "transform", "components", "children"})) {
+        Fail(scope, path, *key, "unknown key in an object");
+    }
+    node.parent = parent;
+    ReadObjectData(object, node, scope, path);
+
+    const auto index = static_cast<uint32_t>(plan_.nodes.size());
+    plan_.nodes.push_back(std::move(node));
+    plan_.scopes[scope].paths.emplace(path, index);  // the first of two namesakes is the one named
+
+    if (auto it = object.find("components"); it != object.end()) {
+        ReadComponents(*it, index, scope, path);
+    }
+    if (auto it = object.find("children"); it != object.end()) {
+        if (!it->is_array()) Fail(scope, path, "children", "expected a list of objects");
+        for (size_t i = 0; i < it->size(); ++i) {
+            AddObject((*it)[i], static_cast<int32_t>(index), scope, path,
+                      "children[" + std::to_string(i) + "]");
+        }
+    }
+}
+
+void ObjectPlanner::ReadObjectData(const json& object, PlanNode& node, uint32_t scope,
+                                   const std::string& path) {
+    const ProjectSettings& project = db_.project();
+    if (auto it = object.find("tag"); it != object.end()) {
+        if (!it->is_string()) Fail(scope, path, "tag", "expected a string");
+        node.tag = it->get<std::string>();
+        if (!project.HasTag(node.tag)) {
+            Fail(scope, path, "tag", "'" + node.tag + "' is not a tag of the project");
+        }
+    }
+    if (auto it = object.find("layer"); it != object.end()) {
+        try {
+            node.layer = ReadLayerValue(*it, project);
+        } catch (const FieldValueError& e) {
+            Fail(scope, path, "layer", e.what());
+        }
+    }
+    if (auto it = object.find("active"); it != object.end()) {
+        if (!it->is_boolean()) Fail(scope, path, "active", "expected true or false");
+        node.active = it->get<bool>();
+    }
+    auto transform = object.find("transform");
+    if (transform == object.end()) return;
+    if (!transform->is_object()) Fail(scope, path, "transform", "expected an object");
+    if (const std::string* key = UnknownKey(*transform, {"position", "rotation", "scale"})) {
+        Fail(scope, path, "transform." + *key, "unknown transform key");
+    }
+    const char* current = "";
+    try {
+        if (auto it = transform->find(current = "position"); it != transform->end()) {
+            node.position = ReadVec3Value(*it);
+        }
+        if (auto it = transform->find(current = "rotation"); it != transform->end()) {
+            node.rotation = ReadRotationValue(*it);
+        }
+        if (auto it = transform->find(current = "scale"); it != transform->end()) {
+            node.scale = ReadVec3Value(*it);
+        }
+    } catch (const FieldValueError& e) {
+        Fail(scope, path, std::string("transform.") + current, e.what());
+    }
+}
+
+void ObjectPlanner::ReadComponents(const json& list, uint32_t node, uint32_t scope,
+                                   const std::string& path) {
+    if (!list.is_array()) Fail(scope, path, "components", "expected a list of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        const std::string where = "components[" + std::to_string(i) + "]";
+        if (!entry.is_object())
+            Fail(scope, path, where, "expected {\"type\": ..., \"fields\": {...}}");
+        if (const std::string* key = UnknownKey(entry, {"type", "enabled", "fields"})) {
+            Fail(scope, path, where + "." + *key, "unknown key in a component");
+        }
+        auto type = entry.find("type");
+        if (type == entry.end() || !type->is_string()) {
+            Fail(scope, path, where, "a component needs a \"type\" name");
+        }
+        const std::string& typeName = type->get_ref<const std::string&>();
+        const ComponentType* registered = TypeRegistry::Global().FindComponent(typeName);
+        if (!registered) Fail(scope, path, where, "unknown component type '" + typeName + "'");
+        if (registered->isTransform()) {
+            Fail(scope, path, where, "Transform is object data: write it as \"transform\"");
+        }
+        if (!registered->canCreate()) {
+            Fail(scope, path, where, typeName + " is an abstract base and cannot be added");
+        }
+        PlannedComponent component;
+        component.type = registered;
+        if (auto it = entry.find("enabled"); it != entry.end()) {
+            if (!it->is_boolean())
+                Fail(scope, path, typeName + ".enabled", "expected true or false");
+            component.enabled = it->get<bool>();
+        }
+        PlanNode& target = plan_.nodes[node];
+        target.components.push_back(std::move(component));
+        const auto index = static_cast<uint32_t>(target.components.size() - 1);
+        if (auto it = entry.find("fields"); it != entry.end()) {
+            AddFieldValues(*it, node, index, scope, path, typeName);
+        }
+    }
+}
+
+void ObjectPlanner::AddFieldValues(const json& fields, uint32_t node, uint32_t component,
+                                   uint32_t scope, const std::string& path,
+                                   const std::string& where) {
+    PlannedComponent& target = plan_.nodes[node].components[component];
+    if (!fields.is_object())
+        Fail(scope, path, where, "\"fields\" must be an object of name: value");
+    const FieldTable& table = target.type->table();
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const Field* field = table.Find(it.key());
+        const std::string fieldName = target.type->name() + "." + it.key();
+        if (!field) Fail(scope, path, fieldName, "unknown field");
+        target.fields.push_back({field, &*it, scope});
+        pending_.push_back(
+            {node, component, static_cast<uint32_t>(target.fields.size() - 1), path});
+    }
+}
+
+void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t scope,
+                                const std::string& parentPath, const std::string& where) {
+    if (const std::string* key = UnknownKey(object, {"template", "name", "tag", "layer", "active",
+                                                     "transform", "overrides", "children"})) {
+        Fail(scope, JoinPath(parentPath, where), *key, "unknown key in a template instance");
+    }
+    const json& ref = object["template"];
+    if (!ref.is_string()) Fail(scope, JoinPath(parentPath, where), "template", "expected a path");
+    const std::string templatePath = ref.get<std::string>();
+
+    auto& stack = db_.expansionStack();
+    if (std::find(stack.begin(), stack.end(), templatePath) != stack.end()) {
+        std::string chain;
+        for (const std::string& t : stack) chain += t + " -> ";
+        Fail(scope, JoinPath(parentPath, where), "template",
+             "template includes itself: " + chain + templatePath);
+    }
+    std::string why;
+    if (!db_.Exists(templatePath, &why)) Fail(scope, JoinPath(parentPath, where), "template", why);
+    std::shared_ptr<Template> tmpl;
+    try {
+        tmpl = std::dynamic_pointer_cast<Template>(db_.Load(templatePath, &Template::Load));
+    } catch (const FieldValueError& e) {
+        Fail(scope, JoinPath(parentPath, where), "template", e.what());
+    }
+    if (!tmpl) {
+        Fail(scope, JoinPath(parentPath, where), "template",
+             "'" + templatePath + "' is not a template");
+    }
+    const ObjectPlan& source = tmpl->plan();
+
+    // Its nodes, scopes, documents and assets join ours, shifted to where they now sit.
+    const auto base = static_cast<uint32_t>(plan_.nodes.size());
+    const auto scopeBase = static_cast<uint32_t>(plan_.scopes.size());
+    for (const PlanScope& s : source.scopes) {
+        PlanScope shifted{s.file, {}};
+        shifted.paths.reserve(s.paths.size());
+        for (const auto& [p, i] : s.paths) shifted.paths.emplace(p, i + base);
+        plan_.scopes.push_back(std::move(shifted));
+    }
+    plan_.nodes.reserve(plan_.nodes.size() + source.nodes.size());
+    for (const PlanNode& n : source.nodes) {
+        PlanNode copy = n;
+        copy.parent = n.parent < 0 ? parent : n.parent + static_cast<int32_t>(base);
+        for (PlannedComponent& c : copy.components) {
+            for (PlannedField& f : c.fields) f.scope += scopeBase;
+        }
+        plan_.nodes.push_back(std::move(copy));
+    }
+    plan_.documents.insert(plan_.documents.end(), source.documents.begin(), source.documents.end());
+    plan_.assets.insert(source.assets.begin(), source.assets.end());
+
+    // The instance's own object data overrides the template root's.
+    PlanNode& root = plan_.nodes[base];
+    const std::string templateRootName = source.nodes.front().name;
+    if (auto it = object.find("name"); it != object.end()) {
+        if (!it->is_string()) Fail(scope, JoinPath(parentPath, where), "name", "expected a string");
+        root.name = it->get<std::string>();
+    }
+    const std::string path = JoinPath(parentPath, root.name);
+    ReadObjectData(object, root, scope, path);
+
+    // The file that holds the instance names its objects under the instance's path.
+    auto& outer = plan_.scopes[scope].paths;
+    for (const auto& [p, i] : source.scopes.front().paths) {
+        outer.emplace(path + p.substr(templateRootName.size()), i + base);
+    }
+    if (auto it = object.find("overrides"); it != object.end()) {
+        ReadOverrides(*it, scopeBase, templateRootName, scope, path);
+    }
+    if (auto it = object.find("children"); it != object.end()) {
+        if (!it->is_array()) Fail(scope, path, "children", "expected a list of objects");
+        for (size_t i = 0; i < it->size(); ++i) {
+            AddObject((*it)[i], static_cast<int32_t>(base), scope, path,
+                      "children[" + std::to_string(i) + "]");
+        }
+    }
+}
+
+void ObjectPlanner::ReadOverrides(const json& list, uint32_t templateScope,
+                                  const std::string& templateRootName, uint32_t scope,
+                                  const std::string& path) {
+    if (!list.is_array()) Fail(scope, path, "overrides", "expected a list of overrides");
+    const auto& inside = plan_.scopes[templateScope].paths;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        const std::string where = "overrides[" + std::to_string(i) + "]";
+        if (!entry.is_object())
+            Fail(scope, path, where, "expected {\"component\": ..., \"fields\": {...}}");
+        if (const std::string* key = UnknownKey(entry, {"object", "component", "fields"})) {
+            Fail(scope, path, where + "." + *key, "unknown key in an override");
+        }
+        std::string relative;
+        if (auto it = entry.find("object"); it != entry.end()) {
+            if (!it->is_string()) Fail(scope, path, where + ".object", "expected a path");
+            relative = it->get<std::string>();
+        }
+        const std::string targetPath = JoinPath(path, relative);
+        auto node =
+            inside.find(relative.empty() ? templateRootName : templateRootName + "/" + relative);
+        if (node == inside.end()) {
+            Fail(scope, path, where + ".object", "the template has no object '" + relative + "'");
+        }
+        auto type = entry.find("component");
+        if (type == entry.end() || !type->is_string()) {
+            Fail(scope, targetPath, where + ".component", "an override names its component");
+        }
+        const auto& components = plan_.nodes[node->second].components;
+        uint32_t component = 0;
+        while (component < components.size() &&
+               components[component].type->name() != type->get_ref<const std::string&>()) {
+            ++component;
+        }
+        if (component == components.size()) {
+            Fail(scope, targetPath, where + ".component",
+                 "the object has no " + type->get<std::string>() + " to override");
+        }
+        auto fields = entry.find("fields");
+        if (fields == entry.end())
+            Fail(scope, targetPath, where + ".fields", "nothing to override");
+        AddFieldValues(*fields, node->second, component, scope, targetPath, where + ".fields");
+    }
+}
+
+void ObjectPlanner::Check() {
+    for (const PendingCheck& check : pending_) {
+        const PlannedComponent& component = plan_.nodes[check.node].components[check.component];
+        const PlannedField& planned = component.fields[check.field];
+        PlanCheckContext ctx(db_, plan_, planned.scope);
+        try {
+            planned.field->Check(*planned.value, ctx);
+        } catch (const FieldValueError& e) {
+            Fail(planned.scope, check.objectPath,
+                 component.type->name() + "." + planned.field->name(), e.what());
+        }
+    }
+    pending_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// Turns scene and template documents into an ObjectPlan: reads every object, expands
+// template instances with their overrides, then checks every field value once all paths are
+// known (references may point forward). Errors throw ContentException with the file, the
+// object path and the field.
+
+#include "platform/content/ObjectPlan.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AssetDatabase;
+
+class ObjectPlanner {
+  public:
+    ObjectPlanner(AssetDatabase& db, ObjectPlan& plan);
+
+    // {"name": "...", "objects": [object, ...]}: the objects become roots.
+    void AddScene(const std::string& file, std::shared_ptr<const nlohmann::json> document);
+    // {"root": object}
+    void AddTemplate(const std::string& file, std::shared_ptr<const nlohmann::json> document);
+    // Checks the values the added files wrote (those of included templates are checked).
+    void Check();
+
+  private:
+    struct PendingCheck {
+        uint32_t node;
+        uint32_t component;
+        uint32_t field;
+        std::string objectPath;
+    };
+
+    uint32_t NewScope(const std::string& file);
+    void AddObject(const nlohmann::json& object, int32_t parent, uint32_t scope,
+                   const std::string& parentPath, const std::string& where);
+    void AddInstance(const nlohmann::json& object, int32_t parent, uint32_t scope,
+                     const std::string& parentPath, const std::string& where);
+    void ReadObjectData(const nlohmann::json& object, PlanNode& node, uint32_t scope,
+                        const std::string& path);
+    void ReadComponents(const nlohmann::json& list, uint32_t node, uint32_t scope,
+                        const std::string& path);
+    void AddFieldValues(const nlohmann::json& fields, uint32_t node, uint32_t component,
+                        uint32_t scope, const std::string& path, const std::string& where);
+    void ReadOverrides(const nlohmann::json& list, uint32_t templateScope,
+                       const std::string& templateRootName, uint32_t scope,
+                       const std::string& path);
+    [[noreturn]] void Fail(uint32_t scope, const std::string& path, const std::string& field,
+                           const std::string& message) const;
+
+    AssetDatabase& db_;
+    ObjectPlan& plan_;
+    std::vector<PendingCheck> pending_;
+};
+
+}  // namespace platform

@@ -1,0 +1,262 @@
+// Bad content: every kind of mistake is one error naming the file, the object path and the
+// field, never a crash and never a silent default.
+
+#include "ContentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace content_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kProject = R"({"scenes": ["scenes/Main.json"], "layers": ["Default", "Player"]})";
+
+// A scene whose one object carries the given component entry.
+std::string SceneWith(const std::string& component) {
+    return R"({"objects": [{"name": "Canvas", "children": [{"name": "Play", "components": [)" +
+           component + "]}]}]}";
+}
+
+struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;  // on top of project.json and the base assets
+    const char* file;
+    const char* objectPath;
+    const char* field;
+    const char* message;
+};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"unknown component type",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Nope"})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "components[0]",
+         "unknown component type 'Nope'"},
+        {"unknown field",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Kinds", "fields": {"cuont": 1}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.cuont",
+         "unknown field"},
+        {"wrong kind",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Kinds", "fields": {"count": "3"}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.count",
+         "expected a whole number"},
+        {"int out of range",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Kinds", "fields": {"count": 3000000000}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.count",
+         "out of range for an int32"},
+        {"float out of range",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Kinds", "fields": {"speed": 1e40}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.speed",
+         "out of range for a float"},
+        {"colour out of range",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Kinds", "fields": {"tint": [2, 0, 0]}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.tint",
+         "colour channels are 0..1"},
+        {"unknown enum name",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Kinds", "fields": {"mode": "Swim"}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.mode",
+         "not one of Idle, Run, Fly"},
+        {"enum number not a value",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Kinds", "fields": {"mode": 3}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.mode",
+         "expected one of Idle, Run, Fly"},
+        {"unknown layer in a mask",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "Kinds", "fields": {"mask": ["Player", "Water"]}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.mask",
+         "\"Water\" is not a layer"},
+        {"missing object",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "Kinds", "fields": {"target": "Canvas/Quit"}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.target",
+         "no object at path 'Canvas/Quit'"},
+        {"missing object in a list",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "Kinds", "fields": {"targets": ["Canvas", "Gone"]}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.targets",
+         "element 1: no object at path 'Gone'"},
+        {"component of the wrong type",
+         {{"scenes/Main.json",
+           SceneWith(
+               R"({"type": "Probe"}, {"type": "Kinds", "fields": {"peer": "Canvas/Play:Probe"}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.peer",
+         "is a Probe, not a Kinds"},
+        {"missing asset",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "Kinds", "fields": {"material": "materials/Green.json"}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.material",
+         "no asset file 'materials/Green.json'"},
+        {"asset of the wrong kind",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "Kinds", "fields": {"material": "templates/Ok.json"}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.material",
+         "is a Template"},
+        {"asset path leaving the folder",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "Kinds", "fields": {"clip": "../secret.wav"}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Kinds.clip",
+         "relative to the content folder"},
+        {"bad value inside a data asset",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "Kinds", "fields": {"entry": "data/L.json"}})")},
+          {"data/L.json", R"({"type": "LevelEntry", "fields": {"fogStartDistance": 1.5}})"}},
+         "data/L.json",
+         "",
+         "LevelEntry.fogStartDistance",
+         "expected a whole number"},
+        {"template includes itself",
+         {{"scenes/Main.json", R"({"objects": [{"template": "templates/A.json"}]})"},
+          {"templates/A.json",
+           R"({"root": {"name": "A", "children": [{"template": "templates/A.json"}]}})"}},
+         "templates/A.json",
+         "A/children[0]",
+         "template",
+         "template includes itself: templates/A.json -> templates/A.json"},
+        {"template includes itself through another",
+         {{"scenes/Main.json", R"({"objects": [{"template": "templates/A.json"}]})"},
+          {"templates/A.json",
+           R"({"root": {"name": "A", "children": [{"template": "templates/B.json"}]}})"},
+          {"templates/B.json",
+           R"({"root": {"name": "B", "children": [{"template": "templates/A.json"}]}})"}},
+         "templates/B.json",
+         "B/children[0]",
+         "template",
+         "templates/A.json -> templates/B.json -> templates/A.json"},
+        {"override of a missing object",
+         {{"scenes/Main.json",
+           R"({"objects": [{"template": "templates/Ok.json", "overrides": [{"object": "Nope", "component": "Kinds", "fields": {}}]}]})"}},
+         "scenes/Main.json",
+         "Ok",
+         "overrides[0].object",
+         "the template has no object 'Nope'"},
+        {"override with a bad reference",
+         {{"scenes/Main.json",
+           R"({"objects": [{"template": "templates/Ok.json", "overrides": [{"component": "Kinds", "fields": {"target": "Ok/Nope"}}]}]})"}},
+         "scenes/Main.json",
+         "Ok",
+         "Kinds.target",
+         "no object at path 'Ok/Nope'"},
+        {"unknown tag",
+         {{"scenes/Main.json", R"({"objects": [{"name": "X", "tag": "Enemy"}]})"}},
+         "scenes/Main.json",
+         "X",
+         "tag",
+         "'Enemy' is not a tag of the project"},
+        {"bad transform",
+         {{"scenes/Main.json", R"({"objects": [{"name": "X", "transform": {"scale": [1, 1]}}]})"}},
+         "scenes/Main.json",
+         "X",
+         "transform.scale",
+         "expected [x, y, z]"},
+        {"misspelt object key",
+         {{"scenes/Main.json", R"({"objects": [{"name": "X", "chidren": []}]})"}},
+         "scenes/Main.json",
+         "X",
+         "chidren",
+         "unknown key in an object"},
+        {"malformed JSON",
+         {{"scenes/Main.json", "{\"objects\": [\n  {\"name\": \"X\",}\n]}"}},
+         "scenes/Main.json",
+         "",
+         "",
+         "malformed JSON at line 2"},
+        {"truncated JSON",
+         {{"scenes/Main.json", R"({"objects": [{"name": "X", "components": [{"ty)"}},
+         "scenes/Main.json",
+         "",
+         "",
+         "malformed JSON"},
+        {"malformed template",
+         {{"scenes/Main.json", R"({"objects": [{"template": "templates/Bad.json"}]})"},
+          {"templates/Bad.json", "{\"root\": "}},
+         "templates/Bad.json",
+         "",
+         "",
+         "malformed JSON"},
+        {"bad project setting",
+         {{"project.json", R"({"scenes": ["scenes/Main.json"], "physics": {"fixedTimestep": 0}})"}},
+         "project.json",
+         "",
+         "physics.fixedTimestep",
+         "must be above 0"},
+        {"missing scene file",
+         {{"project.json", R"({"scenes": ["scenes/Main.json", "scenes/Gone.json"]})"}},
+         "project.json",
+         "",
+         "scenes[1]",
+         "no asset file 'scenes/Gone.json'"},
+    };
+    return cases;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ContentErrors, EachMistakeNamesFileObjectAndField) {
+    RegisterContentTestTypes();
+    const fs::path base =
+        fs::temp_directory_path() / ("skipperhop_content_errors_" + std::to_string(getpid()));
+    size_t index = 0;
+    for (const Case& c : Cases()) {
+        const fs::path dir = base / std::to_string(index++);
+        fs::remove_all(dir);
+        std::map<std::string, std::string> files = {
+            {"project.json", kProject},
+            {"scenes/Main.json", R"({"objects": []})"},
+            {"templates/Ok.json",
+             R"({"root": {"name": "Ok", "components": [{"type": "Kinds"}]}})"}};
+        for (const auto& [path, text] : c.files) files[path] = text;
+        for (const auto& [path, text] : files) WriteFile(dir / path, text);
+
+        platform::ContentError error;
+        EXPECT_FALSE(platform::ContentProject::Open(dir, &error)) << c.name;
+        EXPECT_EQ(error.file, c.file) << c.name << ": " << error.ToString();
+        EXPECT_EQ(error.objectPath, c.objectPath) << c.name << ": " << error.ToString();
+        EXPECT_EQ(error.field, c.field) << c.name << ": " << error.ToString();
+        EXPECT_NE(error.message.find(c.message), std::string::npos)
+            << c.name << ": " << error.ToString();
+        EXPECT_EQ(error.ToString().find('\n'), std::string::npos) << c.name;
+    }
+    fs::remove_all(base);
+}
+
+}  // namespace
+}  // namespace content_test
