@@ -1,4 +1,5 @@
 #include "flow/Player.h"
+#include "platform/content/TypeRegistry.h"
 
 #include "flow/PlayerData.h"
 #include "flow/SaveSystem.h"
@@ -35,6 +36,21 @@ void Player::LoadPlayer() {
     deceleration = 0.0f;
     vibration = true;
     failCounter = 0;
+}
+
+SKIPPERHOP_COMPONENT(Player, "Player") {
+    t.Field("level", &Player::level);
+    t.Field("highscore", &Player::highscore);
+    t.Field("coins", &Player::coins);
+    t.Field("maxEnergy", &Player::maxEnergy);
+    t.Field("energyFillrate", &Player::energyFillrate);
+    t.Field("maxSpeed", &Player::maxSpeed);
+    t.Field("acceleration", &Player::acceleration);
+    t.Field("deceleration", &Player::deceleration);
+    t.Field("vibration", &Player::vibration);
+    t.Field("tutorialPlayed", &Player::tutorialPlayed);
+    t.Field("failCounter", &Player::failCounter);
+    t.Callable("SavePlayer", &Player::SavePlayer);
 }
 
 }  // namespace game

@@ -1,14 +1,20 @@
 #include "game/Program.h"
 
+#include "game/GameTypes.h"
+
 #include "platform/content/ContentProject.h"
+#include "platform/content/FieldEdit.h"
+#include "platform/core/Event.h"
 #include "platform/content/SceneManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/content/WorldDump.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/services/Trace.h"
 
 #include <cstdlib>
@@ -34,12 +40,6 @@ void RouteLogToTrace() {
     });
 }
 
-// Every component and data asset type content may name: the engine's, then the game's, one
-// SKIPPERHOP_REGISTER line per type (see platform/content/TypeRegistry.h).
-void RegisterTypes() {
-    platform::RegisterBuiltinComponents();
-}
-
 std::filesystem::path ContentFolder(const Options& options) {
     return options.contentDir ? std::filesystem::path(*options.contentDir)
                               : std::filesystem::path(SKIPPERHOP_SOURCE_CONTENT_DIR);
@@ -51,6 +51,48 @@ bool WriteDumps(const std::string& path, const nlohmann::json& dumps, std::strin
     out << nlohmann::json{{"dumps", dumps}}.dump(1) << "\n";
     if (!out) error = "cannot write the dump file '" + path + "'";
     return static_cast<bool>(out);
+}
+
+// The first active component of a registered type, depth first through the open scenes.
+platform::Component* FindActive(const platform::Transform& t, std::string_view typeName) {
+    const platform::GameObject& obj = t.gameObject();
+    if (!obj.activeInHierarchy()) return nullptr;
+    for (const auto& c : obj.components()) {
+        const platform::ComponentType* type = platform::TypeRegistry::Global().TypeOf(*c);
+        if (type && type->name() == typeName && c->isActiveAndEnabled()) return c.get();
+    }
+    for (const platform::Transform* child : t.children()) {
+        if (platform::Component* found = FindActive(*child, typeName)) return found;
+    }
+    return nullptr;
+}
+
+// Runs a timeline's call: "Type.Method" on the first active component of that type, or
+// "Object/Path:Type.Method" on that object's.
+std::string RunCall(platform::World& world, const std::string& target) {
+    const size_t dot = target.rfind('.');
+    if (dot == std::string::npos) return "expected Type.Method or Object/Path:Type.Method";
+    const std::string method = target.substr(dot + 1);
+    const std::string where = target.substr(0, dot);
+    platform::Component* component = nullptr;
+    if (const size_t colon = where.find(':'); colon != std::string::npos) {
+        platform::GameObject* obj = platform::FindByPath(world, where.substr(0, colon));
+        if (obj) component = FindActive(obj->transform(), where.substr(colon + 1));
+    } else {
+        for (const auto& scene : world.scenes()) {
+            for (const platform::GameObject* root : scene->roots()) {
+                if ((component = FindActive(root->transform(), where))) break;
+            }
+            if (component) break;
+        }
+    }
+    if (!component) return "no active " + where;
+    const auto error = platform::CallMethod(*component, method);
+    return error ? error->ToString() : std::string();
+}
+
+void TraceEvent(const platform::Event& e) {
+    platform::Trace::Global().WriteLazy("event", [&] { return nlohmann::json{{"name", e.name()}}; });
 }
 
 }  // namespace
@@ -94,9 +136,16 @@ int RunProgram(const Options& options) {
         return Fail(contentError.ToString());
     }
 
+    DataFolder::SetPersistent(folder.path);
     Random::Global().Seed(options.seed);
+    if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
     World world;
-    if (script) world.SetInputSource(&*script);
+    EventSystem& events = EventSystem::Current();
+    if (script) {
+        script->SetElementLocator([&](const std::string& name, Vec2& centre) { return events.ElementCenter(name, centre); });
+        script->SetCallHandler([&](const std::string& target) { return RunCall(world, target); });
+        world.SetInputSource(&*script);
+    }
     Trace::Global().Write("start", {{"seed", options.seed},
                                     {"dataDir", folder.path.string()},
                                     {"content", contentDir.string()}});
@@ -116,8 +165,10 @@ int RunProgram(const Options& options) {
         if (frame == *frames) break;
         world.Frame(world.HeadlessDelta());
     }
+    StoredSettings::Global().Save();
     Trace::Global().Write("end", {{"frames", *frames}});
     Trace::Global().Close();
+    Event::SetRaiseObserver(nullptr);
     Log::SetSink(nullptr);
     return 0;
 }

@@ -7,6 +7,19 @@ namespace platform {
 
 void RegisterBuiltinComponents(TypeRegistry& registry) {
     registry.AddTransform();
+    SKIPPERHOP_REGISTER(registry, Canvas);
+    SKIPPERHOP_REGISTER(registry, RectTransform);
+    SKIPPERHOP_REGISTER(registry, Image);
+    SKIPPERHOP_REGISTER(registry, Text);
+    SKIPPERHOP_REGISTER(registry, Button);
+    SKIPPERHOP_REGISTER(registry, Toggle);
+    SKIPPERHOP_REGISTER(registry, ParticleEmitter);
+    SKIPPERHOP_REGISTER(registry, AudioSource);
+    SKIPPERHOP_REGISTER(registry, BoxCollider);
+    SKIPPERHOP_REGISTER(registry, SphereCollider);
+    SKIPPERHOP_REGISTER(registry, CapsuleCollider);
+    SKIPPERHOP_REGISTER(registry, Rigidbody);
+    SKIPPERHOP_REGISTER(registry, CharacterController);
 }
 
 }  // namespace platform

@@ -59,6 +59,41 @@ class MemberField final : public Field {
     Codec<V> codec_;
 };
 
+// A designer field behind a getter and a setter, for engine components whose setters do work
+// (a collider's size rebuilds its shape).
+template <class C, class V>
+class PropertyField final : public Field {
+  public:
+    using Getter = V (C::*)() const;
+    using Setter = void (C::*)(V);
+    PropertyField(std::string name, Getter get, Setter set, Codec<V> codec)
+        : Field(std::move(name)), get_(get), set_(set), codec_(std::move(codec)) {}
+
+    std::string Label() const override { return codec_.Label(); }
+    void Read(void* owner, const Json& value, ReadContext& ctx) const override {
+        V v{};
+        codec_.Read(v, value, ctx);
+        (static_cast<C*>(owner)->*set_)(std::move(v));
+    }
+    void Check(const Json& value, ReadContext& ctx) const override {
+        V scratch{};
+        codec_.Read(scratch, value, ctx);
+    }
+    Json Write(const void* owner) const override {
+        return codec_.Write((static_cast<const C*>(owner)->*get_)());
+    }
+    void Copy(void* dst, const void* src, const CloneMap& map) const override {
+        V v{};
+        codec_.Copy(v, (static_cast<const C*>(src)->*get_)(), map);
+        (static_cast<C*>(dst)->*set_)(std::move(v));
+    }
+
+  private:
+    Getter get_;
+    Setter set_;
+    Codec<V> codec_;
+};
+
 // A field a class takes over from its registered base class.
 template <class C, class B>
 class InheritedField final : public Field {

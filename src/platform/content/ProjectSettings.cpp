@@ -1,5 +1,7 @@
 #include "platform/content/ProjectSettings.h"
 
+#include "platform/physics/PhysicsWorld.h"
+
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/World.h"
@@ -238,6 +240,11 @@ void ProjectSettings::ApplyTo(World& world) const {
     world.clock().fixedDeltaTime = physics.fixedTimestep;
     world.clock().targetFrameRate = targetFrameRate;
     world.input().Configure(axes, buttons);
+    PhysicsSettings settings;
+    settings.gravity = physics.gravity;
+    settings.layerMasks = collisionMasks;
+    settings.solverIterations = physics.solverIterations;
+    PhysicsWorld::Of(world).Configure(settings);
 }
 
 }  // namespace platform

@@ -19,7 +19,7 @@ namespace platform {
 class World;
 struct ContentError;
 
-struct PhysicsSettings {
+struct ProjectPhysics {
     Vec3 gravity{0, -9.81f, 0};
     float fixedTimestep = 0.02f;
     int solverIterations = 6;
@@ -35,7 +35,7 @@ struct ProjectSettings {
     std::array<uint32_t, kLayerCount> collisionMasks;
     std::vector<AxisConfig> axes;
     std::vector<ButtonConfig> buttons;
-    PhysicsSettings physics;
+    ProjectPhysics physics;
     Vec2 referenceResolution{1080, 1920};
     int targetFrameRate = 60;
 
@@ -50,7 +50,7 @@ struct ProjectSettings {
 
     // Reads project.json's document; file names the file in errors. Throws ContentException.
     static ProjectSettings FromJson(const nlohmann::json& doc, const std::string& file);
-    // Clocks and input of the world; physics reads its part from here itself.
+    // Clocks, input and physics of the world.
     void ApplyTo(World& world) const;
 };
 

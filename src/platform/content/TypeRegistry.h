@@ -175,6 +175,18 @@ class FieldTableBuilder {
         Add(std::move(name), member, Codec<V>(std::move(names)));
     }
 
+    // A designer field read and written through the class's getter and setter.
+    template <class V, class B>
+        requires(std::is_base_of_v<B, C> && !std::is_enum_v<V>)
+    void Property(std::string name, V (B::*get)() const, void (B::*set)(V)) {
+        AddProperty(std::move(name), get, set, Codec<V>{});
+    }
+    template <class V, class B>
+        requires(std::is_base_of_v<B, C> && std::is_enum_v<V>)
+    void Property(std::string name, V (B::*get)() const, void (B::*set)(V), EnumNames names) {
+        AddProperty(std::move(name), get, set, Codec<V>(std::move(names)));
+    }
+
     // A method for UI controls and animation events: void(), or void(int | float | bool |
     // std::string) with the argument from the binding.
     template <class B>
@@ -219,6 +231,12 @@ class FieldTableBuilder {
     }
 
   private:
+    template <class V, class B>
+    void AddProperty(std::string name, V (B::*get)() const, void (B::*set)(V), Codec<V> codec) {
+        table_.Add(std::make_unique<PropertyField<C, V>>(
+            std::move(name), static_cast<V (C::*)() const>(get), static_cast<void (C::*)(V)>(set),
+            std::move(codec)));
+    }
     template <class V, class B>
     void Add(std::string name, V B::*member, Codec<V> codec) {
         table_.Add(std::make_unique<MemberField<C, V>>(std::move(name), static_cast<V C::*>(member),

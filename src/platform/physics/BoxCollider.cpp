@@ -1,4 +1,5 @@
 #include "platform/physics/BoxCollider.h"
+#include "platform/content/TypeRegistry.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
@@ -12,6 +13,12 @@ void BoxCollider::SetSize(Vec3 size) {
     }
     size_ = size;
     ShapeChanged();
+}
+
+SKIPPERHOP_COMPONENT(BoxCollider, "BoxCollider") {
+    t.Property("isTrigger", &BoxCollider::isTrigger, &BoxCollider::SetTrigger);
+    t.Property("center", &BoxCollider::center, &BoxCollider::SetCenter);
+    t.Property("size", &BoxCollider::size, &BoxCollider::SetSize);
 }
 
 }  // namespace platform

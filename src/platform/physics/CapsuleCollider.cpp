@@ -1,4 +1,5 @@
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/content/TypeRegistry.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
@@ -26,6 +27,14 @@ void CapsuleCollider::SetHeight(float height) {
 void CapsuleCollider::SetDirection(CapsuleAxis axis) {
     direction_ = axis;
     ShapeChanged();
+}
+
+SKIPPERHOP_COMPONENT(CapsuleCollider, "CapsuleCollider") {
+    t.Property("isTrigger", &CapsuleCollider::isTrigger, &CapsuleCollider::SetTrigger);
+    t.Property("center", &CapsuleCollider::center, &CapsuleCollider::SetCenter);
+    t.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius);
+    t.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight);
+    t.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection, {"X", "Y", "Z"});
 }
 
 }  // namespace platform

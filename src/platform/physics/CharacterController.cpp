@@ -1,4 +1,5 @@
 #include "platform/physics/CharacterController.h"
+#include "platform/content/TypeRegistry.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -236,6 +237,15 @@ void CharacterController::DeliverHits() {
     if (!Object::Resolve(me)) return;
     --deliveryDepth_;
     if (deliveryDepth_ == 0) batch.clear();
+}
+
+SKIPPERHOP_COMPONENT(CharacterController, "CharacterController") {
+    t.Property("center", &Collider::center, &Collider::SetCenter);
+    t.Property("radius", &CharacterController::radius, &CharacterController::SetRadius);
+    t.Property("height", &CharacterController::height, &CharacterController::SetHeight);
+    t.Property("stepOffset", &CharacterController::stepOffset, &CharacterController::SetStepOffset);
+    t.Property("slopeLimit", &CharacterController::slopeLimit, &CharacterController::SetSlopeLimit);
+    t.Property("skinWidth", &CharacterController::skinWidth, &CharacterController::SetSkinWidth);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/physics/Rigidbody.h"
+#include "platform/content/TypeRegistry.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -116,6 +117,15 @@ void Rigidbody::MoveRotation(Quat rotation) {
     }
     record_->moveRotation = rotation.Normalized();
     record_->hasMoveRotation = true;
+}
+
+SKIPPERHOP_COMPONENT(Rigidbody, "Rigidbody") {
+    t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass);
+    t.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag);
+    t.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag);
+    t.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
+    t.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
+    t.Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);
 }
 
 }  // namespace platform

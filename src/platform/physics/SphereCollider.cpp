@@ -1,4 +1,5 @@
 #include "platform/physics/SphereCollider.h"
+#include "platform/content/TypeRegistry.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
@@ -12,6 +13,12 @@ void SphereCollider::SetRadius(float radius) {
     }
     radius_ = radius;
     ShapeChanged();
+}
+
+SKIPPERHOP_COMPONENT(SphereCollider, "SphereCollider") {
+    t.Property("isTrigger", &SphereCollider::isTrigger, &SphereCollider::SetTrigger);
+    t.Property("center", &SphereCollider::center, &SphereCollider::SetCenter);
+    t.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
 }
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 #include "platform/ui/Button.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/ui/UiEventCodec.h"
 
 #include "platform/services/Trace.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +13,11 @@ void Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
     Trace::Global().WriteLazy("click", [&] { return nlohmann::json{{"button", gameObject().Path()}}; });
     onClick.Invoke();
+}
+
+SKIPPERHOP_COMPONENT(Button, "Button") {
+    t.Field("interactable", &Button::interactable);
+    t.Field("onClick", &Button::onClick);
 }
 
 }  // namespace platform

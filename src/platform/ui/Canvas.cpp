@@ -1,4 +1,5 @@
 #include "platform/ui/Canvas.h"
+#include "platform/content/TypeRegistry.h"
 
 #include <cmath>
 
@@ -17,6 +18,12 @@ float Canvas::scaleFactor() const {
 Vec2 Canvas::size() const {
     const float scale = scaleFactor();
     return {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
+}
+
+SKIPPERHOP_COMPONENT(Canvas, "Canvas") {
+    t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace platform

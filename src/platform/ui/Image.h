@@ -1,8 +1,7 @@
 #pragma once
 // A UI picture: a sprite tinted by a colour, optionally filled only in part (progress bars).
 
-#include <string>
-
+#include "platform/content/AssetTypes.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {
@@ -11,8 +10,8 @@ class Image final : public Graphic {
 public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    // The sprite's asset path under content/ ("" draws a plain rectangle).
-    std::string sprite;
+    // Without a sprite the image is a plain rectangle of its colour.
+    AssetRef<Sprite> sprite;
     bool filled = false;
     FillMethod fillMethod = FillMethod::Horizontal;
     // Fraction shown when filled, 0 .. 1.

@@ -1,4 +1,5 @@
 #include "platform/ui/RectTransform.h"
+#include "platform/content/TypeRegistry.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -53,5 +54,13 @@ bool RectTransform::ScreenRect(Rect& out) const {
 }
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+
+SKIPPERHOP_COMPONENT(RectTransform, "RectTransform") {
+    t.Field("anchorMin", &RectTransform::anchorMin);
+    t.Field("anchorMax", &RectTransform::anchorMax);
+    t.Field("pivot", &RectTransform::pivot);
+    t.Field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+}
 
 }  // namespace platform

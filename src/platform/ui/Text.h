@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/content/AssetTypes.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {
@@ -14,8 +15,8 @@ public:
     std::string text;
     int fontSize = 32;
     Alignment alignment = Alignment::Center;
-    // Font asset path under content/ ("" uses the default font).
-    std::string font;
+    // Without a font the default one is used.
+    AssetRef<Font> font;
 
     Text() { raycastTarget = false; }
     void SetText(std::string value) { text = std::move(value); }

@@ -1,4 +1,6 @@
 #include "platform/ui/Toggle.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/ui/UiEventCodec.h"
 
 #include "platform/core/GameObject.h"
 
@@ -21,6 +23,13 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 
 void Toggle::ShowGraphic() {
     if (GameObject* g = graphic.get()) g->SetActive(isOn);
+}
+
+SKIPPERHOP_COMPONENT(Toggle, "Toggle") {
+    t.Field("interactable", &Toggle::interactable);
+    t.Field("isOn", &Toggle::isOn);
+    t.Field("graphic", &Toggle::graphic);
+    t.Field("onValueChanged", &Toggle::onValueChanged);
 }
 
 }  // namespace platform

@@ -1,15 +1,10 @@
 #include "platform/ui/UiCall.h"
 
+#include "platform/content/FieldEdit.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 
 namespace platform {
-
-namespace {
-UiEvent::Invoker g_invoker = nullptr;
-}  // namespace
-
-void UiEvent::SetInvoker(Invoker invoker) { g_invoker = invoker; }
 
 void UiEvent::Invoke() const {
     for (const UiCall& call : calls) {
@@ -18,13 +13,11 @@ void UiEvent::Invoke() const {
             Log::Misuse("UI", "a bound call to " + call.method + " has no target; skipped");
             continue;
         }
-        std::string error;
-        if (!g_invoker || !g_invoker(*target, call.method, call.argument, &error)) {
-            Log::Misuse("UI", target->gameObject().Path() + ": cannot call " + call.method +
-                                  (error.empty() ? "" : ": " + error));
+        if (auto error = CallMethod(*target, call.method, call.argument)) {
+            Log::Misuse("UI", error->ToString());
         }
     }
-    // A listener may add or remove listeners; run the ones there were when the click came.
+    // A listener may add or remove listeners; run the ones there were when the event came.
     const auto listeners = listeners_;
     for (const auto& listener : listeners) listener();
 }

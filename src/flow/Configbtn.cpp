@@ -1,0 +1,52 @@
+#include "flow/Configbtn.h"
+#include "platform/content/TypeRegistry.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace game {
+
+namespace {
+
+// Moves toward the bound by at most step; lands on it when within step.
+float Approach(float value, float bound, float step) {
+    if (std::fabs(bound - value) <= step) return bound;
+    return value < bound ? value + step : value - step;
+}
+
+}  // namespace
+
+void Configbtn::onActivate() {
+    scaleVector_ = {1, 1, 1};
+    transform().SetLocalScale({0, 0, 0});
+    grow = true;
+}
+
+void Configbtn::onFrame() {
+    if (grow) {
+        currentRatio = Approach(currentRatio, growthBound, approachSpeed);
+        transform().SetLocalScale(scaleVector_ * currentRatio);
+        grow = currentRatio <= growthBound - epsilon_;
+    } else if (shrink) {
+        currentRatio = Approach(currentRatio, shrinkBound, approachSpeed);
+        transform().SetLocalScale(scaleVector_ * currentRatio);
+        if (currentRatio < shrinkBound + epsilon_) {
+            shrink = false;
+            gameObject().SetActive(false);
+        }
+    }
+}
+
+SKIPPERHOP_COMPONENT(Configbtn, "Configbtn") {
+    t.Field("approachSpeed", &Configbtn::approachSpeed);
+    t.Field("growthBound", &Configbtn::growthBound);
+    t.Field("shrinkBound", &Configbtn::shrinkBound);
+    t.Field("currentRatio", &Configbtn::currentRatio);
+    t.Field("grow", &Configbtn::grow);
+    t.Field("shrink", &Configbtn::shrink);
+    t.Field("delay", &Configbtn::delay);
+}
+
+}  // namespace game

@@ -1,0 +1,275 @@
+#include "flow/GameManager.h"
+#include "platform/content/TypeRegistry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "flow/ConfigButton.h"
+#include "flow/Player.h"
+#include "flow/SaveSystem.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
+#include "platform/services/Trace.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+// Sums and products of coin counts wrap like the 32-bit integers they are.
+int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+
+const char* PageName(GameManager::PageState state) {
+    switch (state) {
+        case GameManager::PageState::MainMenu: return "MainMenu";
+        case GameManager::PageState::Play: return "Play";
+        case GameManager::PageState::LevelWin: return "LevelWin";
+        case GameManager::PageState::GameOver: return "GameOver";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void GameManager::ShowNumber(const Ref<Text>& label, int32_t value) {
+    if (Text* t = label.get()) t->SetText(std::to_string(value));
+}
+
+void GameManager::SetShown(const Ref<GameObject>& obj, bool shown) {
+    if (GameObject* o = obj.get()) o->SetActive(shown);
+}
+
+void GameManager::onCreate() {
+    Time::SetTargetFrameRate(60);
+    vibration_ = true;
+    if (Instance) {
+        World::Current().Destroy(gameObject());
+    } else {
+        Instance = this;
+        gameOver_ = true;
+        World::Current().DontDestroyOnLoad(gameObject());
+    }
+    if (Player* p = player.get()) p->LoadPlayer();
+    if (Player* p = player.get()) {
+        ShowNumber(highscore, p->highscore);
+        ShowNumber(coinsText, p->coins);
+    }
+    if (Toggle* t = vibrationButton.get()) t->SetIsOnWithoutNotify(false);
+}
+
+void GameManager::onFirstFrame() { SetPageState(PageState::MainMenu); }
+
+void GameManager::SetPageState(PageState state) {
+    SetShown(MainMenuCanvas, false);
+    SetShown(progressCanvas, false);
+    SetShown(LevelwinCanvas, false);
+    SetShown(GameOverCanvas, false);
+    SetShown(TapToPlay, false);
+    if (ConfigButton* c = configBtn.get()) c->CloseConfig();
+    Player* p = player.get();
+    SetShown(skipLevelButton, p && p->failCounter > 1);
+    Trace::Global().WriteLazy("page", [&] { return nlohmann::json{{"page", PageName(state)}}; });
+
+    switch (state) {
+        case PageState::MainMenu:
+            lvlMultiplier = 0;
+            if (Text* t = levelText.get()) {
+                t->SetText(p && p->tutorialPlayed ? "Level " + std::to_string(p->level) : "Tutorial");
+            }
+            gameOver_ = true;
+            SetShown(MainMenuCanvas, true);
+            if (!prepare_) {
+                OnPrepareLevel.Raise();
+                prepare_ = true;
+            }
+            SetShown(TapToPlay, true);
+            break;
+        case PageState::Play:
+            prepare_ = false;
+            currentLevelCoins_ = 0;
+            SetShown(progressCanvas, true);
+            gameOver_ = false;
+            break;
+        case PageState::LevelWin:
+            SetShown(LevelwinCanvas, true);
+            break;
+        case PageState::GameOver:
+            SetShown(progressCanvas, true);
+            SetShown(GameOverCanvas, true);
+            break;
+    }
+}
+
+void GameManager::StartGame() {
+    currentLevelCoins_ = 0;
+    OnNextLevel.Raise();
+    SetPageState(PageState::Play);
+    Analytics::ReportGameStarted(std::to_string(player ? player->level : 0));
+}
+
+void GameManager::LevelFinish(bool win) {
+    if (gameOver_) return;
+    const float now = Time::time();
+    if (now - endTimer_ < 0.5f) return;
+    endTimer_ = now;
+    gameOver_ = true;
+    Trace::Global().WriteLazy("levelFinish", [&] { return nlohmann::json{{"win", win}}; });
+
+    OnLevelEnd.Raise();
+    Player* p = player.get();
+    const int32_t n = p && p->tutorialPlayed ? p->level : 0;
+    Analytics::ReportGameFinished(win, static_cast<float>(n), std::to_string(n));
+
+    if (win) {
+        LevelEndingCoins();
+        if ((p = player.get())) {
+            p->failCounter = 0;
+            levelFailCounter = 0;
+            p->tutorialPlayed = true;
+            p->level = Wrap(int64_t{p->level} + 1);
+        }
+        OnLevelWin.Raise();
+        SetPageState(PageState::LevelWin);
+    } else {
+        OnLevelFail.Raise();
+        if ((p = player.get())) p->failCounter = Wrap(int64_t{p->failCounter} + 1);
+        SetPageState(PageState::GameOver);
+        levelFailCounter = Wrap(int64_t{levelFailCounter} + 1);
+    }
+    if ((p = player.get()) && score_ > p->highscore) {
+        p->highscore = score_;
+        ShowNumber(highscore, score_);
+    }
+    SaveSystem::SavePlayer(player.get());
+}
+
+void GameManager::LevelEndingCoins() {
+    ShowNumber(currentLevelCoinsText, currentLevelCoins_);
+    GameObject* nextButton = NextLevelButton ? &NextLevelButton->gameObject() : nullptr;
+    if (nextButton) nextButton->SetActive(false);
+    const int32_t bonus = Wrap(int64_t{lvlMultiplier} * int64_t{currentLevelCoins_});
+    const int32_t total = Wrap(int64_t{bonus} + currentLevelCoins_);
+    ShowNumber(levelEndCoinsAmount, bonus);
+    ShowNumber(totalAmountText, total);
+    score_ = total;
+    Player* p = player.get();
+    if (p) p->coins = Wrap(int64_t{p->coins} + bonus - std::min(maxImageCoins_, bonus));
+    SaveSystem::SavePlayer(p);
+    if (p) ShowNumber(coinsText, p->coins);
+    if (Text* t = multiplierText.get()) t->SetText("x" + std::to_string(lvlMultiplier));
+    if (NextLevelButton) NextLevelButton->gameObject().SetActive(true);
+}
+
+void GameManager::SetMultiply(int amount) {
+    if (lvlMultiplier < amount) lvlMultiplier = amount;
+}
+
+void GameManager::OnCoinCollect(int amount, bool showImage) {
+    if (showImage && !coinImages.empty()) {
+        const auto count = static_cast<int64_t>(coinImages.size());
+        const auto index = static_cast<size_t>(((int64_t{coinIndex_} % count) + count) % count);
+        SetShown(coinImages[index], true);
+        coinIndex_ = Wrap(int64_t{coinIndex_} + 1);
+    }
+    if (amount == 0) return;
+    currentLevelCoins_ = Wrap(int64_t{currentLevelCoins_} + amount);
+    if (Player* p = player.get()) {
+        p->coins = Wrap(int64_t{p->coins} + amount);
+        ShowNumber(coinsText, p->coins);
+    }
+    OnCollectCoin.Raise();
+    if (gameOver_) Haptics::Play(HapticPreset::RigidImpact);
+}
+
+void GameManager::NextLevel() {
+    OnPrepareLevel.Raise();
+    SetPageState(PageState::MainMenu);
+}
+
+void GameManager::SkipLevel() {
+    if (Player* p = player.get()) p->level = Wrap(int64_t{p->level} + 1);
+    NextLevel();
+}
+
+void GameManager::PlayAgain() { SetPageState(PageState::MainMenu); }
+
+void GameManager::DEBUGlevel() {
+    if (Player* p = player.get()) {
+        p->failCounter = 0;
+        p->level = Wrap(int64_t{p->level} + 1);
+    }
+    NextLevel();
+}
+
+void GameManager::LevelFailed() {
+    if (Player* p = player.get()) p->failCounter = Wrap(int64_t{p->failCounter} + 1);
+}
+
+void GameManager::Prepare() { OnPrepareLevel.Raise(); }
+
+void GameManager::OnNoVibration() {
+    if (vibration_) {
+        vibration_ = false;
+        Haptics::SetEnabled(false);
+    } else {
+        vibration_ = true;
+        Haptics::SetEnabled(true);
+        Haptics::Play(HapticPreset::Success);
+    }
+}
+
+void GameManager::ChangeSound() { AudioListener::SetVolume(AudioListener::volume() < 0.5f ? 1.0f : 0.0f); }
+
+void GameManager::SetPageStateByNumber(int state) {
+    if (state < 0 || state > 3) {
+        Log::Misuse("GameManager", "SetPageState: no page " + std::to_string(state) + "; ignored");
+        return;
+    }
+    SetPageState(static_cast<PageState>(state));
+}
+
+SKIPPERHOP_COMPONENT(GameManager, "GameManager") {
+    t.Field("tutorialDedo", &GameManager::tutorialDedo);
+    t.Field("TapToPlay", &GameManager::TapToPlay);
+    t.Field("skipLevelButton", &GameManager::skipLevelButton);
+    t.Field("LevelwinCanvas", &GameManager::LevelwinCanvas);
+    t.Field("MainMenuCanvas", &GameManager::MainMenuCanvas);
+    t.Field("progressCanvas", &GameManager::progressCanvas);
+    t.Field("levelText", &GameManager::levelText);
+    t.Field("GameOverCanvas", &GameManager::GameOverCanvas);
+    t.Field("configBtn", &GameManager::configBtn);
+    t.Field("coinsText", &GameManager::coinsText);
+    t.Field("levelEndCoinsAmount", &GameManager::levelEndCoinsAmount);
+    t.Field("currentLevelCoinsText", &GameManager::currentLevelCoinsText);
+    t.Field("multiplierText", &GameManager::multiplierText);
+    t.Field("totalAmountText", &GameManager::totalAmountText);
+    t.Field("NextLevelButton", &GameManager::NextLevelButton);
+    t.Field("highscore", &GameManager::highscore);
+    t.Field("player", &GameManager::player);
+    t.Field("levelFailCounter", &GameManager::levelFailCounter);
+    t.Property("gameOver", &GameManager::gameOver, &GameManager::SetGameOver);
+    t.Field("vibrationButton", &GameManager::vibrationButton);
+    t.Field("coinImages", &GameManager::coinImages);
+    t.Field("lvlMultiplier", &GameManager::lvlMultiplier);
+    t.Callable("StartGame", &GameManager::StartGame);
+    t.Callable("SetPageState", &GameManager::SetPageStateByNumber);
+    t.Callable("NextLevel", &GameManager::NextLevel);
+    t.Callable("SkipLevel", &GameManager::SkipLevel);
+    t.Callable("PlayAgain", &GameManager::PlayAgain);
+    t.Callable("DEBUGlevel", &GameManager::DEBUGlevel);
+    t.Callable("LevelFailed", &GameManager::LevelFailed);
+    t.Callable("Prepare", &GameManager::Prepare);
+    t.Callable("OnNoVibration", &GameManager::OnNoVibration);
+    t.Callable("ChangeSound", &GameManager::ChangeSound);
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "flow/LevelPrefabs.h"
+#include "platform/content/TypeRegistry.h"
+
+#include "flow/GameManager.h"
+#include "flow/Player.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/services/Trace.h"
+
+namespace game {
+
+using namespace platform;
+
+void LevelPrefabs::onCreate() {
+    if (!Instance) Instance = this;
+    debug = false;
+}
+
+void LevelPrefabs::onActivate() {
+    GameManager::OnPrepareLevel.Remove<&LevelPrefabs::OnPrepareLevel>(this);
+    GameManager::OnPrepareLevel.Add<&LevelPrefabs::OnPrepareLevel>(this);
+}
+
+void LevelPrefabs::onDeactivate() { GameManager::OnPrepareLevel.Remove<&LevelPrefabs::OnPrepareLevel>(this); }
+
+void LevelPrefabs::OnPrepareLevel() {
+    if (levelPrefabs.empty() || debug) return;
+    useInGamePrefabs_ = levelPrefabs;
+    const auto count = static_cast<int64_t>(useInGamePrefabs_.size());
+    const int64_t levelNumber = player ? player->level : 1;
+    // The level is 1-based; a floor modulo keeps a bad level number inside the catalogue.
+    x_ = static_cast<int32_t>((((levelNumber - 1) % count) + count) % count);
+    if (GameObject* previous = currentLevel.get()) World::Current().Destroy(*previous);
+
+    const ScriptableLevelPrefabs* entry = useInGamePrefabs_[static_cast<size_t>(x_)].get();
+    if (entry && entry->levelPrefab) {
+        GameObject& instance = Instantiate(*entry->levelPrefab, lvlParent.get());
+        currentLevel = instance;
+        instance.SetActive(true);
+    }
+    Trace::Global().WriteLazy("level", [&] {
+        return nlohmann::json{{"index", x_}, {"level", levelNumber},
+                              {"template", entry && entry->levelPrefab ? entry->levelPrefab->path() : ""}};
+    });
+    if (!entry) return;
+    FogSettings& fog = RenderSettings::fog();
+    fog.enabled = entry->fog;
+    if (entry->fog) {
+        fog.mode = FogMode::Linear;
+        fog.startDistance = static_cast<float>(entry->fogStartDistance);
+        fog.endDistance = static_cast<float>(entry->fogEndDistance);
+        fog.color = entry->fogColor;
+    }
+}
+
+SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {
+    t.Field("skybox", &ScriptableLevelPrefabs::skybox);
+    t.Field("levelPrefab", &ScriptableLevelPrefabs::levelPrefab);
+    t.Field("fog", &ScriptableLevelPrefabs::fog);
+    t.Field("fogColor", &ScriptableLevelPrefabs::fogColor);
+    t.Field("fogStartDistance", &ScriptableLevelPrefabs::fogStartDistance);
+    t.Field("fogEndDistance", &ScriptableLevelPrefabs::fogEndDistance);
+}
+
+SKIPPERHOP_COMPONENT(LevelPrefabs, "LevelPrefabs") {
+    t.Field("debug", &LevelPrefabs::debug);
+    t.Field("levelPrefabs", &LevelPrefabs::levelPrefabs);
+    t.Field("tutorialPrefabs", &LevelPrefabs::tutorialPrefabs);
+    t.Field("LevelTransition", &LevelPrefabs::LevelTransition);
+    t.Field("currentLevel", &LevelPrefabs::currentLevel);
+    t.Field("player", &LevelPrefabs::player);
+    t.Field("level", &LevelPrefabs::level);
+    t.Field("lvlParent", &LevelPrefabs::lvlParent);
+    t.Callable("OnPrepareLevel", &LevelPrefabs::OnPrepareLevel);
+}
+
+}  // namespace game

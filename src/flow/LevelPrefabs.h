@@ -1,0 +1,50 @@
+#pragma once
+// Builds the level for the player's level number whenever the game manager prepares one:
+// destroys the previous instance, instantiates the catalogue entry's template under lvlParent
+// and applies its fog. Level numbers past the end of the catalogue wrap around.
+
+#include <vector>
+
+#include "flow/ScriptableLevelPrefabs.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/services/Statics.h"
+
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class Player;
+
+class LevelPrefabs final : public platform::Component {
+public:
+    static inline LevelPrefabs* Instance = nullptr;
+
+    bool debug = false;
+    std::vector<platform::AssetRef<ScriptableLevelPrefabs>> levelPrefabs;
+    std::vector<platform::AssetRef<ScriptableLevelPrefabs>> tutorialPrefabs;
+    platform::Ref<platform::GameObject> LevelTransition;
+    platform::Ref<platform::GameObject> currentLevel;
+    platform::Ref<Player> player;
+    int32_t level = 0;
+    platform::Ref<platform::Transform> lvlParent;
+
+    void onCreate() override;
+    void onActivate() override;
+    void onDeactivate() override;
+    void OnPrepareLevel();
+
+    // The catalogue index built last.
+    int32_t builtIndex() const { return x_; }
+
+private:
+    std::vector<platform::AssetRef<ScriptableLevelPrefabs>> useInGamePrefabs_;
+    int32_t x_ = 0;
+
+    static inline platform::StaticReset reset_{[] { Instance = nullptr; }};
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// One entry of the level catalogue: the level's template and its fog.
+
+#include "platform/content/AssetTypes.h"
+#include "platform/content/DataAsset.h"
+#include "platform/content/Template.h"
+
+namespace game {
+
+class ScriptableLevelPrefabs final : public platform::DataAsset {
+public:
+    platform::AssetRef<platform::Material> skybox;
+    platform::AssetRef<platform::Template> levelPrefab;
+    bool fog = false;
+    platform::Rgba fogColor{1, 1, 1, 1};
+    int32_t fogStartDistance = 200;
+    int32_t fogEndDistance = 2000;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "presentation/TapToPlay.h"
+#include "platform/content/TypeRegistry.h"
+
+#include "flow/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+
+namespace game {
+
+using namespace platform;
+
+void TapToPlay::onFirstFrame() { game_ = GameManager::Instance; }
+
+void TapToPlay::onFrame() {
+    if (!Input::GetMouseButton(0)) return;
+    EventSystem::Current().RaycastAll(Input::mousePosition(), hits_);
+    if (hits_.empty() || hits_.front() != &gameObject()) return;
+    if (game_) game_->StartGame();
+    gameObject().SetActive(false);
+}
+
+SKIPPERHOP_COMPONENT(TapToPlay, "TapToPlay") {}
+
+}  // namespace game

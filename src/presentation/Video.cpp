@@ -1,0 +1,35 @@
+#include "presentation/Video.h"
+#include "platform/content/TypeRegistry.h"
+
+#include "flow/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/services/Log.h"
+
+namespace game {
+
+using namespace platform;
+
+void Video::Hide() {
+    for (const Ref<GameObject>& obj : hide) {
+        if (GameObject* o = obj.get()) o->transform().SetLocalScale({0, 0, 0});
+    }
+}
+
+void Video::onFrame() {
+    // The debug break only means something under a debugger; the log marks the moment.
+    if (Input::GetKeyDown(KeyCode::V)) Log::Info("debug break");
+    if (Input::GetKeyDown(KeyCode::R) && GameManager::Instance) GameManager::Instance->LevelFinish(false);
+    if (Input::GetKeyDown(KeyCode::W) && GameManager::Instance) GameManager::Instance->LevelFinish(true);
+    if (rate != 0) Time::SetTargetFrameRate(rate);
+}
+
+SKIPPERHOP_COMPONENT(Video, "Video") {
+    t.Field("rate", &Video::rate);
+    t.Field("hide", &Video::hide);
+    t.Callable("Hide", &Video::Hide);
+}
+
+}  // namespace game
