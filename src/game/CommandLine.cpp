@@ -45,6 +45,8 @@ std::string HelpText() {
            "  --content DIR      the content folder with project.json (default: content/)\n"
            "  --dump FILE        write the whole world as JSON at the --dump-at frames\n"
            "  --dump-at N[,M...] frames after which to dump (0: before the first frame)\n"
+           "  --screenshot FILE  write the window's picture as PNG at the --at-frame frame\n"
+           "  --at-frame N       frame after which the screenshot is taken (from 1)\n"
            "  --help             show this text\n";
 }
 
@@ -103,6 +105,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 result.error = "--dump-at: '" + v + "' is not a list of frames (N or N,M,...)";
                 break;
             }
+        } else if (arg == "--screenshot") {
+            if (!value(v)) break;
+            o.screenshotPath = v;
+        } else if (arg == "--at-frame") {
+            if (!value(v)) break;
+            int64_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                result.error = "--at-frame: '" + v + "' is not a frame number (an integer >= 1)";
+                break;
+            }
+            o.screenshotFrame = n;
         } else {
             result.error = "unknown option '" + arg + "' (see --help)";
             break;
@@ -114,6 +127,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (result.error.empty() && o.frames && !o.dumpAt.empty() && o.dumpAt.back() > *o.frames) {
         result.error = "--dump-at: frame " + std::to_string(o.dumpAt.back()) +
+                       " is after the last frame (" + std::to_string(*o.frames) + ")";
+    }
+    if (result.error.empty() && o.screenshotPath.has_value() != o.screenshotFrame.has_value()) {
+        result.error = o.screenshotPath ? "--screenshot needs --at-frame N"
+                                        : "--at-frame needs --screenshot FILE";
+    }
+    if (result.error.empty() && o.screenshotPath && o.headless) {
+        result.error = "--screenshot needs the window; it cannot be used with --headless";
+    }
+    if (result.error.empty() && o.frames && o.screenshotFrame && *o.screenshotFrame > *o.frames) {
+        result.error = "--at-frame: frame " + std::to_string(*o.screenshotFrame) +
                        " is after the last frame (" + std::to_string(*o.frames) + ")";
     }
     return result;

@@ -12,11 +12,37 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, Configbtn);
     SKIPPERHOP_REGISTER(registry, ScriptableLevelPrefabs);
     SKIPPERHOP_REGISTER(registry, LevelPrefabs);
+    SKIPPERHOP_REGISTER(registry, SoundManager);
+    SKIPPERHOP_REGISTER(registry, ParticlePool);
+    SKIPPERHOP_REGISTER(registry, ResetPositionOnPrepareLevel);
+    // Player control.
+    SKIPPERHOP_REGISTER(registry, PlimmyControl);
+    // Level mechanics.
+    SKIPPERHOP_REGISTER(registry, StackManager);
+    SKIPPERHOP_REGISTER(registry, RandomSpherePoint);
+    SKIPPERHOP_REGISTER(registry, SnakeWithRandomSphere);
+    SKIPPERHOP_REGISTER(registry, SnakeMovement);
+    SKIPPERHOP_REGISTER(registry, SnakeParts);
+    SKIPPERHOP_REGISTER(registry, TindlePool);
+    SKIPPERHOP_REGISTER(registry, TindlMachine);
+    SKIPPERHOP_REGISTER(registry, ObstacleHandler);
+    SKIPPERHOP_REGISTER(registry, MultiplyGate);
+    SKIPPERHOP_REGISTER(registry, Hoop);
+    SKIPPERHOP_REGISTER(registry, PlayerCollision);
+    SKIPPERHOP_REGISTER(registry, LevelFailTrigger);
+    SKIPPERHOP_REGISTER(registry, Meta);
+    SKIPPERHOP_REGISTER(registry, LevelEnding);
+    SKIPPERHOP_REGISTER(registry, LevelEndingMultiplier);
+    SKIPPERHOP_REGISTER(registry, TreasureChest);
     // Presentation.
     SKIPPERHOP_REGISTER(registry, TapToPlay);
     SKIPPERHOP_REGISTER(registry, SoundButton);
     SKIPPERHOP_REGISTER(registry, PlayOnMouseUp);
     SKIPPERHOP_REGISTER(registry, Video);
+    SKIPPERHOP_REGISTER(registry, BtnPulse);
+    SKIPPERHOP_REGISTER(registry, ShineImage);
+    SKIPPERHOP_REGISTER(registry, Fade);
+    SKIPPERHOP_REGISTER(registry, ExpandByTime);
 }
 
 }  // namespace game

@@ -17,8 +17,13 @@
 #include "platform/services/StoredSettings.h"
 #include "platform/services/Trace.h"
 
+#if SKIPPERHOP_HAS_FRONTEND
+#include "platform/frontend/sdl_gl/GameWindow.h"
+#endif
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 namespace game {
@@ -95,6 +100,32 @@ void TraceEvent(const platform::Event& e) {
     platform::Trace::Global().WriteLazy("event", [&] { return nlohmann::json{{"name", e.name()}}; });
 }
 
+constexpr const char* kNeedsFrames =
+    "a headless run needs --frames N or an --input timeline with an \"end\" frame";
+
+enum class WindowRun { NotOpened, Finished, Failed };
+
+// Plays in a window when one is wanted and a display is there; NotOpened leaves the run to
+// the headless loop.
+WindowRun RunInWindow(const Options& options, std::optional<int64_t> frames, platform::World& world,
+                      const std::function<bool(int64_t)>& beforeFrame, int64_t& framesRun,
+                      std::string& error) {
+    if (options.headless) return WindowRun::NotOpened;
+#if SKIPPERHOP_HAS_FRONTEND
+    const platform::WindowedResult result = platform::RunWindowed(
+        world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1), beforeFrame});
+    framesRun = result.framesRun;
+    error = result.error;
+    if (result.opened) return result.ok ? WindowRun::Finished : WindowRun::Failed;
+    platform::Log::Info(result.why + "; running headless");
+#else
+    (void)frames, (void)world, (void)beforeFrame, (void)framesRun, (void)error;
+    platform::Log::Info("no window front end in this build; running headless");
+#endif
+    if (options.screenshotPath) platform::Log::Warning("no window, so no screenshot is written");
+    return WindowRun::NotOpened;
+}
+
 }  // namespace
 
 int RunProgram(const Options& options) {
@@ -119,13 +150,7 @@ int RunProgram(const Options& options) {
 
     std::optional<int64_t> frames = options.frames;
     if (!frames && script) frames = script->endFrame();
-    if (!options.headless) {
-        // The window front end is not part of this build yet; the game runs headless.
-        Log::Info("no window front end in this build; running headless");
-    }
-    if (!frames) {
-        return Fail("a headless run needs --frames N or an --input timeline with an \"end\" frame");
-    }
+    if (!frames && options.headless) return Fail(kNeedsFrames);
 
     RegisterTypes();
     const std::filesystem::path contentDir = ContentFolder(options);
@@ -155,18 +180,27 @@ int RunProgram(const Options& options) {
 
     nlohmann::json dumps = nlohmann::json::array();
     auto nextDump = options.dumpAt.begin();
-    for (int64_t frame = 0;; ++frame) {
-        if (nextDump != options.dumpAt.end() && *nextDump == frame) {
-            dumps.push_back(DumpWorld(world));
-            std::string error;
-            if (!WriteDumps(*options.dumpPath, dumps, error)) return Fail(error);
-            ++nextDump;
+    std::string error;
+    // Dumps are taken before a frame, numbered by the frames run so far.
+    const auto beforeFrame = [&](int64_t framesRun) {
+        if (nextDump == options.dumpAt.end() || *nextDump != framesRun) return true;
+        dumps.push_back(DumpWorld(world));
+        ++nextDump;
+        return WriteDumps(*options.dumpPath, dumps, error);
+    };
+    int64_t framesRun = 0;
+    const WindowRun windowed = RunInWindow(options, frames, world, beforeFrame, framesRun, error);
+    if (windowed == WindowRun::Failed) return Fail(error);
+    if (windowed == WindowRun::NotOpened) {
+        if (!frames) return Fail(kNeedsFrames);
+        for (;; ++framesRun) {
+            if (!beforeFrame(framesRun)) return Fail(error);
+            if (framesRun == *frames) break;
+            world.Frame(world.HeadlessDelta());
         }
-        if (frame == *frames) break;
-        world.Frame(world.HeadlessDelta());
     }
     StoredSettings::Global().Save();
-    Trace::Global().Write("end", {{"frames", *frames}});
+    Trace::Global().Write("end", {{"frames", framesRun}});
     Trace::Global().Close();
     Event::SetRaiseObserver(nullptr);
     Log::SetSink(nullptr);

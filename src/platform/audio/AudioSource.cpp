@@ -12,17 +12,20 @@ void AudioSource::onActivate() {
 
 void AudioSource::Play() {
     playing_ = true;
-    Record(clip.get(), volume);
+    Record(clip, volume, false);
 }
 
 void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale) {
-    Record(oneShot.get(), volume * volumeScale);
+    Record(oneShot, volume * volumeScale, true);
 }
 
 void AudioSource::Stop() { playing_ = false; }
 
-void AudioSource::Record(const AudioClip* played, float playedVolume) {
+void AudioSource::Record(const AssetRef<AudioClip>& played, float playedVolume, bool oneShot) {
     ++playCount_;
+    lastClip_ = played;
+    lastVolume_ = playedVolume;
+    lastWasOneShot_ = oneShot;
     Trace::Global().WriteLazy("sound", [&] {
         return nlohmann::json{{"source", gameObject().Path()},
                               {"clip", played ? played->path() : ""},

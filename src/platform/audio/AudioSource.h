@@ -25,11 +25,18 @@ public:
     void Stop();
     bool isPlaying() const { return playing_; }
     int32_t playCount() const { return playCount_; }
+    // What the latest start played, for the front end's mixer (a one-shot never loops).
+    const AssetRef<AudioClip>& lastClip() const { return lastClip_; }
+    float lastVolume() const { return lastVolume_; }
+    bool lastWasOneShot() const { return lastWasOneShot_; }
 
 private:
-    void Record(const AudioClip* played, float playedVolume);
+    void Record(const AssetRef<AudioClip>& played, float playedVolume, bool oneShot);
     bool playing_ = false;
     int32_t playCount_ = 0;
+    AssetRef<AudioClip> lastClip_;
+    float lastVolume_ = 0;
+    bool lastWasOneShot_ = false;
 };
 
 }  // namespace platform

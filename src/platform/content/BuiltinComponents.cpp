@@ -20,6 +20,10 @@ void RegisterBuiltinComponents(TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, CapsuleCollider);
     SKIPPERHOP_REGISTER(registry, Rigidbody);
     SKIPPERHOP_REGISTER(registry, CharacterController);
+    SKIPPERHOP_REGISTER(registry, WorldText);
+    SKIPPERHOP_REGISTER(registry, CameraRig);
+    SKIPPERHOP_REGISTER(registry, MeshRenderer);
+    SKIPPERHOP_REGISTER(registry, Animator);
 }
 
 }  // namespace platform

@@ -4,8 +4,11 @@
 // there. The frame is allocated when the routine is created; resuming never allocates.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+
+#include "platform/core/RoutineFrames.h"
 
 namespace platform {
 
@@ -24,6 +27,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
+        // Frames are recycled, so routines started during play do not reach the heap.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) { RoutineFrames::Release(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -1,0 +1,67 @@
+// Level 1 of the shipped content: one frame in play, and building the level with its
+// staircase (the preparation that instantiates it and the first frame that builds the steps).
+
+#include "flow/GameManager.h"
+#include "flow/Player.h"
+#include "game/GameTypes.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentProject.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Statics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct Game {
+    Game() {
+        platform::Statics::ResetAll();
+        platform::DataFolder::SetPersistent(std::filesystem::temp_directory_path() /
+                                            "skipperhop-bench");
+        game::RegisterTypes();
+        platform::ContentError error;
+        auto project = platform::ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR, &error);
+        world = std::make_unique<platform::World>();
+        platform::SceneManager& scenes = platform::SceneManager::Of(*world);
+        scenes.SetProject(project);
+        scenes.LoadSceneNow(0);
+        world->RunFrames(3);
+    }
+    ~Game() {
+        world.reset();
+        platform::Statics::ResetAll();
+    }
+    game::GameManager& gm() const { return *game::GameManager::Instance; }
+    std::unique_ptr<platform::World> world;
+};
+
+void BM_Level1FrameInPlay(benchmark::State& state) {
+    Game g;
+    g.gm().StartGame();
+    // Well into the level, rolling between the first gates.
+    g.world->RunFrames(200);
+    for (auto _ : state) {
+        g.world->RunFrames(1);
+        if (g.gm().gameOver()) {
+            state.SkipWithError("the level ended during the benchmark");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Level1FrameInPlay)->Iterations(600);
+
+void BM_BuildLevel1WithStaircase(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) {
+        g.gm().player->level = 1;
+        g.gm().NextLevel();     // destroys the old instance and builds the level
+        g.world->RunFrames(1);  // the ending's first frame builds the 51 steps
+    }
+}
+BENCHMARK(BM_BuildLevel1WithStaircase)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "control/PlimmyControl.h"
+
+#include "flow/GameManager.h"
+#include "flow/SoundManager.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quat.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/CameraRig.h"
+
+namespace game {
+
+using namespace platform;
+
+void PlimmyControl::onFirstFrame() {
+    _soundManager = SoundManager::Instance;
+    game = GameManager::Instance;
+}
+
+void PlimmyControl::onFrame() {
+    if (game && game->gameOver()) return;
+    Rigidbody* body = rb.get();
+    if (Input::GetMouseButtonDown(0)) {
+        if (_soundManager) _soundManager->Flap();
+        if (body) body->SetVelocity({0, upForce, 0});
+        return;
+    }
+    if (body) {
+        if (body->velocity().z < forwaradVelocity) body->AddVelocityChange({0, 0, acceleration});
+        // With no motion there is no way to face; the character keeps its heading.
+        const Vec3 heading = body->velocity();
+        if (heading.SqrMagnitude() > Mathf::kEpsilon) {
+            const float t = Mathf::Clamp01(Time::deltaTime() * 5);
+            transform().SetRotation(
+                Quat::Lerp(transform().rotation(), Quat::LookRotation(heading), t));
+        }
+    }
+    if (CameraRig* rig = brain.get()) rig->ManualUpdate();
+}
+
+void PlimmyControl::onContactBegin(Collision& collision) {
+    Rigidbody* body = rb.get();
+    if (!body) return;
+    if (tindlLayer.Contains(collision.layer)) {
+        body->SetVelocity(Vec3::Zero());
+    } else if (pushBackLayer.Contains(collision.layer)) {
+        body->SetVelocity({0, 0, -pushBackForce});
+    }
+}
+
+void PlimmyControl::onContactStay(Collision& collision) {
+    if (Rigidbody* body = rb.get();
+        body && tindlLayer.Contains(collision.layer) && !Input::GetMouseButton(0))
+        body->SetVelocity(Vec3::Zero());
+}
+
+void PlimmyControl::onContactEnd(Collision& collision) {
+    if (Rigidbody* body = rb.get(); body && tindlLayer.Contains(collision.layer))
+        body->SetVelocity({0, 0, forwaradVelocity});
+}
+
+SKIPPERHOP_COMPONENT(PlimmyControl, "PlimmyControl") {
+    t.Field("pushBackForce", &PlimmyControl::pushBackForce);
+    t.Field("tindlLayer", &PlimmyControl::tindlLayer);
+    t.Field("pushBackLayer", &PlimmyControl::pushBackLayer);
+    t.Field("acceleration", &PlimmyControl::acceleration);
+    t.Field("upForce", &PlimmyControl::upForce);
+    t.Field("forwaradVelocity", &PlimmyControl::forwaradVelocity);
+    t.Field("rb", &PlimmyControl::rb);
+    t.Field("brain", &PlimmyControl::brain);
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "flow/ParticlePool.h"
+
+#include "platform/content/Instantiate.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/services/Log.h"
+
+#include <algorithm>
+
+namespace game {
+
+using namespace platform;
+
+void ParticlePool::onCreate() {
+    if (Instance) {
+        World::Current().Destroy(gameObject());
+    } else {
+        Instance = this;
+    }
+    FillPool(hitImpactPool, hitImpact);
+    FillPool(hoopPool, hoopParticle);
+    FillPool(obstaPool, obstaParticle);
+}
+
+void ParticlePool::FillPool(EmitterQueue& queue, const AssetRef<Template>& prefab) {
+    queue.clear();
+    queue.reserve(static_cast<size_t>(std::max(poolSize, 0)));
+    for (int32_t i = 0; i < poolSize; ++i) {
+        GameObject* made = Instantiate(prefab, &transform());
+        if (!made) return;  // Instantiate has said what is missing
+        ParticleEmitter* emitter = made->GetComponentInChildren<ParticleEmitter>(true);
+        if (!emitter) {
+            Log::Misuse("ParticlePool",
+                        prefab->path() + " has no ParticleEmitter; the pool stays empty");
+            World::Current().DestroyImmediate(*made);
+            queue.clear();
+            return;
+        }
+        queue.emplace_back(emitter);
+    }
+}
+
+void ParticlePool::PlayParticle(Vec3 pos, EmitterQueue& queue) {
+    if (queue.empty()) return;
+    // A front-to-back rotation keeps the queue in its one allocation.
+    std::rotate(queue.begin(), queue.begin() + 1, queue.end());
+    if (ParticleEmitter* emitter = queue.back().get()) {
+        emitter->transform().SetPosition(pos);
+        emitter->Play();
+    }
+}
+
+void ParticlePool::Hoop(Vec3 pos) {
+    PlayParticle(pos, hoopPool);
+}
+
+void ParticlePool::ObstaHit(Vec3 pos) {
+    PlayParticle(pos, obstaPool);
+}
+
+void ParticlePool::Hit(Vec3 pos) {
+    const float now = Time::time();
+    if (now - hitTimer < 0.25f) return;
+    hitTimer = now;
+    PlayParticle(pos, hitImpactPool);
+}
+
+SKIPPERHOP_COMPONENT(ParticlePool, "ParticlePool") {
+    t.Field("hoopParticle", &ParticlePool::hoopParticle);
+    t.Field("hoopPool", &ParticlePool::hoopPool);
+    t.Field("hitImpact", &ParticlePool::hitImpact);
+    t.Field("hitImpactPool", &ParticlePool::hitImpactPool);
+    t.Field("obstaParticle", &ParticlePool::obstaParticle);
+    t.Field("obstaPool", &ParticlePool::obstaPool);
+}
+
+}  // namespace game

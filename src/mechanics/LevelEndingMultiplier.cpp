@@ -1,0 +1,77 @@
+#include "mechanics/LevelEndingMultiplier.h"
+
+#include "flow/GameManager.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldText.h"
+#include "platform/services/Trace.h"
+
+#include <string>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+// A flat block would give an endless label; such an axis keeps the label's own size.
+float Inverse(float scale) {
+    return scale != 0 ? 1 / scale : 1;
+}
+
+}  // namespace
+
+void LevelEndingMultiplier::SetUp(bool /*activateCollectible*/) {
+    const Vec3 s = transform().localScale();
+    // The label lies on the block's top face, so its y runs along the block's z.
+    if (WorldText* label = multiplierLabel.get()) {
+        label->transform().SetLocalScale({Inverse(s.x), Inverse(s.z), Inverse(s.y)});
+        label->SetText("x" + std::to_string(multiplyAmount));
+    }
+    if (MeshRenderer* r = mesh.get()) mat = r->sharedMaterial;
+    if (GameObject* c = collectible.get()) c->SetActive(false);
+}
+
+void LevelEndingMultiplier::onContactBegin(platform::Collision& collision) {
+    if (!collision.gameObject || blink || !playerLayer.Contains(collision.layer)) return;
+    // Only a landing from above claims the step: the toucher's origin above the step's.
+    if (collision.gameObject->transform().position().y > transform().position().y)
+        StartRoutine(BlinkColor());
+}
+
+void LevelEndingMultiplier::Collision() {
+    StartRoutine(BlinkColor());
+}
+
+Routine LevelEndingMultiplier::BlinkColor() {
+    const Ref<GameManager> game = GameManager::Instance;
+    if (!game || game->gameOver()) co_return;
+    blink = true;
+    game->SetMultiply(multiplyAmount);
+    Trace::Global().WriteLazy("stairClaim", [&] {
+        return nlohmann::json{{"step", gameObject().Path()}, {"multiplyAmount", multiplyAmount}};
+    });
+    co_await WaitForEndOfFrame();
+    // A step worth more claimed in the same frame wins instead.
+    if (!game || game->lvlMultiplier != multiplyAmount) co_return;
+    game->LevelFinish(true);
+    for (int j = 0; j < 20; ++j) {
+        if (MeshRenderer* r = mesh.get()) r->sharedMaterial = j % 2 == 0 ? mat : white;
+        co_await WaitForSeconds(0.2f);
+    }
+}
+
+SKIPPERHOP_COMPONENT(LevelEndingMultiplier, "LevelEndingMultiplier") {
+    t.Field("collectible", &LevelEndingMultiplier::collectible);
+    t.Field("mesh", &LevelEndingMultiplier::mesh);
+    t.Field("white", &LevelEndingMultiplier::white);
+    t.Field("multiplyAmount", &LevelEndingMultiplier::multiplyAmount);
+    t.Field("multiplierLabel", &LevelEndingMultiplier::multiplierLabel);
+    t.Field("playerLayer", &LevelEndingMultiplier::playerLayer);
+    t.Callable("Collision", &LevelEndingMultiplier::Collision);
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#include "mechanics/SnakeMovement.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quat.h"
+
+#include <algorithm>
+
+namespace game {
+
+using namespace platform;
+
+void SnakeMovement::onFrame() {
+    if (_allBodyParts.empty()) return;
+    ease_ = Mathf::Clamp01(followSpeed * Time::fixedDeltaTime());
+    if (!SetPos(_allBodyParts[0].get(), firstPart.get(), false, 0)) DropMissingMembers();
+    for (size_t i = 1; i < _allBodyParts.size(); ++i) {
+        if (!SetPos(_allBodyParts[i].get(), _allBodyParts[i - 1].get(),
+                    i + 1 == _allBodyParts.size(), static_cast<int>(i)))
+            DropMissingMembers();
+    }
+}
+
+bool SnakeMovement::SetPos(GameObject* currentBody, GameObject* prevBody, bool /*isLast*/, int n) {
+    const GameObject* leader = firstPart.get();
+    if (!currentBody || !prevBody || !leader) return false;
+    Transform& member = currentBody->transform();
+    const Vec3 here = member.position();
+    const Vec3 ahead = prevBody->transform().position();
+    const Vec3 lead = leader->transform().position();
+    const float e = static_cast<float>(n % 3) - 1.5f;
+    const float row = static_cast<float>(n / 3);
+    const Vec3 target{lead.x + offset.x * e, ahead.y + offset.y + offset.y * e,
+                      lead.z - 0.1f * row};
+    newPos = Vec3::Lerp(here, target, ease_);
+    const Vec3 look = Quat::LookRotation(here - ahead).EulerAngles();
+    member.SetEulerAngles({look.x, look.y, member.eulerAngles().z});
+    if (fixY) newPos.y = here.y;
+    member.SetPosition(newPos);
+    return true;
+}
+
+void SnakeMovement::DropMissingMembers() {
+    std::erase_if(_allBodyParts, [](const Ref<GameObject>& member) { return !member; });
+}
+
+SKIPPERHOP_COMPONENT(SnakeMovement, "SnakeMovement") {
+    t.Field("playerMovement", &SnakeMovement::playerMovement);
+    t.Field("firstPart", &SnakeMovement::firstPart);
+    t.Field("minDistance", &SnakeMovement::minDistance);
+    t.Field("_allBodyParts", &SnakeMovement::_allBodyParts);
+    t.Field("followSpeed", &SnakeMovement::followSpeed);
+    t.Field("offset", &SnakeMovement::offset);
+    t.Field("minOffset", &SnakeMovement::minOffset);
+    t.Field("maxOffset", &SnakeMovement::maxOffset);
+    t.Field("fixY", &SnakeMovement::fixY);
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+// SDL audio output: each frame, every audio source whose play count grew starts a voice of
+// the clip it played (a WAV file from the content folder, or a generated tone for
+// "builtin/..."), at the source's volume and pitch; the master volume scales the mix.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class AudioClip;
+class AudioSource;
+
+class AudioMixer {
+  public:
+    explicit AudioMixer(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {}
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // Opens the output; without one the game runs silent (a warning says why).
+    bool Open();
+    void Update(const std::vector<AudioSource*>& sources);
+
+    static constexpr size_t kMaxVoices = 32;
+
+  private:
+    using Samples = std::vector<float>;  // mono at the device's rate
+    struct Voice {
+        std::shared_ptr<const Samples> samples;
+        double position = 0;
+        double step = 1;
+        float volume = 1;
+        bool loop = false;
+        uint64_t source = 0;
+    };
+    struct SourceState {
+        int32_t playCount = 0;
+        uint64_t seenFrame = 0;
+    };
+
+    static void Callback(void* self, Uint8* stream, int length);
+    void Mix(float* out, int frames);
+    std::shared_ptr<const Samples> Load(const AudioClip& clip);
+
+    std::filesystem::path contentRoot_;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    std::map<std::string, std::shared_ptr<const Samples>> clips_;
+    std::unordered_map<uint64_t, SourceState> sources_;
+    uint64_t frame_ = 0;
+    // Shared with the audio thread; guarded by SDL_LockAudioDevice.
+    std::vector<Voice> voices_;
+    float master_ = 1;
+};
+
+}  // namespace platform

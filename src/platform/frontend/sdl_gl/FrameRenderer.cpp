@@ -1,0 +1,27 @@
+#include "platform/frontend/sdl_gl/FrameRenderer.h"
+
+#include "platform/core/Time.h"
+
+namespace platform {
+
+FrameRenderer::FrameRenderer(World& world, SDL_Window* window, std::filesystem::path contentRoot)
+    : world_(world), window_(window), contentRoot_(contentRoot), audio_(std::move(contentRoot)) {}
+
+bool FrameRenderer::Init(std::string& error) {
+    if (!scene_.Init(error) || !ui_.Init(error)) return false;
+    audio_.Open();
+    return true;
+}
+
+void FrameRenderer::OnRender() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    objects_.Collect(world_);
+    particles_.Update(objects_.emitters, Time::deltaTime(), world_.clock().time);
+    scene_.Draw(world_, objects_, particles_.particles(), width, height);
+    ui_.Draw(world_, contentRoot_, width, height);
+    audio_.Update(objects_.sources);
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// The front end's part of the frame (step 6 of the loop): gathers what is shown and heard,
+// advances the particles, draws the world and then the UI pages, and starts new sounds.
+
+#include "platform/core/World.h"
+#include "platform/frontend/sdl_gl/AudioMixer.h"
+#include "platform/frontend/sdl_gl/FrameObjects.h"
+#include "platform/frontend/sdl_gl/ParticleSimulator.h"
+#include "platform/frontend/sdl_gl/SceneRenderer.h"
+#include "platform/frontend/sdl_gl/UiRenderer.h"
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+class FrameRenderer final : public WorldSystem {
+  public:
+    FrameRenderer(World& world, SDL_Window* window, std::filesystem::path contentRoot);
+    // Compiles the shaders; false with error when the GL context cannot run them.
+    bool Init(std::string& error);
+    void OnRender() override;
+
+  private:
+    World& world_;
+    SDL_Window* window_;
+    std::filesystem::path contentRoot_;
+    FrameObjects objects_;
+    ParticleSimulator particles_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    AudioMixer audio_;
+};
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/frontend/sdl_gl/GameWindow.h"
+
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentProject.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/frontend/sdl_gl/FrameRenderer.h"
+#include "platform/frontend/sdl_gl/Screenshot.h"
+#include "platform/frontend/sdl_gl/SdlInput.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Screen.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+struct GameWindow::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    ~Handles() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+GameWindow::GameWindow(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+GameWindow::~GameWindow() = default;
+
+std::unique_ptr<GameWindow> GameWindow::Open(std::string& why) {
+    // Touches are read as fingers; their mouse copies would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Ctrl+C keeps ending the program the usual way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display (") + SDL_GetError() + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    auto handles = std::make_unique<Handles>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    handles->window =
+        SDL_CreateWindow("SkipperHop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         Screen::kDefaultWidth, Screen::kDefaultHeight,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!handles->window) {
+        why = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    handles->context = SDL_GL_CreateContext(handles->window);
+    if (!handles->context) {
+        why = std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(handles->window, handles->context);
+    SDL_GL_SetSwapInterval(1);  // where vsync is missing the loop's own pacing holds the rate
+    return std::unique_ptr<GameWindow>(new GameWindow(std::move(handles)));
+}
+
+WindowedResult RunWindowed(World& world, const WindowedRun& run) {
+    WindowedResult result;
+    std::unique_ptr<GameWindow> window = GameWindow::Open(result.why);
+    if (!window) return result;
+    result.opened = true;
+    result.ok = window->Run(world, run, result.framesRun, result.error);
+    return result;
+}
+
+bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, std::string& error) {
+    SDL_Window* window = handles_->window;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    Screen::SetSize(width, height);
+
+    ContentProject* project = SceneManager::Of(world).project();
+    const std::filesystem::path contentRoot =
+        project ? project->assets().root() : std::filesystem::path(".");
+    FrameRenderer renderer(world, window, contentRoot);
+    if (!renderer.Init(error)) return false;
+    world.AddSystem(renderer);
+    SdlInput input(window);
+
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double delta = world.HeadlessDelta();  // the first frame has no previous one to measure from
+    bool ok = true;
+    for (framesRun = 0;;) {
+        if (run.beforeFrame && !run.beforeFrame(framesRun)) {
+            ok = false;
+            break;
+        }
+        if (run.frames && framesRun >= *run.frames) break;
+        if (!input.Poll(world.input())) break;
+        world.Frame(delta);
+        ++framesRun;
+        if (run.screenshotPath && framesRun == run.screenshotFrame) {
+            SDL_GL_GetDrawableSize(window, &width, &height);
+            if (!WriteScreenshot(*run.screenshotPath, width, height, error)) {
+                ok = false;
+                break;
+            }
+            Log::Info("screenshot of frame " + std::to_string(framesRun) + " written to " +
+                      *run.screenshotPath);
+        }
+        SDL_GL_SwapWindow(window);
+
+        const int target = world.clock().targetFrameRate;
+        if (target > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks;
+            const double left = 1.0 / target - spent;
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        delta = static_cast<double>(now - last) / ticks;
+        last = now;
+    }
+    world.RemoveSystem(renderer);
+    return ok;
+}
+
+}  // namespace platform

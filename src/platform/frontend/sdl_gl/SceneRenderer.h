@@ -1,0 +1,59 @@
+#pragma once
+// Draws the 3D world as the main camera sees it: a sky, the mesh renderers lit by one soft
+// directional light with linear (or exponential) fog, the particles, and the world text
+// labels facing the camera.
+
+#include "platform/frontend/sdl_gl/FontLibrary.h"
+#include "platform/frontend/sdl_gl/GlMath.h"
+#include "platform/frontend/sdl_gl/GlProgram.h"
+#include "platform/frontend/sdl_gl/ParticleSimulator.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Mesh;
+class World;
+struct FrameObjects;
+
+class SceneRenderer {
+  public:
+    ~SceneRenderer();
+    bool Init(std::string& error);
+    void Draw(World& world, const FrameObjects& objects, const std::vector<Particle>& particles,
+              int width, int height);
+
+    static constexpr float kFieldOfView = 60;
+    static constexpr float kNear = 0.3f;
+    static constexpr float kFar = 1000;
+
+  private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+    };
+    struct Camera {
+        Vec3 position;
+        Quat rotation;
+        Mat4 viewProjection;
+    };
+    const GpuMesh& MeshFor(const Mesh* mesh);
+    const GpuMesh& Primitive(const std::string& name);
+    void SetSceneUniforms(const GlProgram& program, World& world, const Camera& camera);
+    void DrawMesh(const GpuMesh& mesh, const Mat4& model, Vec3 scale, Quat rotation, Rgba color,
+                  float glow);
+    void DrawSky(World& world);
+    void DrawTexts(World& world, const FrameObjects& objects, const Camera& camera);
+
+    GlProgram lit_, sky_, label_;
+    GLuint emptyVao_ = 0, labelVao_ = 0, labelVbo_ = 0;
+    std::map<std::string, GpuMesh> meshes_;
+    std::map<std::string, bool> warnedMeshes_;
+    FontLibrary fonts_;
+    std::vector<GlyphQuad> quads_;
+    std::vector<float> labelVertices_;
+};
+
+}  // namespace platform

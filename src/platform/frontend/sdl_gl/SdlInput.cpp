@@ -1,0 +1,126 @@
+#include "platform/frontend/sdl_gl/SdlInput.h"
+
+#include "platform/input/InputState.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+
+std::optional<KeyCode> SdlInput::KeyFromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    switch (key) {
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return std::nullopt;
+    }
+}
+
+void SdlInput::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    Screen::SetSize(w, h);
+}
+
+bool SdlInput::Poll(InputState& input) {
+    // Window coordinates have y down and may differ from drawable pixels on dense screens.
+    const auto toScreen = [&](float x, float y) {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        const float sx = static_cast<float>(Screen::width()) / static_cast<float>(w > 0 ? w : 1);
+        const float sy = static_cast<float>(Screen::height()) / static_cast<float>(h > 0 ? h : 1);
+        return Vec2{x * sx, static_cast<float>(Screen::height()) - y * sy};
+    };
+    const auto fingerToScreen = [&](float nx, float ny) {
+        return Vec2{nx * static_cast<float>(Screen::width()),
+                    (1.0f - ny) * static_cast<float>(Screen::height())};
+    };
+    SDL_Event e;
+    bool running = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events; their synthesised mouse copies are ignored.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    input.QueuePointerDown(
+                        toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                } else {
+                    input.QueuePointerUp(
+                        toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.QueuePointerMove(
+                    toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_) break;
+                finger_ = e.tfinger.fingerId;
+                input.QueuePointerDown(fingerToScreen(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_ == e.tfinger.fingerId)
+                    input.QueuePointerMove(fingerToScreen(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (finger_ != e.tfinger.fingerId) break;
+                finger_.reset();
+                input.QueuePointerUp(fingerToScreen(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+                const std::optional<KeyCode> key = KeyFromSdl(e.key.keysym.sym);
+                if (!key) break;
+                e.type == SDL_KEYDOWN ? input.QueueKeyDown(*key) : input.QueueKeyUp(*key);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return running;
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "presentation/BtnPulse.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+// r moves toward bound by at most step; a tie moves up.
+float MoveToward(float r, float bound, float step) {
+    if (std::fabs(bound - r) <= step) return bound;
+    return r + (bound - r >= 0 ? step : -step);
+}
+
+}  // namespace
+
+void BtnPulse::onCreate() {
+    targetObject = gameObject();
+}
+
+void BtnPulse::onActivate() {
+    counter = 0;
+    timer = 0;
+    if (combo) currentRatio = 0;
+    scaleVector = otherScale ? transform().localScale() : Vec3::One();
+}
+
+void BtnPulse::ApplyScale() {
+    if (GameObject* target = targetObject.get())
+        target->transform().SetLocalScale(scaleVector * currentRatio);
+}
+
+void BtnPulse::onFrame() {
+    if (wait && counter >= waitCounter) {
+        // The rest leaves the scale alone, so the object waits at its peak.
+        timer += Time::deltaTime();
+        if (timer > waitSeconds) {
+            counter = 0;
+            timer = 0;
+            if (combo) gameObject().SetActive(false);
+        }
+    } else if (grow) {
+        // The step is per frame, not per second, as the designers tuned it.
+        currentRatio = MoveToward(currentRatio, growthBound, approachSpeed);
+        ApplyScale();
+        if (currentRatio > growthBound - epsilon) {
+            grow = false;
+            shrink = true;
+            if (wait) ++counter;
+        }
+    } else if (shrink) {
+        currentRatio = MoveToward(currentRatio, shrinkBound, approachSpeed);
+        ApplyScale();
+        if (currentRatio < shrinkBound + epsilon) {
+            shrink = false;
+            grow = true;
+        }
+    }
+}
+
+SKIPPERHOP_COMPONENT(BtnPulse, "BtnPulse") {
+    t.Field("combo", &BtnPulse::combo);
+    t.Field("approachSpeed", &BtnPulse::approachSpeed);
+    t.Field("growthBound", &BtnPulse::growthBound);
+    t.Field("shrinkBound", &BtnPulse::shrinkBound);
+    t.Field("currentRatio", &BtnPulse::currentRatio);
+    t.Field("wait", &BtnPulse::wait);
+    t.Field("waitCounter", &BtnPulse::waitCounter);
+    t.Field("waitSeconds", &BtnPulse::waitSeconds);
+    t.Field("otherScale", &BtnPulse::otherScale);
+}
+
+}  // namespace game

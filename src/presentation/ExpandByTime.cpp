@@ -1,0 +1,37 @@
+#include "presentation/ExpandByTime.h"
+
+#include "flow/GameManager.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+
+namespace game {
+
+using namespace platform;
+
+void ExpandByTime::onFirstFrame() {
+    game = GameManager::Instance;
+}
+
+void ExpandByTime::onFrame() {
+    if (GameManager* g = game.get(); g && g->gameOver()) return;
+    Transform& t = transform();
+    const Vec3 scale = t.localScale();
+    const Vec3 d = scale - maxScale;
+    if (d.x * d.x + d.y * d.y + d.z * d.z > 0.1f && scale.x < maxScale.x) {
+        t.SetLocalScale(scale + scaleVector * (growSpeed * Time::deltaTime()));
+    } else if (!destroyPending()) {
+        World::Current().Destroy(*this);
+    }
+}
+
+SKIPPERHOP_COMPONENT(ExpandByTime, "ExpandByTime") {
+    t.Field("keepAlive", &ExpandByTime::keepAlive);
+    t.Field("growSpeed", &ExpandByTime::growSpeed);
+    t.Field("scaleVector", &ExpandByTime::scaleVector);
+    t.Field("maxScale", &ExpandByTime::maxScale);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "presentation/ShineImage.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
+
+namespace game {
+
+using namespace platform;
+
+void ShineImage::onCreate() {
+    rect = gameObject().GetComponent<RectTransform>();
+    if (RectTransform* r = rect.get()) r->anchoredPosition = startPos;
+}
+
+void ShineImage::onFrame() {
+    RectTransform* r = rect.get();
+    if (!r) return;
+    const float step = moveSpeed * Time::deltaTime();
+    if (moveUp) {
+        if (r->anchoredPosition.y > -startPos.y) r->anchoredPosition = startPos;
+        r->anchoredPosition.y += step;
+    } else {
+        if (r->anchoredPosition.x > -startPos.x) r->anchoredPosition = startPos;
+        r->anchoredPosition.x += step;
+    }
+}
+
+SKIPPERHOP_COMPONENT(ShineImage, "ShineImage") {
+    t.Field("moveUp", &ShineImage::moveUp);
+    t.Field("stopOnGameOver", &ShineImage::stopOnGameOver);
+    t.Field("moveSpeed", &ShineImage::moveSpeed);
+    t.Field("startPos", &ShineImage::startPos);
+}
+
+}  // namespace game

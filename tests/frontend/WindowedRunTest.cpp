@@ -1,0 +1,127 @@
+// The program in a real window under Xvfb: it draws, screenshots and ends; without a display
+// it falls back to the headless loop.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include "support/RunBinary.h"
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+using testing_support::ReadText;
+using testing_support::RunSkipperhop;
+using testing_support::TempFolder;
+
+namespace {
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t end = std::min(rest.find(':', start), rest.size());
+        if (std::filesystem::exists(std::filesystem::path(rest.substr(start, end - start)) /
+                                    program))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The last trace line (the run's "end").
+nlohmann::json LastTraceLine(const std::string& file) {
+    const std::string trace = ReadText(file);
+    if (trace.size() < 2) return {};
+    return nlohmann::json::parse(trace.substr(trace.rfind('\n', trace.size() - 2) + 1));
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_.empty() ? unsetenv(name_) : setenv(name_, old_.c_str(), 1); }
+
+  private:
+    const char* name_;
+    std::string old_;
+};
+
+}  // namespace
+
+TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    TempFolder dir;
+    const std::string shot = dir.File("menu.png");
+    const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                "' --frames 60 --screenshot '" +
+                                shot + "' --at-frame 59" + " --data-dir '" + dir.path() +
+                                "' --trace '" + dir.File("trace.jsonl") + "' >'" + dir.File("out") +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no readable PNG; output:\n" << ReadText(dir.File("out"));
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+    // A drawn frame has sky, ground, UI and text: many colours, not one cleared colour.
+    std::set<unsigned> colours;
+    for (int i = 0; i < width * height; ++i) {
+        const unsigned char* p = pixels + i * 3;
+        colours.insert(static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2]);
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 50u);
+
+    const nlohmann::json end = LastTraceLine(dir.File("trace.jsonl"));
+    EXPECT_EQ(end.value("kind", ""), "end");
+    EXPECT_EQ(end.value("frames", -1), 60);
+}
+
+TEST(WindowedRun, WithoutADisplayTheGameRunsHeadless) {
+    // SDL's dummy driver has no OpenGL, so no window can be made whatever the machine has.
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    TempFolder dir;
+    const auto r = RunSkipperhop(
+        {"--frames", "20", "--data-dir", dir.path(), "--trace", dir.File("trace.jsonl")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+    EXPECT_EQ(LastTraceLine(dir.File("trace.jsonl")).value("frames", -1), 20);
+
+    const auto noEnd = RunSkipperhop({"--data-dir", dir.path()});
+    EXPECT_EQ(noEnd.exitCode, 1);
+    EXPECT_NE(noEnd.err.find("a headless run needs --frames N"), std::string::npos) << noEnd.err;
+}
+
+TEST(WindowedRun, ScreenshotOptionsAreCheckedTogether) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--screenshot", "a.png"}, "skipperhop: --screenshot needs --at-frame N\n"},
+        {{"--at-frame", "5"}, "skipperhop: --at-frame needs --screenshot FILE\n"},
+        {{"--screenshot", "a.png", "--at-frame", "0"},
+         "skipperhop: --at-frame: '0' is not a frame number (an integer >= 1)\n"},
+        {{"--headless", "--frames", "9", "--screenshot", "a.png", "--at-frame", "5"},
+         "skipperhop: --screenshot needs the window; it cannot be used with --headless\n"},
+        {{"--frames", "9", "--screenshot", "a.png", "--at-frame", "10"},
+         "skipperhop: --at-frame: frame 10 is after the last frame (9)\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunSkipperhop(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.line;
+        EXPECT_EQ(r.err, c.line);
+    }
+}

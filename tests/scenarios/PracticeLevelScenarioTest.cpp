@@ -1,0 +1,57 @@
+// The practice level on the shipped content: the real binary, headless, flapping to a steady
+// rhythm through two machines and an obstacle.
+
+#include "support/RunBinary.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+using testing_support::ReadText;
+using testing_support::RunSkipperhop;
+using testing_support::TempFolder;
+
+TEST(PracticeLevelScenario, TheStackPaysForTwoMachinesAndTheObstacleIsHeard) {
+    TempFolder dir;
+    const auto r = RunSkipperhop({"--headless", "--input",
+                                  std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/PracticeRun.json",
+                                  "--data-dir", dir.path(), "--trace", dir.File("trace.jsonl")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<json> trace;
+    std::istringstream lines(ReadText(dir.File("trace.jsonl")));
+    for (std::string line; std::getline(lines, line);) trace.push_back(json::parse(line));
+
+    std::string lastLevel;
+    std::vector<int> counts;  // the stack count at every change during play
+    std::vector<std::string> cleared;
+    int hits = 0;
+    int hitSounds = 0;
+    int flaps = 0;
+    bool playing = false;
+    for (const json& line : trace) {
+        const std::string kind = line["kind"];
+        if (kind == "level") lastLevel = line["template"];
+        if (kind == "page") playing = line["page"] == "Play";
+        if (kind == "stack" && playing) counts.push_back(line["count"]);
+        if (kind == "machineCleared") cleared.push_back(line["machine"]);
+        if (kind == "event" && line["name"] == "ObstacleHandler.OnHitObstacle") ++hits;
+        if (kind == "sound" && line["clip"] == "sounds/HitObstacle.wav") ++hitSounds;
+        if (kind == "sound" && line["clip"] == "sounds/Flap.wav") {
+            ++flaps;
+            EXPECT_GE(line["pitch"].get<float>(), 0.9f);
+            EXPECT_LE(line["pitch"].get<float>(), 1.1f);
+        }
+        EXPECT_NE(kind, "levelFinish") << line.dump();
+    }
+    EXPECT_EQ(lastLevel, "levels/Practice.json");
+    EXPECT_EQ(counts, (std::vector<int>{9, 8, 7, 6, 5, 4, 3}));
+    EXPECT_EQ(cleared,
+              (std::vector<std::string>{"Level/Practice/Machine1", "Level/Practice/Machine2"}));
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(hitSounds, 1);
+    EXPECT_GT(flaps, 10);
+}
