@@ -48,7 +48,9 @@ TEST(PracticeLevelScenario, TheStackPaysForTwoMachinesAndTheObstacleIsHeard) {
         EXPECT_NE(kind, "levelFinish") << line.dump();
     }
     EXPECT_EQ(lastLevel, "levels/Practice.json");
-    EXPECT_EQ(counts, (std::vector<int>{9, 8, 7, 6, 5, 4, 3}));
+    // The machines are paid item by item; the crash into the obstacle costs items as well (one
+    // at once, one more for each further 0.2 s of contact).
+    EXPECT_EQ(counts, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(cleared,
               (std::vector<std::string>{"Level/Practice/Machine1", "Level/Practice/Machine2"}));
     EXPECT_EQ(hits, 1);

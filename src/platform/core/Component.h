@@ -87,7 +87,7 @@ private:
     bool firstFramePending_ = false;
     // Position in each per-hook list of the world while live (-1 when not in it).
     int32_t listIndex_[4] = {-1, -1, -1, -1};
-    std::vector<uint32_t> routines_;  // scheduler slots of the routines this component runs
+    uint32_t firstRoutine_ = 0;  // head of the scheduler's list of this component's routines
 };
 
 // A hook counts as overridden when the member named on T is no longer Component's own.

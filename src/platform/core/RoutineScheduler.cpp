@@ -1,6 +1,5 @@
 #include "platform/core/RoutineScheduler.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "platform/core/Component.h"
@@ -35,7 +34,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     s.stopRequested = false;
     handle.promise().scheduler = this;
     handle.promise().slot = slot;
-    owner.routines_.push_back(slot);
+    LinkToOwner(slot);
     ++running_;
     RoutineHandle result{slot, s.generation};
     Resume(slot);
@@ -59,16 +58,37 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
-    while (!owner.routines_.empty()) {
-        const uint32_t slot = owner.routines_.back();
+    while (const uint32_t slot = owner.firstRoutine_) {
         if (slot == resuming_) {
+            // Freed as soon as it suspends; it no longer counts as the owner's.
             slots_[slot].stopRequested = true;
-            owner.routines_.pop_back();
+            UnlinkFromOwner(slot);
             slots_[slot].owner = nullptr;
             continue;
         }
         Free(slot);
     }
+}
+
+void RoutineScheduler::LinkToOwner(uint32_t slot) {
+    Slot& s = slots_[slot];
+    const uint32_t head = s.owner->firstRoutine_;
+    s.ownerPrev = 0;
+    s.ownerNext = head;
+    if (head) slots_[head].ownerPrev = slot;
+    s.owner->firstRoutine_ = slot;
+}
+
+void RoutineScheduler::UnlinkFromOwner(uint32_t slot) {
+    Slot& s = slots_[slot];
+    if (!s.owner) return;
+    if (s.ownerPrev) {
+        slots_[s.ownerPrev].ownerNext = s.ownerNext;
+    } else {
+        s.owner->firstRoutine_ = s.ownerNext;
+    }
+    if (s.ownerNext) slots_[s.ownerNext].ownerPrev = s.ownerPrev;
+    s.ownerPrev = s.ownerNext = 0;
 }
 
 void RoutineScheduler::Enqueue(uint32_t slot, WaitKind kind, float seconds) {
@@ -107,14 +127,7 @@ void RoutineScheduler::Free(uint32_t slot) {
     if (!s.handle) return;
     s.handle.destroy();
     s.handle = {};
-    if (s.owner) {
-        auto& list = s.owner->routines_;
-        auto it = std::find(list.begin(), list.end(), slot);
-        if (it != list.end()) {
-            *it = list.back();
-            list.pop_back();
-        }
-    }
+    UnlinkFromOwner(slot);
     s.owner = nullptr;
     s.stopRequested = false;
     ++s.generation;

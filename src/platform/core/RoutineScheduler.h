@@ -44,6 +44,9 @@ private:
         Component* owner = nullptr;
         uint32_t generation = 1;
         uint32_t nextFree = 0;
+        // The owner's routines form a list through their slots, so starting one never allocates.
+        uint32_t ownerPrev = 0;
+        uint32_t ownerNext = 0;
         bool stopRequested = false;
     };
     struct Waiting {
@@ -56,6 +59,8 @@ private:
 
     void Resume(uint32_t slot);
     void Free(uint32_t slot);
+    void LinkToOwner(uint32_t slot);
+    void UnlinkFromOwner(uint32_t slot);
     void Drain(Queue queue);
     void DrainTimed(Queue queue, double now);
     int64_t frame_ = 0;
