@@ -1,19 +1,19 @@
 // Costs of the frame loop's hot paths: hooks, events and routines.
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace platform;
 
 namespace {
 
 class Counter : public Component {
-public:
+  public:
     int frames = 0;
     void onFrame() override { ++frames; }
     void Hear() { ++frames; }

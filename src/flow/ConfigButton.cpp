@@ -1,7 +1,7 @@
 #include "flow/ConfigButton.h"
-#include "platform/content/TypeRegistry.h"
 
 #include "flow/Configbtn.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #pragma once
 // The settings panel button: opens and closes the panel of buttons (sound, haptics, ...).
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+
+#include <vector>
 
 namespace platform {
 class GameObject;
@@ -13,7 +13,7 @@ class GameObject;
 namespace game {
 
 class ConfigButton final : public platform::Component {
-public:
+  public:
     std::vector<platform::Ref<platform::GameObject>> buttons;
 
     void OpenConfig();
@@ -21,7 +21,7 @@ public:
     void ToggleConfig();
     bool open() const { return open_; }
 
-private:
+  private:
     bool open_ = false;
 };
 

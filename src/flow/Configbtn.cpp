@@ -1,10 +1,10 @@
 #include "flow/Configbtn.h"
+
 #include "platform/content/TypeRegistry.h"
-
-#include <cmath>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+
+#include <cmath>
 
 namespace game {
 

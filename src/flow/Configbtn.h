@@ -8,7 +8,7 @@
 namespace game {
 
 class Configbtn final : public platform::Component {
-public:
+  public:
     float approachSpeed = 0.2f;
     float growthBound = 1;
     float shrinkBound = 0;
@@ -20,7 +20,7 @@ public:
     void onActivate() override;
     void onFrame() override;
 
-private:
+  private:
     float epsilon_ = 0.01f;
     platform::Vec3 scaleVector_{1, 1, 1};
 };

@@ -1,13 +1,10 @@
 #include "flow/GameManager.h"
-#include "platform/content/TypeRegistry.h"
-
-#include <algorithm>
-#include <string>
 
 #include "flow/ConfigButton.h"
 #include "flow/Player.h"
 #include "flow/SaveSystem.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -19,6 +16,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
+#include <algorithm>
+#include <string>
+
 namespace game {
 
 using namespace platform;
@@ -26,14 +26,20 @@ using namespace platform;
 namespace {
 
 // Sums and products of coin counts wrap like the 32-bit integers they are.
-int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+int32_t Wrap(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
 
 const char* PageName(GameManager::PageState state) {
     switch (state) {
-        case GameManager::PageState::MainMenu: return "MainMenu";
-        case GameManager::PageState::Play: return "Play";
-        case GameManager::PageState::LevelWin: return "LevelWin";
-        case GameManager::PageState::GameOver: return "GameOver";
+        case GameManager::PageState::MainMenu:
+            return "MainMenu";
+        case GameManager::PageState::Play:
+            return "Play";
+        case GameManager::PageState::LevelWin:
+            return "LevelWin";
+        case GameManager::PageState::GameOver:
+            return "GameOver";
     }
     return "?";
 }
@@ -66,7 +72,9 @@ void GameManager::onCreate() {
     if (Toggle* t = vibrationButton.get()) t->SetIsOnWithoutNotify(false);
 }
 
-void GameManager::onFirstFrame() { SetPageState(PageState::MainMenu); }
+void GameManager::onFirstFrame() {
+    SetPageState(PageState::MainMenu);
+}
 
 void GameManager::SetPageState(PageState state) {
     SetShown(MainMenuCanvas, false);
@@ -83,7 +91,8 @@ void GameManager::SetPageState(PageState state) {
         case PageState::MainMenu:
             lvlMultiplier = 0;
             if (Text* t = levelText.get()) {
-                t->SetText(p && p->tutorialPlayed ? "Level " + std::to_string(p->level) : "Tutorial");
+                t->SetText(p && p->tutorialPlayed ? "Level " + std::to_string(p->level)
+                                                  : "Tutorial");
             }
             gameOver_ = true;
             SetShown(MainMenuCanvas, true);
@@ -200,7 +209,9 @@ void GameManager::SkipLevel() {
     NextLevel();
 }
 
-void GameManager::PlayAgain() { SetPageState(PageState::MainMenu); }
+void GameManager::PlayAgain() {
+    SetPageState(PageState::MainMenu);
+}
 
 void GameManager::DEBUGlevel() {
     if (Player* p = player.get()) {
@@ -214,7 +225,9 @@ void GameManager::LevelFailed() {
     if (Player* p = player.get()) p->failCounter = Wrap(int64_t{p->failCounter} + 1);
 }
 
-void GameManager::Prepare() { OnPrepareLevel.Raise(); }
+void GameManager::Prepare() {
+    OnPrepareLevel.Raise();
+}
 
 void GameManager::OnNoVibration() {
     if (vibration_) {
@@ -227,7 +240,9 @@ void GameManager::OnNoVibration() {
     }
 }
 
-void GameManager::ChangeSound() { AudioListener::SetVolume(AudioListener::volume() < 0.5f ? 1.0f : 0.0f); }
+void GameManager::ChangeSound() {
+    AudioListener::SetVolume(AudioListener::volume() < 0.5f ? 1.0f : 0.0f);
+}
 
 void GameManager::SetPageStateByNumber(int state) {
     if (state < 0 || state > 3) {

@@ -4,13 +4,13 @@
 // skip-level button, the two analytics reports per level and saving progress. Every step is
 // announced through six static events the rest of the game listens to.
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/services/Statics.h"
+
+#include <vector>
 
 namespace platform {
 class GameObject;
@@ -27,7 +27,7 @@ class Player;
 using GameDelegate = platform::Event;
 
 class GameManager final : public platform::Component {
-public:
+  public:
     enum class PageState : int32_t { MainMenu = 0, Play = 1, LevelWin = 2, GameOver = 3 };
 
     static inline GameManager* Instance = nullptr;
@@ -90,7 +90,7 @@ public:
     bool vibration() const { return vibration_; }
     int32_t score() const { return score_; }
 
-private:
+  private:
     void ShowNumber(const platform::Ref<platform::Text>& label, int32_t value);
     void SetShown(const platform::Ref<platform::GameObject>& obj, bool shown);
 
@@ -107,7 +107,8 @@ private:
 
     static inline platform::StaticReset reset_{[] {
         Instance = nullptr;
-        for (GameDelegate* e : {&OnNextLevel, &OnPrepareLevel, &OnLevelWin, &OnLevelEnd, &OnLevelFail, &OnCollectCoin})
+        for (GameDelegate* e : {&OnNextLevel, &OnPrepareLevel, &OnLevelWin, &OnLevelEnd,
+                                &OnLevelFail, &OnCollectCoin})
             e->Clear();
     }};
 };

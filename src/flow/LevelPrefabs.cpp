@@ -1,9 +1,9 @@
 #include "flow/LevelPrefabs.h"
-#include "platform/content/TypeRegistry.h"
 
 #include "flow/GameManager.h"
 #include "flow/Player.h"
 #include "platform/content/Instantiate.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -24,7 +24,9 @@ void LevelPrefabs::onActivate() {
     GameManager::OnPrepareLevel.Add<&LevelPrefabs::OnPrepareLevel>(this);
 }
 
-void LevelPrefabs::onDeactivate() { GameManager::OnPrepareLevel.Remove<&LevelPrefabs::OnPrepareLevel>(this); }
+void LevelPrefabs::onDeactivate() {
+    GameManager::OnPrepareLevel.Remove<&LevelPrefabs::OnPrepareLevel>(this);
+}
 
 void LevelPrefabs::OnPrepareLevel() {
     if (levelPrefabs.empty() || debug) return;
@@ -42,8 +44,10 @@ void LevelPrefabs::OnPrepareLevel() {
         instance.SetActive(true);
     }
     Trace::Global().WriteLazy("level", [&] {
-        return nlohmann::json{{"index", x_}, {"level", levelNumber},
-                              {"template", entry && entry->levelPrefab ? entry->levelPrefab->path() : ""}};
+        return nlohmann::json{
+            {"index", x_},
+            {"level", levelNumber},
+            {"template", entry && entry->levelPrefab ? entry->levelPrefab->path() : ""}};
     });
     if (!entry) return;
     FogSettings& fog = RenderSettings::fog();

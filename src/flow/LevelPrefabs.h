@@ -3,12 +3,12 @@
 // destroys the previous instance, instantiates the catalogue entry's template under lvlParent
 // and applies its fog. Level numbers past the end of the catalogue wrap around.
 
-#include <vector>
-
 #include "flow/ScriptableLevelPrefabs.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/services/Statics.h"
+
+#include <vector>
 
 namespace platform {
 class GameObject;
@@ -20,7 +20,7 @@ namespace game {
 class Player;
 
 class LevelPrefabs final : public platform::Component {
-public:
+  public:
     static inline LevelPrefabs* Instance = nullptr;
 
     bool debug = false;
@@ -40,7 +40,7 @@ public:
     // The catalogue index built last.
     int32_t builtIndex() const { return x_; }
 
-private:
+  private:
     std::vector<platform::AssetRef<ScriptableLevelPrefabs>> useInGamePrefabs_;
     int32_t x_ = 0;
 

@@ -1,8 +1,8 @@
 #include "flow/Player.h"
-#include "platform/content/TypeRegistry.h"
 
 #include "flow/PlayerData.h"
 #include "flow/SaveSystem.h"
+#include "platform/content/TypeRegistry.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 namespace game {
 
 class ScriptableLevelPrefabs final : public platform::DataAsset {
-public:
+  public:
     platform::AssetRef<platform::Material> skybox;
     platform::AssetRef<platform::Template> levelPrefab;
     bool fog = false;

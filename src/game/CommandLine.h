@@ -19,7 +19,7 @@ struct Options {
     std::optional<std::string> inputPath;
     std::optional<std::string> contentDir;  // default: the source tree's content/
     std::optional<std::string> dumpPath;
-    std::vector<int64_t> dumpAt;  // frames after which the world is dumped, ascending
+    std::vector<int64_t> dumpAt;                // frames after which the world is dumped, ascending
     std::optional<std::string> screenshotPath;  // the window's picture as PNG ...
     std::optional<int64_t> screenshotFrame;     // ... after this frame (from 1) was drawn
 };

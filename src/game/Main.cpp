@@ -1,11 +1,11 @@
 // skipperhop: parses the command line and hands over to the program.
 
+#include "game/CommandLine.h"
+#include "game/Program.h"
+
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include "game/CommandLine.h"
-#include "game/Program.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,21 +1,20 @@
 #include "game/Program.h"
 
 #include "game/GameTypes.h"
-
 #include "platform/content/ContentProject.h"
 #include "platform/content/FieldEdit.h"
-#include "platform/core/Event.h"
 #include "platform/content/SceneManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/content/WorldDump.h"
+#include "platform/core/Event.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/StoredSettings.h"
 #include "platform/services/Trace.h"
+#include "platform/ui/EventSystem.h"
 
 #if SKIPPERHOP_HAS_FRONTEND
 #include "platform/frontend/sdl_gl/GameWindow.h"
@@ -97,7 +96,9 @@ std::string RunCall(platform::World& world, const std::string& target) {
 }
 
 void TraceEvent(const platform::Event& e) {
-    platform::Trace::Global().WriteLazy("event", [&] { return nlohmann::json{{"name", e.name()}}; });
+    platform::Trace::Global().WriteLazy("event", [&] {
+        return nlohmann::json{{"name", e.name()}};
+    });
 }
 
 constexpr const char* kNeedsFrames =
@@ -167,7 +168,9 @@ int RunProgram(const Options& options) {
     World world;
     EventSystem& events = EventSystem::Current();
     if (script) {
-        script->SetElementLocator([&](const std::string& name, Vec2& centre) { return events.ElementCenter(name, centre); });
+        script->SetElementLocator([&](const std::string& name, Vec2& centre) {
+            return events.ElementCenter(name, centre);
+        });
         script->SetCallHandler([&](const std::string& target) { return RunCall(world, target); });
         world.SetInputSource(&*script);
     }

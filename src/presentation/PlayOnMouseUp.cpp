@@ -1,6 +1,6 @@
 #include "presentation/PlayOnMouseUp.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/render/ParticleEmitter.h"
 
@@ -10,6 +10,8 @@ void PlayOnMouseUp::onFrame() {
     if (platform::Input::GetMouseButtonUp(0) && ps) ps->Play();
 }
 
-SKIPPERHOP_COMPONENT(PlayOnMouseUp, "PlayOnMouseUp") { t.Field("ps", &PlayOnMouseUp::ps); }
+SKIPPERHOP_COMPONENT(PlayOnMouseUp, "PlayOnMouseUp") {
+    t.Field("ps", &PlayOnMouseUp::ps);
+}
 
 }  // namespace game

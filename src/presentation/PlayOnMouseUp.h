@@ -11,7 +11,7 @@ class ParticleEmitter;
 namespace game {
 
 class PlayOnMouseUp final : public platform::Component {
-public:
+  public:
     platform::Ref<platform::ParticleEmitter> ps;
     void onFrame() override;
 };

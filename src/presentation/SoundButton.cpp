@@ -1,7 +1,7 @@
 #include "presentation/SoundButton.h"
-#include "platform/content/TypeRegistry.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 
 namespace game {

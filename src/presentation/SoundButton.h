@@ -11,7 +11,7 @@ class GameObject;
 namespace game {
 
 class SoundButton final : public platform::Component {
-public:
+  public:
     platform::Ref<platform::GameObject> activeObject;
     platform::Ref<platform::GameObject> disableObject;
 

@@ -1,7 +1,7 @@
 #include "presentation/TapToPlay.h"
-#include "platform/content/TypeRegistry.h"
 
 #include "flow/GameManager.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -10,7 +10,9 @@ namespace game {
 
 using namespace platform;
 
-void TapToPlay::onFirstFrame() { game_ = GameManager::Instance; }
+void TapToPlay::onFirstFrame() {
+    game_ = GameManager::Instance;
+}
 
 void TapToPlay::onFrame() {
     if (!Input::GetMouseButton(0)) return;

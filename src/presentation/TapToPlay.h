@@ -1,9 +1,9 @@
 #pragma once
 // The tap-to-play area of the main menu: holding the pointer on it starts the level.
 
-#include <vector>
-
 #include "platform/core/Component.h"
+
+#include <vector>
 
 namespace platform {
 class GameObject;
@@ -14,11 +14,11 @@ namespace game {
 class GameManager;
 
 class TapToPlay final : public platform::Component {
-public:
+  public:
     void onFirstFrame() override;
     void onFrame() override;
 
-private:
+  private:
     GameManager* game_ = nullptr;
     std::vector<platform::GameObject*> hits_;
 };

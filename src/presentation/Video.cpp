@@ -1,7 +1,7 @@
 #include "presentation/Video.h"
-#include "platform/content/TypeRegistry.h"
 
 #include "flow/GameManager.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -21,8 +21,10 @@ void Video::Hide() {
 void Video::onFrame() {
     // The debug break only means something under a debugger; the log marks the moment.
     if (Input::GetKeyDown(KeyCode::V)) Log::Info("debug break");
-    if (Input::GetKeyDown(KeyCode::R) && GameManager::Instance) GameManager::Instance->LevelFinish(false);
-    if (Input::GetKeyDown(KeyCode::W) && GameManager::Instance) GameManager::Instance->LevelFinish(true);
+    if (Input::GetKeyDown(KeyCode::R) && GameManager::Instance)
+        GameManager::Instance->LevelFinish(false);
+    if (Input::GetKeyDown(KeyCode::W) && GameManager::Instance)
+        GameManager::Instance->LevelFinish(true);
     if (rate != 0) Time::SetTargetFrameRate(rate);
 }
 

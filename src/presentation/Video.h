@@ -2,10 +2,10 @@
 // Development aid for recording and testing: keys to win (W), lose (R) or break (V), a fixed
 // frame rate, and objects hidden by a zero scale.
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+
+#include <vector>
 
 namespace platform {
 class GameObject;
@@ -14,7 +14,7 @@ class GameObject;
 namespace game {
 
 class Video final : public platform::Component {
-public:
+  public:
     int32_t rate = 0;
     std::vector<platform::Ref<platform::GameObject>> hide;
 

@@ -10,11 +10,11 @@ size_t AllocationCount();
 
 // Allocations made between construction and count().
 class AllocationScope {
-public:
+  public:
     AllocationScope() : start_(AllocationCount()) {}
     size_t count() const { return AllocationCount() - start_; }
 
-private:
+  private:
     size_t start_;
 };
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "alloc/AllocationCounter.h"
 #include "platform/core/Event.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 using testing_support::AllocationScope;
@@ -13,13 +13,13 @@ namespace {
 Event g_tick{"Test.OnTick"};
 
 class Busy : public Component {
-public:
+  public:
     int frames = 0;
     void onFrame() override { ++frames; }
 };
 
 class Listener : public Component {
-public:
+  public:
     int heard = 0;
     void onActivate() override { g_tick.Add<&Listener::Hear>(this); }
     void onDeactivate() override { g_tick.Remove<&Listener::Hear>(this); }
@@ -27,7 +27,7 @@ public:
 };
 
 class Waiter : public Component {
-public:
+  public:
     int resumes = 0;
     Routine Frames() {
         for (;;) {
@@ -44,7 +44,7 @@ public:
 };
 
 class Raiser : public Component {
-public:
+  public:
     void onFrame() override { g_tick.Raise(); }
 };
 
@@ -66,8 +66,10 @@ TEST(CoreAllocation, SteadyStateFrameAllocatesNothing) {
     for (int i = 0; i < 100; ++i) listener = &tw.Add<Listener>("listener");
     for (int i = 0; i < 1000; ++i) {
         Waiter& w = tw.Add<Waiter>("waiter");
-        if (i % 2 == 0) w.StartRoutine(w.Frames());
-        else w.StartRoutine(w.Seconds(WaitForSeconds(0.05f * static_cast<float>(i % 7))));
+        if (i % 2 == 0)
+            w.StartRoutine(w.Frames());
+        else
+            w.StartRoutine(w.Seconds(WaitForSeconds(0.05f * static_cast<float>(i % 7))));
     }
     tw.Add<Raiser>("raiser");
     tw.Step(120);  // warm up: lists, queues and buffers reach their size

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "flow/ConfigButton.h"
 #include "flow/GameManager.h"
 #include "flow/Player.h"
@@ -15,6 +10,11 @@
 #include "platform/ui/Toggle.h"
 #include "support/RunBinary.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace platform;
 using game::GameManager;
@@ -34,7 +34,7 @@ struct EventLog {
 
 // The game manager with every page and label it shows, built in code on a fresh data folder.
 class GameManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DataFolder::SetPersistent(data.path());
         g_events.clear();
@@ -43,7 +43,9 @@ protected:
         player = &root.AddComponent<game::Player>();
         gm->player = player;
         auto page = [&](const char* name) { return Ref<GameObject>(tw.Create(name)); };
-        auto label = [&](const char* name) { return Ref<Text>(tw.Create(name).AddComponent<Text>()); };
+        auto label = [&](const char* name) {
+            return Ref<Text>(tw.Create(name).AddComponent<Text>());
+        };
         gm->MainMenuCanvas = page("MainMenu");
         gm->progressCanvas = page("Progress");
         gm->LevelwinCanvas = page("LevelWin");
@@ -171,7 +173,8 @@ TEST_F(GameManagerTest, BonusCoins) {
         gm->SetMultiply(c.multiplier - 1);  // only rises
         tw.Step(40);
         gm->LevelFinish(true);
-        EXPECT_EQ(Shown(gm->levelEndCoinsAmount), std::to_string(c.bonus)) << c.multiplier << " x " << c.levelCoins;
+        EXPECT_EQ(Shown(gm->levelEndCoinsAmount), std::to_string(c.bonus))
+            << c.multiplier << " x " << c.levelCoins;
         EXPECT_EQ(Shown(gm->totalAmountText), std::to_string(c.total));
         EXPECT_EQ(player->coins, 1000 + c.credited);
         EXPECT_EQ(Shown(gm->multiplierText), "x" + std::to_string(c.multiplier));

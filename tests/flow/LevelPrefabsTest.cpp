@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "flow/LevelPrefabs.h"
 #include "flow/Player.h"
 #include "platform/content/AssetDatabase.h"
@@ -10,6 +6,10 @@
 #include "platform/render/RenderSettings.h"
 #include "support/TestWorld.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 using namespace platform;
 using game::LevelPrefabs;
 using game::ScriptableLevelPrefabs;
@@ -17,7 +17,7 @@ using game::ScriptableLevelPrefabs;
 namespace {
 
 class LevelPrefabsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         parent = &tw.Create("Level").transform();
         player = &tw.Add<game::Player>("Player");

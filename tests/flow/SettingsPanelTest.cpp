@@ -1,19 +1,19 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "flow/ConfigButton.h"
 #include "flow/Configbtn.h"
 #include "support/TestWorld.h"
 
+#include <gtest/gtest.h>
+
+#include <vector>
+
 using namespace platform;
-using game::ConfigButton;
 using game::Configbtn;
+using game::ConfigButton;
 
 namespace {
 
 class SettingsPanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         panel = &tw.Add<ConfigButton>("Settings");
         for (const char* name : {"Sound", "Haptics"}) {

@@ -1,16 +1,15 @@
 // The game flow on the shipped content: the real binary, headless, driven by input timelines.
 
+#include "flow/SaveSystem.h"
+#include "support/RunBinary.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "flow/SaveSystem.h"
-#include "support/RunBinary.h"
 
 using nlohmann::json;
 using testing_support::ReadText;
@@ -38,7 +37,8 @@ struct GameRun {
         return out;
     }
     // A component's field in the dump taken at index.
-    json Field(size_t dump, const std::string& path, const std::string& type, const std::string& field) const {
+    json Field(size_t dump, const std::string& path, const std::string& type,
+               const std::string& field) const {
         for (const json& scene : dumps["dumps"][dump]["scenes"])
             for (const json& obj : scene["objects"])
                 if (obj["path"] == path)
@@ -55,11 +55,12 @@ struct GameRun {
 };
 
 GameRun Play(const TempFolder& dir, const json& timeline, const std::string& dumpAt = "",
-         const std::string& content = "") {
+             const std::string& content = "") {
     { std::ofstream(dir.File("input.json")) << timeline.dump(); }
-    std::vector<std::string> args{"--headless", "--input", dir.File("input.json"), "--data-dir", dir.path(),
-                                  "--trace", dir.File("trace.jsonl")};
-    if (!dumpAt.empty()) args.insert(args.end(), {"--dump", dir.File("dump.json"), "--dump-at", dumpAt});
+    std::vector<std::string> args{"--headless", "--input", dir.File("input.json"), "--data-dir",
+                                  dir.path(),   "--trace", dir.File("trace.jsonl")};
+    if (!dumpAt.empty())
+        args.insert(args.end(), {"--dump", dir.File("dump.json"), "--dump-at", dumpAt});
     if (!content.empty()) args.insert(args.end(), {"--content", content});
     const auto r = RunSkipperhop(args);
     GameRun run;
@@ -79,9 +80,15 @@ game::PlayerData SavedProgress(const TempFolder& dir) {
     return decoded.data;
 }
 
-json Timeline(int end, std::vector<json> events) { return {{"end", end}, {"events", events}}; }
-json Click(int frame, const char* name) { return {{"frame", frame}, {"click", name}}; }
-json Key(int frame, const char* key) { return {{"frame", frame}, {"key", key}}; }
+json Timeline(int end, std::vector<json> events) {
+    return {{"end", end}, {"events", events}};
+}
+json Click(int frame, const char* name) {
+    return {{"frame", frame}, {"click", name}};
+}
+json Key(int frame, const char* key) {
+    return {{"frame", frame}, {"key", key}};
+}
 
 }  // namespace
 
@@ -100,12 +107,15 @@ TEST(GameFlowScenario, FirstStartCreatesTheSaveAndShowsTheTutorialMenu) {
 
 TEST(GameFlowScenario, AWinRaisesEndThenWinShowsTheWinPageAndSavesLevel2) {
     TempFolder dir;
-    const GameRun run = Play(dir, Timeline(130, {Click(30, "TapToPlay"), Key(90, "W"), Key(100, "R"), Click(120, "NextLevelButton")}),
-                         "95");
+    const GameRun run = Play(dir,
+                             Timeline(130, {Click(30, "TapToPlay"), Key(90, "W"), Key(100, "R"),
+                                            Click(120, "NextLevelButton")}),
+                             "95");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.Events(), (std::vector<std::string>{"GameManager.OnPrepareLevel", "GameManager.OnNextLevel",
-                                                      "GameManager.OnLevelEnd", "GameManager.OnLevelWin",
-                                                      "GameManager.OnPrepareLevel", "GameManager.OnPrepareLevel"}))
+    EXPECT_EQ(run.Events(), (std::vector<std::string>{
+                                "GameManager.OnPrepareLevel", "GameManager.OnNextLevel",
+                                "GameManager.OnLevelEnd", "GameManager.OnLevelWin",
+                                "GameManager.OnPrepareLevel", "GameManager.OnPrepareLevel"}))
         << "NextLevel after a played level prepares twice";
     ASSERT_EQ(run.Of("levelFinish").size(), 1u) << "R on the win page is ignored";
     EXPECT_EQ(run.Object(0, "Canvas/LevelWin")["activeSelf"], true);
@@ -126,8 +136,9 @@ TEST(GameFlowScenario, AWinRaisesEndThenWinShowsTheWinPageAndSavesLevel2) {
 TEST(GameFlowScenario, FinishGuardIgnoresAFailWithinHalfASecondOfAWin) {
     TempFolder dir;
     // Win at 1.5 s, continue and start again at once, then R 0.4 s after the win.
-    const GameRun run = Play(dir, Timeline(140, {Click(30, "TapToPlay"), Key(90, "W"), Click(96, "NextLevelButton"),
-                                             Click(100, "TapToPlay"), Key(114, "R")}));
+    const GameRun run =
+        Play(dir, Timeline(140, {Click(30, "TapToPlay"), Key(90, "W"), Click(96, "NextLevelButton"),
+                                 Click(100, "TapToPlay"), Key(114, "R")}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
@@ -136,14 +147,16 @@ TEST(GameFlowScenario, FinishGuardIgnoresAFailWithinHalfASecondOfAWin) {
 
 TEST(GameFlowScenario, TwoFailuresInARowShowTheSkipButtonWhichStaysThroughASkip) {
     TempFolder dir;
-    const GameRun run = Play(dir,
-                         Timeline(260, {Click(30, "TapToPlay"), Key(90, "R"), Click(120, "PlayAgainButton"),
-                                        Click(150, "TapToPlay"), Key(200, "R"), Click(230, "SkipLevelButton")}),
-                         "100,205,250");
+    const GameRun run =
+        Play(dir,
+             Timeline(260, {Click(30, "TapToPlay"), Key(90, "R"), Click(120, "PlayAgainButton"),
+                            Click(150, "TapToPlay"), Key(200, "R"), Click(230, "SkipLevelButton")}),
+             "100,205,250");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Object(0, "Canvas/SkipLevelButton")["activeSelf"], false) << "one failure";
     EXPECT_EQ(run.Object(1, "Canvas/SkipLevelButton")["activeSelf"], true) << "two in a row";
-    EXPECT_EQ(run.Object(2, "Canvas/SkipLevelButton")["activeSelf"], true) << "still there after the skip";
+    EXPECT_EQ(run.Object(2, "Canvas/SkipLevelButton")["activeSelf"], true)
+        << "still there after the skip";
     const game::PlayerData saved = SavedProgress(dir);
     EXPECT_EQ(saved.failCounter, 2);
     EXPECT_EQ(run.Field(2, "Managers/GameManager", "Player", "level"), 2);
@@ -152,7 +165,8 @@ TEST(GameFlowScenario, TwoFailuresInARowShowTheSkipButtonWhichStaysThroughASkip)
 
 TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
     TempFolder dir;
-    const json demo = json::parse(ReadText(std::string(SKIPPERHOP_SOURCE_CONTENT_DIR) + "/demo/demo.json"));
+    const json demo =
+        json::parse(ReadText(std::string(SKIPPERHOP_SOURCE_CONTENT_DIR) + "/demo/demo.json"));
     const GameRun run = Play(dir, demo);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto finishes = run.Of("levelFinish");
@@ -161,7 +175,8 @@ TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
     EXPECT_EQ(finishes[1]["win"], false);
     EXPECT_EQ(finishes[2]["win"], false);
     EXPECT_EQ(run.trace.back()["kind"], "end");
-    EXPECT_EQ(SavedProgress(dir).level, 2) << "won once; the skip reaches the file with the next finish";
+    EXPECT_EQ(SavedProgress(dir).level, 2)
+        << "won once; the skip reaches the file with the next finish";
 }
 
 // A copy of the shipped content whose catalogue has five entries, the third with fog.
@@ -174,7 +189,8 @@ TEST(GameFlowScenario, CatalogueWrapsAroundItsFiveEntries) {
     for (int i = 0; i < 5; ++i) {
         const std::string path = "levels/Five" + std::to_string(i) + ".json";
         json fields{{"levelPrefab", "levels/Placeholder1.json"}, {"fog", i == 2}};
-        std::ofstream(content.File(path)) << json{{"type", "ScriptableLevelPrefabs"}, {"fields", fields}}.dump();
+        std::ofstream(content.File(path))
+            << json{{"type", "ScriptableLevelPrefabs"}, {"fields", fields}}.dump();
         entries.push_back(path);
     }
     for (json& obj : scene["objects"])
@@ -192,7 +208,8 @@ TEST(GameFlowScenario, CatalogueWrapsAroundItsFiveEntries) {
         progress.level = c.level;
         const auto bytes = game::SaveSystem::Encode(progress);
         std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         const GameRun run = Play(dir, Timeline(3, {}), "3", content.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const auto built = run.Of("level");

@@ -2,16 +2,16 @@
 // A world for component tests: build objects in code, step frames at a fixed delta, script
 // the pointer and keys. Statics are reset when it goes, so tests stay independent.
 
-#include <string>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
+#include <string>
+
 namespace testing_support {
 
 class TestWorld {
-public:
+  public:
     explicit TestWorld(uint64_t seed = 1);
     ~TestWorld();
 
@@ -39,7 +39,7 @@ public:
     void KeyDown(platform::KeyCode key) { world_->input().QueueKeyDown(key); }
     void KeyUp(platform::KeyCode key) { world_->input().QueueKeyUp(key); }
 
-private:
+  private:
     std::unique_ptr<platform::World> world_;
 };
 

@@ -11,7 +11,9 @@ float g_volume = 1;
 StaticReset g_reset{[] { g_volume = 1; }};
 }  // namespace
 
-float AudioListener::volume() { return g_volume; }
+float AudioListener::volume() {
+    return g_volume;
+}
 
 void AudioListener::SetVolume(float volume) {
     g_volume = Mathf::Clamp01(volume);

@@ -4,7 +4,7 @@
 namespace platform {
 
 class AudioListener {
-public:
+  public:
     static float volume();
     static void SetVolume(float volume);
 };

@@ -1,6 +1,6 @@
 #include "platform/audio/AudioSource.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Trace.h"
 
@@ -19,7 +19,9 @@ void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeSc
     Record(oneShot, volume * volumeScale, true);
 }
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() {
+    playing_ = false;
+}
 
 void AudioSource::Record(const AssetRef<AudioClip>& played, float playedVolume, bool oneShot) {
     ++playCount_;

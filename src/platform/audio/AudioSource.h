@@ -2,15 +2,15 @@
 // A sound player on an object. Headless it keeps its state (what plays, how often, at which
 // pitch) and records each start in the trace; the front end mixes it.
 
-#include <cstdint>
-
 #include "platform/content/AssetTypes.h"
 #include "platform/core/Component.h"
+
+#include <cstdint>
 
 namespace platform {
 
 class AudioSource final : public Component {
-public:
+  public:
     AssetRef<AudioClip> clip;
     float volume = 1;
     float pitch = 1;
@@ -30,7 +30,7 @@ public:
     float lastVolume() const { return lastVolume_; }
     bool lastWasOneShot() const { return lastWasOneShot_; }
 
-private:
+  private:
     void Record(const AssetRef<AudioClip>& played, float playedVolume, bool oneShot);
     bool playing_ = false;
     int32_t playCount_ = 0;

@@ -1,10 +1,9 @@
 #include "platform/content/ProjectSettings.h"
 
-#include "platform/physics/PhysicsWorld.h"
-
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <initializer_list>

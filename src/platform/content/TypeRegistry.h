@@ -177,13 +177,16 @@ class FieldTableBuilder {
 
     // A designer field read and written through the class's getter and setter.
     template <class V, class B>
-        requires(std::is_base_of_v<B, C> && !std::is_enum_v<V>)
-    void Property(std::string name, V (B::*get)() const, void (B::*set)(V)) {
+    requires(std::is_base_of_v<B, C> && !std::is_enum_v<V>) void Property(std::string name,
+                                                                          V (B::*get)() const,
+                                                                          void (B::*set)(V)) {
         AddProperty(std::move(name), get, set, Codec<V>{});
     }
     template <class V, class B>
-        requires(std::is_base_of_v<B, C> && std::is_enum_v<V>)
-    void Property(std::string name, V (B::*get)() const, void (B::*set)(V), EnumNames names) {
+    requires(std::is_base_of_v<B, C>&& std::is_enum_v<V>) void Property(std::string name,
+                                                                        V (B::*get)() const,
+                                                                        void (B::*set)(V),
+                                                                        EnumNames names) {
         AddProperty(std::move(name), get, set, Codec<V>(std::move(names)));
     }
 
@@ -309,7 +312,13 @@ ComponentFilter FilterFor() {
     static const ComponentFilter filter{
         std::is_same_v<T, Component> ? std::string("component") : RegisteredNameOf(typeid(T)),
         [](const ComponentType& type) { return type.template IsA<T>(); },
-        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+        [](const Component& c) {
+            if constexpr (std::is_same_v<T, Component>) {
+                return true;
+            } else {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            }
+        }};
     return filter;
 }
 

@@ -8,9 +8,13 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -22,8 +26,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return gameObject_->world().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { gameObject_->world().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    gameObject_->world().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { gameObject_->world().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    gameObject_->world().routines().StopAll(*this);
+}
 
 }  // namespace platform

@@ -4,13 +4,13 @@
 // component lacks. Hooks are public virtuals: overrides must stay public so the hook mask
 // can see them at compile time.
 
-#include <cstdint>
-#include <type_traits>
-#include <string>
-#include <vector>
-
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace platform {
 
@@ -28,7 +28,7 @@ enum Hook : uint32_t {
 };
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     virtual void onCreate() {}
@@ -70,10 +70,10 @@ public:
     template <class T>
     static constexpr uint32_t HooksOf();
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
@@ -96,8 +96,7 @@ constexpr uint32_t Component::HooksOf() {
     uint32_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::onFirstFrame), void (Component::*)()>)
         mask |= kHookFirstFrame;
-    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>)
-        mask |= kHookFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) mask |= kHookFrame;
     if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>)
         mask |= kHookLateFrame;
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>)

@@ -8,7 +8,9 @@ namespace {
 Event::RaiseObserver g_observer = nullptr;
 }
 
-void Event::SetRaiseObserver(RaiseObserver observer) { g_observer = observer; }
+void Event::SetRaiseObserver(RaiseObserver observer) {
+    g_observer = observer;
+}
 
 void Event::Insert(void* target, Thunk thunk) {
     ++version_;
@@ -62,8 +64,8 @@ void Event::Clear() {
 }
 
 size_t Event::subscriberCount() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removedAt == 0; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return e.removedAt == 0; }));
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 namespace platform {
 
 class Event {
-public:
+  public:
     using Thunk = void (*)(void* target);
 
     explicit Event(const char* name = "") : name_(name) {}
@@ -41,7 +41,7 @@ public:
     using RaiseObserver = void (*)(const Event&);
     static void SetRaiseObserver(RaiseObserver observer);
 
-private:
+  private:
     struct Entry {
         void* target;
         Thunk thunk;

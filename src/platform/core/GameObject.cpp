@@ -1,12 +1,12 @@
 #include "platform/core/GameObject.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace platform {
 

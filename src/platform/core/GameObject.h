@@ -2,14 +2,14 @@
 // A node of the scene graph: a name, tag, layer, active flag, a Transform and an ordered list
 // of components. Game objects are created and owned by the World.
 
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
 
 namespace platform {
 
@@ -18,7 +18,7 @@ class Transform;
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -65,7 +65,7 @@ public:
     // "Scene/Root/Child" style path from the scene root.
     std::string Path() const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     GameObject(World& world, std::string name);

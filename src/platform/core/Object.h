@@ -16,7 +16,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -30,11 +30,11 @@ public:
     // Live objects, for diagnostics and tests.
     static size_t LiveCount();
 
-protected:
+  protected:
     friend class World;
     bool destroyPending_ = false;
 
-private:
+  private:
     ObjectId id_;
 };
 

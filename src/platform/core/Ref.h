@@ -2,22 +2,21 @@
 // Non-owning handle to a game object or component. It reads as absent once its target has
 // been destroyed, so presence tests on destroyed objects behave like tests on null.
 
-#include <type_traits>
-
 #include "platform/core/Object.h"
+
+#include <type_traits>
 
 namespace platform {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? target->id() : ObjectId{}) {}
     Ref(T& target) : id_(target.id()) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
         static_assert(std::is_base_of_v<Object, T>, "Ref targets must derive from Object");
@@ -34,7 +33,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     ObjectId id_;
 };
 

@@ -3,19 +3,19 @@
 // (next frame, end of frame, next physics step, seconds of scaled or real time) and resume
 // there. The frame is allocated when the routine is created; resuming never allocates.
 
+#include "platform/core/RoutineFrames.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-
-#include "platform/core/RoutineFrames.h"
 
 namespace platform {
 
 class RoutineScheduler;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = 0;
@@ -29,7 +29,9 @@ public:
         void unhandled_exception() noexcept { std::terminate(); }
         // Frames are recycled, so routines started during play do not reach the heap.
         static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
-        static void operator delete(void* frame, std::size_t size) { RoutineFrames::Release(frame, size); }
+        static void operator delete(void* frame, std::size_t size) {
+            RoutineFrames::Release(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -46,7 +48,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };
@@ -62,15 +64,15 @@ enum class WaitKind { NextFrame, EndOfFrame, PhysicsStep, ScaledSeconds, RealSec
 
 // Base of the wait objects: suspends the routine into the queue of its kind.
 class WaitBase {
-public:
+  public:
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle) const;
     void await_resume() const noexcept {}
 
-protected:
+  protected:
     constexpr WaitBase(WaitKind kind, float seconds) : kind_(kind), seconds_(seconds) {}
 
-private:
+  private:
     WaitKind kind_;
     float seconds_;
 };

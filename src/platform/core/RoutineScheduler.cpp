@@ -1,8 +1,8 @@
 #include "platform/core/RoutineScheduler.h"
 
-#include <cassert>
-
 #include "platform/core/Component.h"
+
+#include <cassert>
 
 namespace platform {
 
@@ -166,7 +166,9 @@ void RoutineScheduler::DrainTimed(Queue queue, double now) {
     draining_.clear();
 }
 
-void RoutineScheduler::ResumePhysicsStep() { Drain(kPhysicsStep); }
+void RoutineScheduler::ResumePhysicsStep() {
+    Drain(kPhysicsStep);
+}
 
 void RoutineScheduler::ResumeFrame() {
     DrainTimed(kNextFrame, 0);
@@ -174,6 +176,8 @@ void RoutineScheduler::ResumeFrame() {
     DrainTimed(kReal, realTime_);
 }
 
-void RoutineScheduler::ResumeEndOfFrame() { Drain(kEndOfFrame); }
+void RoutineScheduler::ResumeEndOfFrame() {
+    Drain(kEndOfFrame);
+}
 
 }  // namespace platform

@@ -3,17 +3,17 @@
 // buffered vectors whose capacity is kept, so a steady state of waiting and resuming
 // allocates nothing.
 
+#include "platform/core/Routine.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "platform/core/Routine.h"
 
 namespace platform {
 
 class Component;
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -38,7 +38,7 @@ public:
     // Called by the wait objects.
     void Enqueue(uint32_t slot, WaitKind kind, float seconds);
 
-private:
+  private:
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;

@@ -10,7 +10,7 @@ namespace platform {
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
     const std::string& name() const { return name_; }
@@ -18,7 +18,7 @@ public:
     int buildIndex() const { return buildIndex_; }
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class GameObject;

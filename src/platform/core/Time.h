@@ -21,7 +21,7 @@ struct Clock {
 };
 
 class Time {
-public:
+  public:
     // Inside a physics step time and deltaTime read the step's values.
     static float time();
     static float deltaTime();

@@ -1,17 +1,21 @@
 #include "platform/core/Transform.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Log.h"
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 
-float SafeInverse(float v) { return v == 0 ? 0 : 1 / v; }
-Vec3 InverseScale(Vec3 s) { return {SafeInverse(s.x), SafeInverse(s.y), SafeInverse(s.z)}; }
+float SafeInverse(float v) {
+    return v == 0 ? 0 : 1 / v;
+}
+Vec3 InverseScale(Vec3 s) {
+    return {SafeInverse(s.x), SafeInverse(s.y), SafeInverse(s.z)};
+}
 
 }  // namespace
 
@@ -34,7 +38,8 @@ void Transform::Refresh() const {
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
         worldPosition_ =
-            parent_->worldPosition_ + parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
+            parent_->worldPosition_ +
+            parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
@@ -129,10 +134,12 @@ bool Transform::IsChildOf(const Transform& other) const {
 size_t Transform::GetSiblingIndex() const {
     if (parent_) {
         return static_cast<size_t>(
-            std::find(parent_->children_.begin(), parent_->children_.end(), this) - parent_->children_.begin());
+            std::find(parent_->children_.begin(), parent_->children_.end(), this) -
+            parent_->children_.begin());
     }
     const auto& roots = gameObject().scene()->roots_;
-    return static_cast<size_t>(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
+    return static_cast<size_t>(std::find(roots.begin(), roots.end(), &gameObject()) -
+                               roots.begin());
 }
 
 void Transform::SetSiblingIndex(size_t index) {
@@ -180,7 +187,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) {
-        Log::Misuse("Transform", "SetParent would make " + gameObject().Path() + " its own ancestor; ignored");
+        Log::Misuse("Transform",
+                    "SetParent would make " + gameObject().Path() + " its own ancestor; ignored");
         return;
     }
     const Vec3 worldPosition = position();

@@ -2,20 +2,20 @@
 // Position, rotation and scale of a game object, and its place in the hierarchy. World
 // values are cached and refreshed on demand: a local change marks the subtree dirty.
 
-#include <cstdint>
-#include <string_view>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
 enum class Space { Self, World };
 
 class Transform final : public Component {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
@@ -65,7 +65,7 @@ public:
     // Grows whenever the world pose may have changed (physics uses it to notice teleports).
     uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();

@@ -1,11 +1,11 @@
 #include "platform/core/World.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 #include "platform/services/Trace.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace platform {
 
@@ -40,7 +40,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 GameObject& World::NewObject(std::string name, Transform* parent, bool active) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
@@ -228,9 +230,13 @@ void World::Frame(double realDelta) {
     for (WorldSystem* s : systems_) s->OnFrameEnd();
 }
 
-void World::AddSystem(WorldSystem& system) { systems_.push_back(&system); }
+void World::AddSystem(WorldSystem& system) {
+    systems_.push_back(&system);
+}
 
-void World::RemoveSystem(WorldSystem& system) { std::erase(systems_, &system); }
+void World::RemoveSystem(WorldSystem& system) {
+    std::erase(systems_, &system);
+}
 
 // ---- destruction ----
 
@@ -257,7 +263,8 @@ void World::DestroyImmediate(Object& object) {
     if (auto* obj = dynamic_cast<GameObject*>(&object)) {
         DestroyObjectNow(*obj);
     } else if (dynamic_cast<Transform*>(&object)) {
-        Log::Misuse("DestroyImmediate", "a Transform cannot be destroyed; destroy its object instead");
+        Log::Misuse("DestroyImmediate",
+                    "a Transform cannot be destroyed; destroy its object instead");
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         DestroyComponentNow(*c);
     }
@@ -309,7 +316,8 @@ void World::DestroyObjectNow(GameObject& obj) {
 }
 
 void World::ForgetObject(GameObject& obj) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &obj; });
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto& o) { return o.get() == &obj; });
     assert(it != objects_.end() && "object does not belong to this world");
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);

@@ -6,11 +6,6 @@
 //   6 rendering   7 end-of-frame routines   8 destruction of what was destroyed this frame
 // Only one World exists at a time; game code reaches it through World::Current().
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
@@ -18,28 +13,33 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputState.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace platform {
 
 // Engine layers (physics, UI, rendering) plug into the frame here.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
-    virtual void OnInput() {}               // after input is sampled (UI pointer events)
+    virtual void OnInput() {}                 // after input is sampled (UI pointer events)
     virtual void OnSimulate(float /*dt*/) {}  // one physics step: simulation, then contacts
-    virtual void OnAfterLateFrame() {}      // after onLateFrame (layout, camera rigs)
-    virtual void OnRender() {}              // the front end draws
-    virtual void OnFrameEnd() {}            // after destruction
+    virtual void OnAfterLateFrame() {}        // after onLateFrame (layout, camera rigs)
+    virtual void OnRender() {}                // the front end draws
+    virtual void OnFrameEnd() {}              // after destruction
 };
 
 // Feeds raw input for a frame before it is sampled (a scripted timeline, the autoplay bot).
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual void Feed(InputState& input, int64_t frame) = 0;
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -104,7 +104,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -144,7 +144,11 @@ private:
 };
 
 // Shorthands game code uses.
-inline void Destroy(Object& object) { World::Current().Destroy(object); }
-inline void DestroyImmediate(Object& object) { World::Current().DestroyImmediate(object); }
+inline void Destroy(Object& object) {
+    World::Current().Destroy(object);
+}
+inline void DestroyImmediate(Object& object) {
+    World::Current().DestroyImmediate(object);
+}
 
 }  // namespace platform

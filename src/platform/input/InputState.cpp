@@ -35,11 +35,21 @@ void InputState::Reset() {
     for (Axis& a : axes_) a.value = 0;
 }
 
-void InputState::QueuePointerDown(Vec2 p) { queue_.push_back({RawKind::PointerDown, p, KeyCode::None}); }
-void InputState::QueuePointerUp(Vec2 p) { queue_.push_back({RawKind::PointerUp, p, KeyCode::None}); }
-void InputState::QueuePointerMove(Vec2 p) { queue_.push_back({RawKind::PointerMove, p, KeyCode::None}); }
-void InputState::QueueKeyDown(KeyCode k) { queue_.push_back({RawKind::KeyDown, {}, k}); }
-void InputState::QueueKeyUp(KeyCode k) { queue_.push_back({RawKind::KeyUp, {}, k}); }
+void InputState::QueuePointerDown(Vec2 p) {
+    queue_.push_back({RawKind::PointerDown, p, KeyCode::None});
+}
+void InputState::QueuePointerUp(Vec2 p) {
+    queue_.push_back({RawKind::PointerUp, p, KeyCode::None});
+}
+void InputState::QueuePointerMove(Vec2 p) {
+    queue_.push_back({RawKind::PointerMove, p, KeyCode::None});
+}
+void InputState::QueueKeyDown(KeyCode k) {
+    queue_.push_back({RawKind::KeyDown, {}, k});
+}
+void InputState::QueueKeyUp(KeyCode k) {
+    queue_.push_back({RawKind::KeyUp, {}, k});
+}
 
 void InputState::Sample(float dt) {
     pointerDown_ = pointerUp_ = false;
@@ -91,7 +101,8 @@ void InputState::Sample(float dt) {
         } else if (began) {
             touch_.phase = TouchPhase::Began;
         } else {
-            touch_.phase = touch_.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+            touch_.phase =
+                touch_.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
         }
     } else {
         touch_ = {};

@@ -4,12 +4,12 @@
 // Sample, which yields the pressed-this-frame / held / released-this-frame view the game
 // reads. The mouse acts as one touch.
 
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vec2.h"
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include "platform/input/KeyCode.h"
-#include "platform/math/Vec2.h"
 
 namespace platform {
 
@@ -46,7 +46,7 @@ std::vector<AxisConfig> DefaultAxes();
 std::vector<ButtonConfig> DefaultButtons();
 
 class InputState {
-public:
+  public:
     InputState();
 
     // Raw events from a source, applied at the next Sample.
@@ -81,7 +81,7 @@ public:
     // Forgets every press (a scene reset or a new test).
     void Reset();
 
-private:
+  private:
     struct KeyState {
         bool held = false, down = false, up = false;
     };

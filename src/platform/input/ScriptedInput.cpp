@@ -1,12 +1,12 @@
 #include "platform/input/ScriptedInput.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include "platform/services/Log.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/Log.h"
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace platform {
 
@@ -40,15 +40,16 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
     ScriptedInput script;
     if (auto it = root.find("end"); it != root.end()) {
         if (!it->is_number_integer() || it->get<int64_t>() < 0)
-            return fail(file + ": end: must be a frame number (an integer >= 0), got " + it->dump());
+            return fail(file + ": end: must be a frame number (an integer >= 0), got " +
+                        it->dump());
         script.end_ = it->get<int64_t>();
     }
     const auto events = root.find("events");
     if (events == root.end()) return fail(file + ": events: missing");
     if (!events->is_array()) return fail(file + ": events: must be an array");
 
-    static constexpr std::string_view kKinds[] = {"down", "up", "move", "tap", "key", "keyDown",
-                                                  "keyUp", "click", "call"};
+    static constexpr std::string_view kKinds[] = {"down",    "up",    "move",  "tap", "key",
+                                                  "keyDown", "keyUp", "click", "call"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         if (!e.is_object()) return fail(Where(file, i, "") + ": each event must be an object");
@@ -68,18 +69,21 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
             }
         }
         for (const auto& [key, value] : e.items()) {
-            if (key != "frame" && std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds))
+            if (key != "frame" &&
+                std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds))
                 return fail(Where(file, i, key) + ": unknown field");
         }
         if (kind.empty())
-            return fail(Where(file, i, "") + ": needs one of down, up, move, tap, key, keyDown, keyUp, click, call");
+            return fail(Where(file, i, "") +
+                        ": needs one of down, up, move, tap, key, keyDown, keyUp, click, call");
         const json& value = e.at(std::string(kind));
 
         if (kind == "down" || kind == "up" || kind == "move" || kind == "tap") {
             const bool optional = kind == "up";
             if (!(optional && value.is_array() && value.empty())) {
                 if (!ReadPoint(value, step.position))
-                    return fail(Where(file, i, kind) + ": must be a screen point [x, y], got " + value.dump());
+                    return fail(Where(file, i, kind) + ": must be a screen point [x, y], got " +
+                                value.dump());
                 step.hasPosition = true;
             }
             if (kind == "down" || kind == "tap") step.kind = Kind::Down;
@@ -93,7 +97,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
                 script.steps_.push_back(release);
             }
         } else if (kind == "key" || kind == "keyDown" || kind == "keyUp") {
-            const auto key = value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
+            const auto key =
+                value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
             if (!key) return fail(Where(file, i, kind) + ": unknown key " + value.dump());
             step.key = *key;
             step.kind = kind == "keyUp" ? Kind::KeyUp : Kind::KeyDown;
@@ -106,7 +111,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
             }
         } else {
             if (!value.is_string() || value.get<std::string>().empty())
-                return fail(Where(file, i, kind) + ": must be a non-empty name, got " + value.dump());
+                return fail(Where(file, i, kind) + ": must be a non-empty name, got " +
+                            value.dump());
             step.target = value.get<std::string>();
             step.kind = kind == "click" ? Kind::Click : Kind::Call;
             script.steps_.push_back(step);
@@ -117,7 +123,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
     return script;
 }
 
-std::optional<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& path, std::string* error) {
+std::optional<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& path,
+                                                 std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = path.string() + ": cannot be read";
@@ -142,7 +149,8 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
         if (step.hasPosition) lastPosition_ = step.position;
         auto warn = [&](const std::string& problem) {
             Log::Warning("input: frame " + std::to_string(step.frame) + ": " +
-                         (step.kind == Kind::Click ? "click " : "call ") + step.target + ": " + problem);
+                         (step.kind == Kind::Click ? "click " : "call ") + step.target + ": " +
+                         problem);
         };
         switch (step.kind) {
             case Kind::Down:
@@ -172,7 +180,8 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
                 break;
             }
             case Kind::Call: {
-                const std::string problem = callHandler_ ? callHandler_(step.target) : "nothing can run calls";
+                const std::string problem =
+                    callHandler_ ? callHandler_(step.target) : "nothing can run calls";
                 if (!problem.empty()) warn(problem);
                 break;
             }

@@ -2,7 +2,8 @@
 // Replays an input timeline written as JSON, by frame number (the first frame is 1):
 //   {"end": 600, "events": [
 //     {"frame": 10, "tap": [270, 480]},          press at frame 10, release at 11
-//     {"frame": 20, "down": [100, 200]}, {"frame": 25, "move": [120, 200]}, {"frame": 30, "up": []},
+//     {"frame": 20, "down": [100, 200]}, {"frame": 25, "move": [120, 200]}, {"frame": 30, "up":
+//     []},
 //     {"frame": 40, "key": "W"},                 press at 40, release at 41
 //     {"frame": 50, "keyDown": "R"}, {"frame": 52, "keyUp": "R"},
 //     {"frame": 60, "click": "TapToPlay"},       the centre of a named UI element
@@ -11,6 +12,8 @@
 // named element and releases in the next frame; the UI layer provides the locator for it and
 // the handler that runs calls.
 
+#include "platform/core/World.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,12 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/World.h"
-
 namespace platform {
 
 class ScriptedInput : public InputSource {
-public:
+  public:
     enum class Kind { Down, Up, Move, KeyDown, KeyUp, Click, Call };
     struct Step {
         int64_t frame = 0;
@@ -51,7 +52,7 @@ public:
     std::optional<int64_t> endFrame() const { return end_; }
     const std::vector<Step>& steps() const { return steps_; }
 
-private:
+  private:
     std::vector<Step> steps_;  // sorted by frame, stable
     size_t next_ = 0;
     Vec2 lastPosition_;

@@ -9,7 +9,7 @@
 namespace platform {
 
 class MeshRenderer final : public Component {
-public:
+  public:
     // A primitive ("builtin/Cube", "builtin/Sphere", "builtin/Cylinder", "builtin/Capsule",
     // "builtin/Plane", "builtin/Torus", "builtin/Pipe") or a mesh file.
     AssetRef<Mesh> mesh;

@@ -1,6 +1,6 @@
 #include "platform/render/ParticleEmitter.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -22,7 +22,9 @@ void ParticleEmitter::Play() {
     });
 }
 
-void ParticleEmitter::Stop() { playing_ = false; }
+void ParticleEmitter::Stop() {
+    playing_ = false;
+}
 
 bool ParticleEmitter::isPlaying() const {
     return playing_ && (loop || Time::time() - startedAt_ < duration + startLifetime);

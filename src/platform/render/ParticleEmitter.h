@@ -2,15 +2,15 @@
 // A particle effect as data: playing restarts it from its first particle. The front end
 // simulates and draws the particles; headless the emitter keeps its state only.
 
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/math/Rgba.h"
+
+#include <cstdint>
 
 namespace platform {
 
 class ParticleEmitter final : public Component {
-public:
+  public:
     // Designer settings.
     float duration = 1;
     bool loop = false;
@@ -30,7 +30,7 @@ public:
     int32_t playCount() const { return playCount_; }
     float startedAt() const { return startedAt_; }
 
-private:
+  private:
     bool playing_ = false;
     int32_t playCount_ = 0;
     float startedAt_ = 0;

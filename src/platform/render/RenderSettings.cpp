@@ -9,7 +9,11 @@ FogSettings g_fog;
 StaticReset g_reset{[] { RenderSettings::Reset(); }};
 }  // namespace
 
-FogSettings& RenderSettings::fog() { return g_fog; }
-void RenderSettings::Reset() { g_fog = FogSettings{}; }
+FogSettings& RenderSettings::fog() {
+    return g_fog;
+}
+void RenderSettings::Reset() {
+    g_fog = FogSettings{};
+}
 
 }  // namespace platform

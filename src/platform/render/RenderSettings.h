@@ -17,7 +17,7 @@ struct FogSettings {
 };
 
 class RenderSettings {
-public:
+  public:
     static FogSettings& fog();
     static void Reset();
 };

@@ -1,12 +1,12 @@
 #include "platform/services/Analytics.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace platform {
 

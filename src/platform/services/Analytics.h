@@ -7,7 +7,7 @@
 namespace platform {
 
 class Analytics {
-public:
+  public:
     static void ReportGameStarted(const std::string& level);
     static void ReportGameFinished(bool win, float score, const std::string& level);
 };

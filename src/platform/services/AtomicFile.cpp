@@ -13,7 +13,6 @@ namespace {
 constexpr int kMaxKeptCopies = 1000;
 }  // namespace
 
-
 namespace {
 
 bool Fail(std::string* error, std::string message) {

@@ -1,9 +1,8 @@
 #include "platform/services/DataFolder.h"
 
-#include <cstdlib>
-
 #include "platform/services/Log.h"
 
+#include <cstdlib>
 #include <system_error>
 
 namespace platform {
@@ -73,13 +72,16 @@ std::optional<DataFolder>& PersistentSlot() {
 const DataFolder& DataFolder::Persistent() {
     auto& slot = PersistentSlot();
     if (!slot) {
-        const DataFolderResult r = ResolveDataFolder(std::nullopt, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        const DataFolderResult r =
+            ResolveDataFolder(std::nullopt, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         // Without a home there is nowhere good; the working folder keeps the game running.
         slot.emplace(r.ok() ? r.path : std::filesystem::path("skipperhop-data"));
     }
     return *slot;
 }
 
-void DataFolder::SetPersistent(std::filesystem::path root) { PersistentSlot().emplace(std::move(root)); }
+void DataFolder::SetPersistent(std::filesystem::path root) {
+    PersistentSlot().emplace(std::move(root));
+}
 
 }  // namespace platform

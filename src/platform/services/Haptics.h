@@ -5,12 +5,22 @@
 
 namespace platform {
 
-enum class HapticPreset { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticPreset {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 
 std::string_view HapticPresetName(HapticPreset preset);
 
 class Haptics {
-public:
+  public:
     static void SetEnabled(bool enabled);
     static bool enabled();
     // Does nothing while haptics are disabled.

@@ -31,7 +31,6 @@ nlohmann::json ToJson(const std::variant<int32_t, float, std::string>& entry) {
 
 }  // namespace
 
-
 StoredSettings::StoredSettings(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 StoredSettings& StoredSettings::Global() {

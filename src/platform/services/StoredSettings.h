@@ -13,7 +13,6 @@
 
 namespace platform {
 
-
 class StoredSettings {
   public:
     static constexpr std::string_view kFileName = "settings.json";

@@ -1,17 +1,21 @@
 #include "platform/ui/Button.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/ui/UiEventCodec.h"
 
-#include "platform/services/Trace.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/Trace.h"
+#include "platform/ui/UiEventCodec.h"
 
 namespace platform {
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
-    Trace::Global().WriteLazy("click", [&] { return nlohmann::json{{"button", gameObject().Path()}}; });
+    Trace::Global().WriteLazy("click", [&] {
+        return nlohmann::json{{"button", gameObject().Path()}};
+    });
     onClick.Invoke();
 }
 

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Button final : public Component, public PointerHandler {
-public:
+  public:
     bool interactable = true;
     UiEvent onClick;
 

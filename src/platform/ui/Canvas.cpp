@@ -1,10 +1,10 @@
 #include "platform/ui/Canvas.h"
+
 #include "platform/content/TypeRegistry.h"
-
-#include <cmath>
-
 #include "platform/math/Mathf.h"
 #include "platform/ui/Screen.h"
+
+#include <cmath>
 
 namespace platform {
 
@@ -17,7 +17,8 @@ float Canvas::scaleFactor() const {
 
 Vec2 Canvas::size() const {
     const float scale = scaleFactor();
-    return {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
+    return {static_cast<float>(Screen::width()) / scale,
+            static_cast<float>(Screen::height()) / scale};
 }
 
 SKIPPERHOP_COMPONENT(Canvas, "Canvas") {

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Canvas final : public Component {
-public:
+  public:
     Vec2 referenceResolution{1080, 1920};
     // 0 matches the screen's width, 1 its height; values between blend the two.
     float matchWidthOrHeight = 0.5f;

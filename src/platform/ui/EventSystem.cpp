@@ -1,12 +1,12 @@
 #include "platform/ui/EventSystem.h"
 
-#include <algorithm>
-
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -47,7 +47,9 @@ void FindCanvases(const Transform& t, std::vector<const Canvas*>& out) {
 
 }  // namespace
 
-EventSystem& EventSystem::Current() { return World::Current().GetOrCreateSystem<EventSystem>(); }
+EventSystem& EventSystem::Current() {
+    return World::Current().GetOrCreateSystem<EventSystem>();
+}
 
 void EventSystem::RaycastAll(Vec2 point, std::vector<GameObject*>& out) const {
     out.clear();
@@ -56,7 +58,8 @@ void EventSystem::RaycastAll(Vec2 point, std::vector<GameObject*>& out) const {
         for (const GameObject* root : scene->roots()) FindCanvases(root->transform(), canvases);
     std::vector<Hit> hits;
     int depth = 0;
-    for (const Canvas* canvas : canvases) Collect(canvas->transform(), point, canvas->sortingOrder, depth, hits);
+    for (const Canvas* canvas : canvases)
+        Collect(canvas->transform(), point, canvas->sortingOrder, depth, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.order != b.order ? a.order > b.order : a.depth > b.depth;
     });
@@ -73,7 +76,8 @@ bool EventSystem::ElementCenter(std::string_view name, Vec2& out) const {
 }
 
 PointerHandler* EventSystem::HandlerOn(GameObject* obj, GameObject*& owner) const {
-    for (GameObject* o = obj; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* o = obj; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         for (const auto& c : o->components()) {
             if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled()) {
                 owner = o;
@@ -112,9 +116,11 @@ void EventSystem::OnInput() {
         if (pressedHandler) pressedHandler->OnPointerUp(e);
         RaycastAll(position, hits_);
         GameObject* releaseOwner = nullptr;
-        PointerHandler* releaseHandler = hits_.empty() ? nullptr : HandlerOn(hits_.front(), releaseOwner);
+        PointerHandler* releaseHandler =
+            hits_.empty() ? nullptr : HandlerOn(hits_.front(), releaseOwner);
         // A handler may have destroyed or hidden the element in between: look again.
-        if (releaseHandler && releaseOwner == pressed_.get() && releaseOwner) releaseHandler->OnPointerClick(e);
+        if (releaseHandler && releaseOwner == pressed_.get() && releaseOwner)
+            releaseHandler->OnPointerClick(e);
         pressed_ = nullptr;
     }
 }

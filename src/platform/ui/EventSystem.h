@@ -2,19 +2,19 @@
 // Routes the primary pointer to UI elements: the ray cast of UI elements under a screen point
 // (frontmost first) and pointer down / up / click / drag to the handlers on the pressed element.
 
-#include <string_view>
-#include <vector>
-
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/math/Vec2.h"
+
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
 class PointerHandler;
 
 class EventSystem final : public WorldSystem {
-public:
+  public:
     explicit EventSystem(World& world) : world_(world) {}
     // The current world's event system.
     static EventSystem& Current();
@@ -27,7 +27,7 @@ public:
 
     void OnInput() override;
 
-private:
+  private:
     PointerHandler* HandlerOn(GameObject* obj, GameObject*& owner) const;
 
     World& world_;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Graphic : public Component {
-public:
+  public:
     Rgba color = Rgba::White();
     bool raycastTarget = true;
 };

@@ -1,11 +1,13 @@
 #include "platform/ui/Image.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/math/Mathf.h"
 
 namespace platform {
 
-void Image::SetFillAmount(float amount) { fillAmount = Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    fillAmount = Mathf::Clamp01(amount);
+}
 
 SKIPPERHOP_COMPONENT(Image, "Image") {
     t.Field("color", &Image::color);

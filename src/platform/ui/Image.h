@@ -7,7 +7,7 @@
 namespace platform {
 
 class Image final : public Graphic {
-public:
+  public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     // Without a sprite the image is a plain rectangle of its colour.

@@ -9,14 +9,14 @@ namespace platform {
 class GameObject;
 
 struct PointerEvent {
-    Vec2 position;        // screen point
-    Vec2 pressPosition;   // where the press began
-    Vec2 delta;           // movement since the last event
+    Vec2 position;                  // screen point
+    Vec2 pressPosition;             // where the press began
+    Vec2 delta;                     // movement since the last event
     GameObject* pressed = nullptr;  // the element the press began on
 };
 
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}

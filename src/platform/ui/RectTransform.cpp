@@ -1,6 +1,6 @@
 #include "platform/ui/RectTransform.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -26,8 +26,10 @@ bool CanvasRect(const Transform& t, Rect& out, Vec2& scale) {
         return true;
     }
     const Vec2 parentSize = parentRect.size();
-    const Vec2 anchorLo = parentRect.min + Vec2{parentSize.x * rt->anchorMin.x, parentSize.y * rt->anchorMin.y};
-    const Vec2 anchorHi = parentRect.min + Vec2{parentSize.x * rt->anchorMax.x, parentSize.y * rt->anchorMax.y};
+    const Vec2 anchorLo =
+        parentRect.min + Vec2{parentSize.x * rt->anchorMin.x, parentSize.y * rt->anchorMin.y};
+    const Vec2 anchorHi =
+        parentRect.min + Vec2{parentSize.x * rt->anchorMax.x, parentSize.y * rt->anchorMax.y};
     const Vec3 local = t.localScale();
     // Offsets are in the parent's units; the parent's scale applies to them.
     const Vec2 pivotPos = Vec2{anchorLo.x + (anchorHi.x - anchorLo.x) * rt->pivot.x,
@@ -53,7 +55,9 @@ bool RectTransform::ScreenRect(Rect& out) const {
     return true;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 SKIPPERHOP_COMPONENT(RectTransform, "RectTransform") {
     t.Field("anchorMin", &RectTransform::anchorMin);

@@ -9,8 +9,12 @@ int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
 
 void Screen::SetSize(int width, int height) {
     g_width = std::max(width, 1);

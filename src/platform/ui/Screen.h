@@ -5,7 +5,7 @@
 namespace platform {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     // The front end sets the window's size; headless runs keep the phone-shaped default.

@@ -1,15 +1,15 @@
 #pragma once
 // A UI text label.
 
-#include <string>
-
 #include "platform/content/AssetTypes.h"
 #include "platform/ui/Graphic.h"
+
+#include <string>
 
 namespace platform {
 
 class Text final : public Graphic {
-public:
+  public:
     enum class Alignment { Left, Center, Right };
 
     std::string text;

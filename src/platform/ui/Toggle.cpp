@@ -1,8 +1,8 @@
 #include "platform/ui/Toggle.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/ui/UiEventCodec.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiEventCodec.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@ namespace platform {
 class GameObject;
 
 class Toggle final : public Component, public PointerHandler {
-public:
+  public:
     bool interactable = true;
     bool isOn = true;
     // Shown while on (the check mark); may be absent.
@@ -24,7 +24,7 @@ public:
     // Sets the state without running anything (how code sets it up).
     void SetIsOnWithoutNotify(bool on);
 
-private:
+  private:
     void ShowGraphic();
 };
 

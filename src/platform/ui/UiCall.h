@@ -2,14 +2,14 @@
 // A designer's binding of a UI control to a method: the target component and the name of a
 // method that its field table lists as callable, with the argument the binding supplies.
 
-#include <functional>
-#include <string>
-#include <vector>
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,13 +22,13 @@ struct UiCall {
 // Runs each bound call, then each listener added by code. A call whose target is gone is
 // skipped with a warning.
 class UiEvent {
-public:
+  public:
     std::vector<UiCall> calls;
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
     void Invoke() const;
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

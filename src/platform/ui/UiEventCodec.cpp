@@ -8,7 +8,8 @@ void Codec<UiEvent>::Read(UiEvent& out, const Json& j, ReadContext& ctx) const {
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& entry = j[i];
         const std::string where = "call " + std::to_string(i) + ": ";
-        if (!entry.is_object()) throw FieldValueError(where + "expected {target, method}, got " + ShowJson(entry));
+        if (!entry.is_object())
+            throw FieldValueError(where + "expected {target, method}, got " + ShowJson(entry));
         for (const auto& [key, value] : entry.items()) {
             if (key != "target" && key != "method" && key != "argument")
                 throw FieldValueError(where + "unknown key \"" + key + "\"");
@@ -16,16 +17,19 @@ void Codec<UiEvent>::Read(UiEvent& out, const Json& j, ReadContext& ctx) const {
         const auto target = entry.find("target");
         const auto method = entry.find("method");
         if (target == entry.end() || !target->is_string())
-            throw FieldValueError(where + "target: expected a component path (\"Object/Path:Type\")");
+            throw FieldValueError(where +
+                                  "target: expected a component path (\"Object/Path:Type\")");
         if (method == entry.end() || !method->is_string())
             throw FieldValueError(where + "method: expected a method name");
-        const ResolvedComponent resolved = ctx.ResolveComponent(target->get<std::string>(), FilterFor<Component>());
+        const ResolvedComponent resolved =
+            ctx.ResolveComponent(target->get<std::string>(), FilterFor<Component>());
         const std::string name = method->get<std::string>();
         const Json argument = entry.value("argument", Json(nullptr));
         if (resolved.type) {
             const Callable* callable = resolved.type->table().FindCallable(name);
             if (!callable) {
-                throw FieldValueError(where + resolved.type->name() + " has no callable method \"" + name + "\"");
+                throw FieldValueError(where + resolved.type->name() + " has no callable method \"" +
+                                      name + "\"");
             }
             try {
                 callable->CheckArgument(argument);
@@ -41,7 +45,8 @@ void Codec<UiEvent>::Read(UiEvent& out, const Json& j, ReadContext& ctx) const {
 Json Codec<UiEvent>::Write(const UiEvent& e) const {
     Json list = Json::array();
     for (const UiCall& call : e.calls) {
-        Json entry{{"target", call.target ? Json(ComponentPath(*call.target)) : Json(nullptr)}, {"method", call.method}};
+        Json entry{{"target", call.target ? Json(ComponentPath(*call.target)) : Json(nullptr)},
+                   {"method", call.method}};
         if (!call.argument.is_null()) entry["argument"] = call.argument;
         list.push_back(std::move(entry));
     }
@@ -52,7 +57,8 @@ void Codec<UiEvent>::Copy(UiEvent& dst, const UiEvent& src, const CloneMap& map)
     dst.calls = src.calls;
     for (UiCall& call : dst.calls) {
         Component* target = call.target.get();
-        if (Object* copy = target ? map.Find(target) : nullptr) call.target = static_cast<Component*>(copy);
+        if (Object* copy = target ? map.Find(target) : nullptr)
+            call.target = static_cast<Component*>(copy);
     }
 }
 

@@ -211,14 +211,16 @@ const std::vector<Case>& Cases() {
          "malformed JSON"},
         {"bound call to a method that is not callable",
          {{"scenes/Main.json",
-           SceneWith(R"({"type": "Kinds"}, {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Play:Kinds", "method": "Rest"}]}})")}},
+           SceneWith(
+               R"({"type": "Kinds"}, {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Play:Kinds", "method": "Rest"}]}})")}},
          "scenes/Main.json",
          "Canvas/Play",
          "Button.onClick",
          "call 0: Kinds has no callable method \"Rest\""},
         {"bound call with an argument that does not fit",
          {{"scenes/Main.json",
-           SceneWith(R"({"type": "Kinds"}, {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Play:Kinds", "method": "AddCount", "argument": "two"}]}})")}},
+           SceneWith(
+               R"({"type": "Kinds"}, {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Play:Kinds", "method": "AddCount", "argument": "two"}]}})")}},
          "scenes/Main.json",
          "Canvas/Play",
          "Button.onClick",

@@ -1,9 +1,9 @@
+#include "platform/core/Event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/core/Event.h"
 
 using platform::Event;
 
@@ -33,7 +33,7 @@ struct Listener {
 };
 
 class EventTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
     Event ev{"Test.OnSomething"};
     Listener a{"a"}, b{"b"};
@@ -52,7 +52,7 @@ TEST_F(EventTest, RaisesInSubscriptionOrderAndDuplicatesRunTwice) {
 TEST_F(EventTest, IdentityIsTargetAndMethod) {
     ev.Add<&Listener::Hear>(&a);
     ev.Add<&Listener::HearOther>(&a);
-    ev.Remove<&Listener::Hear>(&b);        // other target: nothing
+    ev.Remove<&Listener::Hear>(&b);       // other target: nothing
     ev.Remove<&Listener::HearOther>(&a);  // removes only that method
     ev.Raise();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
@@ -84,7 +84,8 @@ TEST_F(EventTest, ChangesDuringRaiseCountFromTheNextRaise) {
     ev2.Add<&Listener::RemoveOtherWhileRaised>(&c);
     ev2.Add<&Listener::Hear>(&b);
     ev2.Raise();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"c", "b"})) << "removed during the raise, still called";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c", "b"}))
+        << "removed during the raise, still called";
     g_calls.clear();
     ev2.Raise();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c"}));

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/Recorder.h"
 #include "platform/core/Time.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 using core_test::Log;
@@ -12,7 +12,7 @@ namespace {
 
 // Logs every phase of the frame: its own hooks, a routine of each wait kind, and the systems.
 class PhaseProbe : public Component {
-public:
+  public:
     Log* log = nullptr;
     void onFirstFrame() override { log->push_back("firstFrame"); }
     void onPhysicsStep() override { log->push_back("physicsStep"); }
@@ -38,7 +38,7 @@ struct SystemProbe : WorldSystem {
 };
 
 class Doomed : public Component {
-public:
+  public:
     Log* log = nullptr;
     void onDeactivate() override { log->push_back("destroyed"); }
 };
@@ -62,8 +62,8 @@ TEST(FrameLoop, PhasesRunInOrder) {
 
     tw.Step();
     EXPECT_EQ(log, (Log{"input", "firstFrame", "physicsStep", "simulate", "physicsRoutine", "frame",
-                        "frameRoutine", "secondsRoutine", "realtimeRoutine", "lateFrame", "afterLate",
-                        "render", "endOfFrameRoutine", "destroyed", "frameEnd"}));
+                        "frameRoutine", "secondsRoutine", "realtimeRoutine", "lateFrame",
+                        "afterLate", "render", "endOfFrameRoutine", "destroyed", "frameEnd"}));
 }
 
 TEST(FrameLoop, PhysicsStepsFollowTheScaledClock) {
@@ -75,11 +75,9 @@ TEST(FrameLoop, PhysicsStepsFollowTheScaledClock) {
     };
     // 60 frames of 1/60 s: one second of real time.
     const Case cases[] = {
-        {1.0f, 0.02f, 60, 50},
-        {0.5f, 0.02f, 60, 25},
+        {1.0f, 0.02f, 60, 50}, {0.5f, 0.02f, 60, 25},
         {0.5f, 0.01f, 60, 50},  // slow motion keeps the step rate by shortening the step
-        {0.0f, 0.02f, 60, 0},
-        {1.0f, 1.0f / 60.0f, 60, 60},
+        {0.0f, 0.02f, 60, 0},  {1.0f, 1.0f / 60.0f, 60, 60},
     };
     for (const Case& c : cases) {
         TestWorld tw;

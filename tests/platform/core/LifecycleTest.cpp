@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
+#include "platform/core/Recorder.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
-#include "platform/core/Recorder.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 using core_test::Log;
@@ -74,13 +74,13 @@ TEST(Lifecycle, ActivationRunsParentsBeforeChildrenAndComponentsInOrder) {
     ASSERT_TRUE(log.empty());
 
     root.SetActive(true);
-    EXPECT_EQ(log, (Log{"root:create", "root:activate", "root2:create", "root2:activate", "child:create",
-                        "child:activate", "grandchild:create", "grandchild:activate", "sibling:create",
-                        "sibling:activate"}));
+    EXPECT_EQ(log, (Log{"root:create", "root:activate", "root2:create", "root2:activate",
+                        "child:create", "child:activate", "grandchild:create",
+                        "grandchild:activate", "sibling:create", "sibling:activate"}));
     log.clear();
     root.SetActive(false);
-    EXPECT_EQ(log, (Log{"root:deactivate", "root2:deactivate", "child:deactivate", "grandchild:deactivate",
-                        "sibling:deactivate"}));
+    EXPECT_EQ(log, (Log{"root:deactivate", "root2:deactivate", "child:deactivate",
+                        "grandchild:deactivate", "sibling:deactivate"}));
 }
 
 TEST(Lifecycle, InactiveChildStaysOutWhenParentActivates) {
@@ -122,7 +122,7 @@ TEST(Lifecycle, DeactivatedBeforeItsFirstFrameWaitsForTheNextActivation) {
 
 // A component activated during a frame runs its first frame at the start of the next one.
 class Spawner : public Component {
-public:
+  public:
     Log* log = nullptr;
     bool spawned = false;
     void onFrame() override {
@@ -160,8 +160,9 @@ TEST(Lifecycle, DestroyTakesEffectAtEndOfFrameDeactivatingFirst) {
     EXPECT_TRUE(ref) << "still exists until the end of the frame";
     EXPECT_TRUE(ref->destroyPending());
     tw.Step();
-    EXPECT_EQ(log, (Log{"a:physics", "child:physics", "a:frame", "child:frame", "a:late", "child:late",
-                        "a:deactivate", "child:deactivate", "child:destroy", "a:destroy"}));
+    EXPECT_EQ(log,
+              (Log{"a:physics", "child:physics", "a:frame", "child:frame", "a:late", "child:late",
+                   "a:deactivate", "child:deactivate", "child:destroy", "a:destroy"}));
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRecorder);
     EXPECT_EQ(ref.get(), nullptr);

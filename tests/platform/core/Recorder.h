@@ -1,18 +1,18 @@
 #pragma once
 // A component that writes each hook it receives into a shared log, for order tests.
 
-#include <string>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+
+#include <string>
+#include <vector>
 
 namespace core_test {
 
 using Log = std::vector<std::string>;
 
 class Recorder : public platform::Component {
-public:
+  public:
     // Recorders log from their first hook on (AddComponent may run onCreate at once).
     static inline Log* defaultLog = nullptr;
     Log* log = defaultLog;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/Time.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -9,7 +9,7 @@ using testing_support::TestWorld;
 namespace {
 
 class Runner : public Component {
-public:
+  public:
     std::vector<std::string> log;
     int resumes = 0;
 
@@ -109,12 +109,17 @@ TEST(Routine, StopRules) {
     const Case cases[] = {
         {"stop one", [](TestWorld&, Runner& r, RoutineHandle h) { r.StopRoutine(h); }, false},
         {"stop all", [](TestWorld&, Runner& r, RoutineHandle) { r.StopAllRoutines(); }, false},
-        {"disable the component", [](TestWorld&, Runner& r, RoutineHandle) { r.SetEnabled(false); }, true},
-        {"deactivate the object", [](TestWorld&, Runner& r, RoutineHandle) { r.gameObject().SetActive(false); },
-         false},
+        {"disable the component", [](TestWorld&, Runner& r, RoutineHandle) { r.SetEnabled(false); },
+         true},
+        {"deactivate the object",
+         [](TestWorld&, Runner& r, RoutineHandle) { r.gameObject().SetActive(false); }, false},
         {"deactivate the parent",
-         [](TestWorld&, Runner& r, RoutineHandle) { r.transform().parent()->gameObject().SetActive(false); }, false},
-        {"destroy the object", [](TestWorld& tw, Runner& r, RoutineHandle) { tw.world().Destroy(r.gameObject()); },
+         [](TestWorld&, Runner& r, RoutineHandle) {
+             r.transform().parent()->gameObject().SetActive(false);
+         },
+         false},
+        {"destroy the object",
+         [](TestWorld& tw, Runner& r, RoutineHandle) { tw.world().Destroy(r.gameObject()); },
          false},
     };
     for (const Case& c : cases) {
@@ -128,7 +133,8 @@ TEST(Routine, StopRules) {
         tw.Step();
         EXPECT_EQ(tw.world().routines().IsRunning(h), c.keepsRunning) << c.name;
         const size_t othersLeft = c.keepsRunning || c.name == std::string("stop one") ? 1u : 0u;
-        EXPECT_EQ(tw.world().routines().runningCount(), othersLeft + (c.keepsRunning ? 1u : 0u)) << c.name;
+        EXPECT_EQ(tw.world().routines().runningCount(), othersLeft + (c.keepsRunning ? 1u : 0u))
+            << c.name;
     }
 }
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/math/Mathf.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 using testing_support::TestWorld;

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -16,8 +16,8 @@ struct PointerFrame {
 };
 
 PointerFrame Read() {
-    return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::touchCount(),
-            Input::GetTouch(0).phase};
+    return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+            Input::touchCount(), Input::GetTouch(0).phase};
 }
 
 bool operator==(const PointerFrame& a, const PointerFrame& b) {
@@ -110,9 +110,10 @@ TEST(ScriptedInput, ReplaysATimelineByFrame) {
         if (Input::GetKeyUp(KeyCode::W)) s += "W-up ";
         seen.push_back(s);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"", "down held ", "up ", "W ", "W-up ", "down held ", "held ", "up ",
-                                              "down held ", "up "}));
-    EXPECT_EQ(Input::mousePosition(), (Vec2{50, 60})) << "the click pressed at the element's centre";
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "down held ", "up ", "W ", "W-up ", "down held ",
+                                              "held ", "up ", "down held ", "up "}));
+    EXPECT_EQ(Input::mousePosition(), (Vec2{50, 60}))
+        << "the click pressed at the element's centre";
     EXPECT_EQ(actions, (std::vector<std::string>{"GameManager.NextLevel"}));
 }
 
@@ -125,10 +126,13 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
         {"{", "t.json: not valid JSON"},
         {"[]", "t.json: the timeline must be a JSON object"},
         {R"({"events": 3})", "t.json: events: must be an array"},
-        {R"({"events": [{"tap": [1, 2]}]})", "t.json: events[0].frame: must be a frame number >= 1"},
+        {R"({"events": [{"tap": [1, 2]}]})",
+         "t.json: events[0].frame: must be a frame number >= 1"},
         {R"({"events": [{"frame": 1, "key": "Q9"}]})", "t.json: events[0].key: unknown key \"Q9\""},
-        {R"({"events": [{"frame": 1, "tap": [1]}]})", "t.json: events[0].tap: must be a screen point [x, y], got [1]"},
-        {R"({"events": [{"frame": 1, "tap": [1, 2], "key": "W"}]})", "t.json: events[0].key: an event has one action, it also has tap"},
+        {R"({"events": [{"frame": 1, "tap": [1]}]})",
+         "t.json: events[0].tap: must be a screen point [x, y], got [1]"},
+        {R"({"events": [{"frame": 1, "tap": [1, 2], "key": "W"}]})",
+         "t.json: events[0].key: an event has one action, it also has tap"},
         {R"({"events": [{"frame": 1, "jump": true}]})", "t.json: events[0].jump: unknown field"},
         {R"({"end": -1, "events": []})", "t.json: end: must be a frame number"},
     };

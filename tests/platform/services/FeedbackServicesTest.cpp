@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Statics.h"
 #include "platform/services/Trace.h"
 #include "support/RunBinary.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace platform;
 
@@ -22,7 +21,8 @@ TEST(Analytics, ReportsAppendJsonLinesToTheDataFolder) {
     EXPECT_EQ(nlohmann::json::parse(text.substr(0, newline)),
               (nlohmann::json{{"event", "game_started"}, {"level", "3"}}));
     EXPECT_EQ(nlohmann::json::parse(text.substr(newline + 1)),
-              (nlohmann::json{{"event", "game_finished"}, {"win", false}, {"score", 0.0}, {"level", "0"}}));
+              (nlohmann::json{
+                  {"event", "game_finished"}, {"win", false}, {"score", 0.0}, {"level", "0"}}));
 }
 
 TEST(Haptics, PresetsPlayOnlyWhileEnabled) {

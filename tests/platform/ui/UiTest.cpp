@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/Toggle.h"
 #include "support/TestWorld.h"
 
+#include <gtest/gtest.h>
+
 using namespace platform;
 using testing_support::TestWorld;
 
@@ -16,7 +16,7 @@ namespace {
 
 // A 540 x 960 screen with a canvas of the same reference size: one canvas unit per pixel.
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Screen::SetSize(540, 960);
         canvas = &tw.Create("Canvas").AddComponent<Canvas>();
@@ -63,7 +63,8 @@ TEST_F(UiTest, LayoutFollowsAnchorsPivotAndScale) {
     centred.transform().SetLocalScale({0.5f, 0.5f, 1});
     ExpectRect(centred, {{245, 467.5f}, {295, 492.5f}});
     GameObject& child = Element("child", {50, 0}, {10, 10}, &centred.transform());
-    ExpectRect(child, {{292.5f, 477.5f}, {297.5f, 482.5f}});  // offset and size halved by the parent
+    ExpectRect(child,
+               {{292.5f, 477.5f}, {297.5f, 482.5f}});  // offset and size halved by the parent
 
     // A screen twice the reference size doubles everything.
     Screen::SetSize(1080, 1920);
@@ -94,7 +95,8 @@ TEST_F(UiTest, ButtonClicksOnlyWhenPressedAndReleasedOnIt) {
         Vec2 down, up;
         int clicks;
     };
-    const Case cases[] = {{{270, 480}, {270, 480}, 1}, {{270, 480}, {10, 10}, 0}, {{10, 10}, {270, 480}, 0}};
+    const Case cases[] = {
+        {{270, 480}, {270, 480}, 1}, {{270, 480}, {10, 10}, 0}, {{10, 10}, {270, 480}, 0}};
     for (const Case& c : cases) {
         clicks = 0;
         tw.PointerDown(c.down);
