@@ -27,10 +27,8 @@ TEST(PracticeLevelAlloc, FlyingDrainingAndSpillingAllocateNothing) {
     ASSERT_FALSE(first->activeSelf());
     for (int i = 0; i < 30; ++i) level.Frame();
 
-    // Flying on, past the obstacle, up to the frame of the contact with the second machine.
-    // That frame may only give the machine its first routine slots (the engine keeps a
-    // component's routines in a list that grows on first use); from then on the drain, the
-    // spills and the bumps allocate nothing.
+    // Flying on, past the obstacle, up to the frame of the contact with the second machine,
+    // then the drain, the spills and the bumps: nothing allocates.
     auto* machine = second->GetComponent<game::TindlMachine>();
     const int health = machine->health;
     size_t flyingAllocations = 0;
@@ -44,7 +42,7 @@ TEST(PracticeLevelAlloc, FlyingDrainingAndSpillingAllocateNothing) {
     }
     ASSERT_LT(machine->health, health) << "never reached the second machine";
     EXPECT_EQ(flyingAllocations, 0u) << "over " << frames - 1 << " frames of flight";
-    EXPECT_LE(contactAllocations, 2u);
+    EXPECT_EQ(contactAllocations, 0u);
 
     AllocationScope draining;
     frames = 0;
@@ -52,6 +50,6 @@ TEST(PracticeLevelAlloc, FlyingDrainingAndSpillingAllocateNothing) {
     for (int i = 0; i < 30; ++i) level.Frame();
     const size_t drainAllocations = draining.count();
     EXPECT_FALSE(second->activeSelf());
-    EXPECT_EQ(level.stack->currentStackAmount, 3);
+    EXPECT_EQ(level.stack->currentStackAmount, 1) << "the machines and the crash into the obstacle";
     EXPECT_EQ(drainAllocations, 0u) << "over " << frames + 30 << " frames of draining and after";
 }
