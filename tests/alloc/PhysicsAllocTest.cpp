@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -64,6 +66,55 @@ TEST(PhysicsAlloc, SteadyStepsWithOngoingContactsAllocateNothing) {
     }
     EXPECT_EQ(scope.count(), 0u);
     EXPECT_GT(heard.events, before);
+}
+
+// Pooled items: bodies whose colliders sit on the object, on a child (one compound) and in
+// a trigger of their own, switched off and on again and again after their first return.
+TEST(PhysicsAlloc, ReactivatedBodiesReuseWhatTheyKeptAndAllocateNothing) {
+    class Landings final : public Component {
+      public:
+        void onContactBegin(Collision&) override { ++begins; }
+        void onContactEnd(Collision&) override { ++ends; }
+        int begins = 0;
+        int ends = 0;
+    };
+    testing_support::TestWorld w;
+    GameObject& floor = w.Create("floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+    auto& landings = floor.AddComponent<Landings>();
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 8; ++i) {
+        GameObject& item = w.Create("item");
+        item.AddComponent<SphereCollider>().SetRadius(0.5f);
+        item.AddComponent<Rigidbody>().SetFreezeRotation(true);
+        auto& sensor = item.AddComponent<SphereCollider>();
+        sensor.SetRadius(1.0f);
+        sensor.SetTrigger(true);
+        GameObject& handle = w.Create("handle", &item.transform());
+        handle.transform().SetLocalPosition({0, 0.75f, 0});
+        handle.AddComponent<BoxCollider>().SetSize({0.2f, 0.5f, 0.2f});
+        items.push_back(&item);
+    }
+    // Off at rest on the floor (their contacts end), back on in the air, landed again.
+    const auto spill = [&] {
+        for (GameObject* item : items) item->SetActive(false);
+        w.Step();
+        for (size_t i = 0; i < items.size(); ++i) {
+            items[i]->transform().SetPosition({static_cast<float>(i) * 2 - 7, 1, 0});
+            items[i]->SetActive(true);
+            items[i]->GetComponent<Rigidbody>()->SetVelocity({0, -2, 0});
+        }
+        w.Step(60);
+    };
+    spill();  // the first return may still size the scene's containers
+    const int begins = landings.begins, ends = landings.ends;
+    testing_support::AllocationScope scope;
+    for (int i = 0; i < 5; ++i) spill();
+    EXPECT_EQ(scope.count(), 0u);
+    EXPECT_EQ(landings.begins - begins, 5 * static_cast<int>(items.size()));
+    EXPECT_EQ(landings.ends - ends, 5 * static_cast<int>(items.size()));
+    for (GameObject* item : items) EXPECT_NEAR(item->transform().position().y, 0.5f, 0.02f);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/physics/BoxCollider.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 

@@ -1,6 +1,6 @@
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 
@@ -34,7 +34,8 @@ SKIPPERHOP_COMPONENT(CapsuleCollider, "CapsuleCollider") {
     t.Property("center", &CapsuleCollider::center, &CapsuleCollider::SetCenter);
     t.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius);
     t.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight);
-    t.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection, {"X", "Y", "Z"});
+    t.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection,
+               {"X", "Y", "Z"});
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/physics/CharacterController.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

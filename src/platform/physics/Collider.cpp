@@ -40,6 +40,7 @@ void Collider::SetCenter(Vec3 center) {
 }
 
 void Collider::ShapeChanged() {
+    ++shapeVersion_;
     if (record_) WorldOf(*this)->scene().ColliderChanged(*this, true);
 }
 

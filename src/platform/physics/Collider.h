@@ -40,6 +40,9 @@ class Collider : public Component {
     // comes back between two steps keeps its contacts.
     uint32_t physicsId() const { return physicsId_; }
     void SetPhysicsId(uint32_t id) { physicsId_ = id; }
+    // Counts size, centre and mesh changes, also those made while the collider is inactive,
+    // so the shape it kept can be checked on its return.
+    uint32_t shapeVersion() const { return shapeVersion_; }
 
   protected:
     explicit Collider(ColliderShape shape) : shape_(shape) {}
@@ -52,6 +55,7 @@ class Collider : public Component {
     Vec3 center_;
     detail::ColliderRecord* record_ = nullptr;
     uint32_t physicsId_ = 0;
+    uint32_t shapeVersion_ = 0;
 };
 
 }  // namespace platform

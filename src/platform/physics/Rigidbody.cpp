@@ -1,6 +1,6 @@
 #include "platform/physics/Rigidbody.h"
-#include "platform/content/TypeRegistry.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -20,6 +20,11 @@ void Rigidbody::onActivate() {
 void Rigidbody::onDeactivate() {
     if (auto* physics = gameObject().world().FindSystem<PhysicsWorld>())
         physics->scene().RemoveBody(*this);
+}
+
+void Rigidbody::onDestroy() {
+    if (auto* physics = gameObject().world().FindSystem<PhysicsWorld>())
+        physics->scene().ForgetBody(*this);
 }
 
 void Rigidbody::Changed() {

@@ -34,6 +34,7 @@ class Rigidbody final : public Component {
   public:
     void onActivate() override;
     void onDeactivate() override;
+    void onDestroy() override;
 
     float mass() const { return mass_; }
     void SetMass(float mass);

@@ -12,6 +12,7 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace platform::detail {
@@ -66,6 +67,17 @@ float MaxOf(Vec3 v) {
 }
 btTransform PoseOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
+}
+
+// Moves the first record that matches out of records; null when none does.
+template <class Record, class Match>
+std::unique_ptr<Record> Take(std::vector<std::unique_ptr<Record>>& records, Match match) {
+    auto it = std::find_if(records.begin(), records.end(),
+                           [&](const std::unique_ptr<Record>& r) { return match(*r); });
+    if (it == records.end()) return nullptr;
+    std::unique_ptr<Record> record = std::move(*it);
+    records.erase(it);
+    return record;
 }
 
 bool PassesQueryFilter(const btBroadphaseProxy* proxy, uint32_t layerMask, QueryTriggers triggers) {
@@ -267,14 +279,27 @@ uint32_t PhysicsScene::MaskOf(int layer) const {
 
 // ---- registration ----
 
-void PhysicsScene::AddCollider(Collider& collider) {
-    if (collider.record()) return;
-    if (collider.physicsId() == 0) collider.SetPhysicsId(nextColliderId_++);
+std::unique_ptr<ColliderRecord> PhysicsScene::NewColliderRecord(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->componentId = collider.id();
     record->transform = &collider.transform();
+    return record;
+}
+
+void PhysicsScene::AddCollider(Collider& collider) {
+    if (collider.record()) return;
+    if (collider.physicsId() == 0) collider.SetPhysicsId(nextColliderId_++);
+    std::unique_ptr<ColliderRecord> record = Take(
+        dormantColliders_, [&](const ColliderRecord& r) { return r.componentId == collider.id(); });
+    if (!record) record = NewColliderRecord(collider);
     record->id = collider.physicsId();
+    record->dormant = false;
+    // Settings changed while it was inactive reached no record; scale is checked on attach.
+    if (record->builtShapeVersion != collider.shapeVersion()) {
+        record->shapeDirty = true;
+        record->meshDirty = true;
+    }
     collider.SetRecord(record.get());
     auto at = std::lower_bound(colliders_.begin(), colliders_.end(), record->id,
                                [](const auto& r, uint32_t id) { return r->id < id; });
@@ -287,11 +312,15 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     if (!record) return;
     Detach(*record);
     collider.SetRecord(nullptr);
-    std::erase_if(colliders_, [record](const auto& r) { return r.get() == record; });
+    record->dormant = true;
+    dormantColliders_.push_back(
+        Take(colliders_, [record](const ColliderRecord& r) { return &r == record; }));
 }
 
 void PhysicsScene::ForgetCollider(Collider& collider) {
     RemoveCollider(collider);
+    std::erase_if(dormantColliders_,
+                  [&](const auto& r) { return r->componentId == collider.id(); });
     contacts_.Forget(collider.id());
 }
 
@@ -306,24 +335,44 @@ void PhysicsScene::ColliderChanged(Collider& collider, bool shape) {
     structureDirty_ = true;
 }
 
+std::unique_ptr<BodyRecord> PhysicsScene::NewBodyRecord(Rigidbody& rigidbody) {
+    auto record = std::make_unique<BodyRecord>();
+    record->rigidbody = &rigidbody;
+    record->componentId = rigidbody.id();
+    record->transform = &rigidbody.transform();
+    record->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr,
+                                                  record->compound.get());
+    record->body = std::make_unique<btRigidBody>(info);
+    record->body->setUserIndex(kBodyObject);
+    record->body->setUserPointer(record.get());
+    return record;
+}
+
 void PhysicsScene::AddBody(Rigidbody& rigidbody) {
     if (rigidbody.record()) return;
-    auto record = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> record =
+        Take(dormantBodies_, [&](const BodyRecord& r) { return r.componentId == rigidbody.id(); });
+    if (!record) record = NewBodyRecord(rigidbody);
     BodyRecord& b = *record;
-    b.rigidbody = &rigidbody;
-    b.componentId = rigidbody.id();
-    b.transform = &rigidbody.transform();
+    b.dormant = false;
+    // A fresh id even for a woken record keeps bodies_ in id order with the newcomer last.
     b.id = nextBodyId_++;
     b.kinematic = rigidbody.isKinematic();
     b.layer = rigidbody.gameObject().layer();
-    b.compound = std::make_unique<btCompoundShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr, b.compound.get());
-    b.body = std::make_unique<btRigidBody>(info);
-    b.body->setUserIndex(kBodyObject);
-    b.body->setUserPointer(&b);
+    b.compoundDirty = true;
+    b.hasMovePosition = b.hasMoveRotation = false;
+    b.preStepVelocity = {};
+    // A woken body starts as a new one would: at its transform's pose, at rest, no forces.
+    btRigidBody& body = *b.body;
     const btTransform pose = PoseOf(*b.transform);
-    b.body->setWorldTransform(pose);
-    b.body->setInterpolationWorldTransform(pose);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body.clearForces();
     b.version = b.transform->version();
     rigidbody.SetRecord(&b);
     ApplyBodyProps(b);
@@ -344,17 +393,26 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
     rigidbody.angularVelocity_ = FromBt(b->body->getAngularVelocity());
     for (ColliderRecord* m : b->members) {
         if (m->object && m->inWorld) RemoveFromWorld(*m->object, nullptr);
-        m->object.reset();
         m->inWorld = false;
         m->body = nullptr;
         m->inCompound = false;
         m->attachDirty = true;
     }
     RemoveFromWorld(*b->body, b);
+    // The colliders attach elsewhere, or here again on return; the vectors keep their room.
+    b->members.clear();
+    b->children.clear();
+    RemoveCompoundChildren(*b);
     rigidbody.SetRecord(nullptr);
-    std::erase_if(bodies_, [b](const auto& r) { return r.get() == b; });
+    b->dormant = true;
+    dormantBodies_.push_back(Take(bodies_, [b](const BodyRecord& r) { return &r == b; }));
     reattachAll_ = true;
     structureDirty_ = true;
+}
+
+void PhysicsScene::ForgetBody(Rigidbody& rigidbody) {
+    RemoveBody(rigidbody);
+    std::erase_if(dormantBodies_, [&](const auto& r) { return r->componentId == rigidbody.id(); });
 }
 
 void PhysicsScene::BodyChanged(Rigidbody& rigidbody) {
@@ -427,7 +485,6 @@ void PhysicsScene::Detach(ColliderRecord& r) {
         }
     }
     if (r.object && r.inWorld) RemoveFromWorld(*r.object, nullptr);
-    r.object.reset();
     r.inWorld = false;
     r.body = nullptr;
     r.inCompound = false;
@@ -435,6 +492,7 @@ void PhysicsScene::Detach(ColliderRecord& r) {
 }
 
 void PhysicsScene::Attach(ColliderRecord& r) {
+    assert(!r.dormant && "an inactive collider has no place in the world");
     Collider& c = *r.collider;
     r.attachDirty = false;
     r.trigger = c.isTrigger() && c.shapeKind() != ColliderShape::Controller;
@@ -460,11 +518,13 @@ void PhysicsScene::Attach(ColliderRecord& r) {
         RemoveCompoundChildren(*body);
         return;
     }
-    r.object = std::make_unique<btCollisionObject>();
+    if (!r.object) {
+        r.object = std::make_unique<btCollisionObject>();
+        r.object->setUserIndex(kColliderObject);
+        r.object->setUserPointer(&r);
+    }
     btCollisionObject& o = *r.object;
     o.setCollisionShape(r.shape.get());
-    o.setUserIndex(kColliderObject);
-    o.setUserPointer(&r);
     int flags = 0;
     if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |= body || kind == ColliderShape::Controller ? btCollisionObject::CF_KINEMATIC_OBJECT
@@ -480,6 +540,7 @@ void PhysicsScene::Attach(ColliderRecord& r) {
 void PhysicsScene::BuildShape(ColliderRecord& r) {
     const Vec3 s = Abs(r.transform->lossyScale());
     r.builtScale = s;
+    r.builtShapeVersion = r.collider->shapeVersion();
     r.shapeDirty = false;
     r.shape.reset();
     switch (r.collider->shapeKind()) {
@@ -554,6 +615,7 @@ void PhysicsScene::RebuildCompound(BodyRecord& b) {
 }
 
 void PhysicsScene::ApplyBodyProps(BodyRecord& b) {
+    assert(!b.dormant && "an inactive body has no place in the world");
     const Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
     const bool switching = b.kinematic != rb.isKinematic() && body.getBroadphaseHandle();

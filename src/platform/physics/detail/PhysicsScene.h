@@ -1,7 +1,8 @@
 #pragma once
-// The Bullet side of one PhysicsWorld: the dynamics world, the records of every live
-// collider and body, the scene-to-Bullet sync before each step or query and the
-// Bullet-to-scene write-back after each step. Private to the physics layer.
+// The Bullet side of one PhysicsWorld: the dynamics world, the records of every collider
+// and body (live, or dormant while their component is inactive), the scene-to-Bullet sync
+// before each step or query and the Bullet-to-scene write-back after each step. Private to
+// the physics layer.
 
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/detail/ContactTracker.h"
@@ -35,14 +36,19 @@ class PhysicsScene {
 
     void Apply(const PhysicsSettings& settings);
 
+    // Add wakes the component's dormant record when it has one; Remove leaves the record
+    // dormant, out of the Bullet world, for the component's return.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
-    // The collider's memory is about to go: pairs it was in end now, for the survivor.
+    // The collider's memory is about to go: its record is freed, and pairs it was in end
+    // now, for the survivor.
     void ForgetCollider(Collider& collider);
     void ColliderChanged(Collider& collider, bool shape);
 
     void AddBody(Rigidbody& rigidbody);
     void RemoveBody(Rigidbody& rigidbody);
+    // The rigidbody's memory is about to go: its record is freed.
+    void ForgetBody(Rigidbody& rigidbody);
     void BodyChanged(Rigidbody& rigidbody);
 
     // Scene to Bullet: structure, then poses of whatever game code moved.
@@ -78,6 +84,8 @@ class PhysicsScene {
   private:
     struct Bullet;
 
+    std::unique_ptr<ColliderRecord> NewColliderRecord(Collider& collider);
+    std::unique_ptr<BodyRecord> NewBodyRecord(Rigidbody& rigidbody);
     void ResolveStructure();
     void Detach(ColliderRecord& record);
     void Attach(ColliderRecord& record);
@@ -103,6 +111,9 @@ class PhysicsScene {
     // Both by id, ascending, so every pass over them is in a stable order.
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    // Records of inactive components, in the order they went dormant.
+    std::vector<std::unique_ptr<ColliderRecord>> dormantColliders_;
+    std::vector<std::unique_ptr<BodyRecord>> dormantBodies_;
     uint32_t nextColliderId_ = 1;
     uint32_t nextBodyId_ = 1;
     bool structureDirty_ = false;

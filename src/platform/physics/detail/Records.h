@@ -1,5 +1,8 @@
 #pragma once
 // What the physics scene keeps per collider and per body (private to the physics layer).
+// A record outlives its component's inactive spells: while the component is inactive the
+// record is dormant (out of the Bullet world, Bullet objects and vectors kept), so pooled
+// objects that come back allocate nothing. Only the component's destruction frees it.
 
 #include "platform/core/Object.h"
 #include "platform/physics/detail/Bullet.h"
@@ -35,11 +38,14 @@ struct ColliderRecord {
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btBvhTriangleMeshShape> meshShape;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // own object, when not in a compound
+    // Own object, when not in a compound; kept while unused so re-attaching allocates nothing.
+    std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
+    bool dormant = false;  // the collider is inactive: detached, waiting for its return
 
     Vec3 builtScale{-1, -1, -1};
-    uint64_t version = UINT64_MAX;  // transform version last synced
+    uint32_t builtShapeVersion = 0;  // the collider's shapeVersion() the shape was built from
+    uint64_t version = UINT64_MAX;   // transform version last synced
     int layer = 0;
     bool trigger = false;
     bool attachDirty = true;  // body, trigger flag or own object must be worked out again
@@ -64,6 +70,7 @@ struct BodyRecord {
 
     uint64_t version = UINT64_MAX;
     int layer = 0;
+    bool dormant = false;  // the rigidbody is inactive: out of the world, compound empty
     bool kinematic = false;
     bool compoundDirty = true;
     bool propsDirty = true;
