@@ -1,5 +1,7 @@
 #include "alloc/AllocationCounter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -16,7 +18,26 @@ void* Allocate(std::size_t size, std::size_t alignment) {
     if (!p) throw std::bad_alloc();
     return p;
 }
+std::atomic<size_t> g_bulletAllocations{0};
+
+// Bullet allocates through its own hooks (malloc by default), past operator new; they are
+// routed through a counter of their own.
+void* BulletAllocate(size_t size) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+struct BulletHook {
+    BulletHook() { btAlignedAllocSetCustom(&BulletAllocate, &BulletFree); }
+} g_bulletHook;
+
 }  // namespace
+
+size_t testing_support::BulletAllocationCount() {
+    return g_bulletAllocations.load(std::memory_order_relaxed);
+}
 
 size_t testing_support::AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);

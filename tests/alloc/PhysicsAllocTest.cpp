@@ -65,6 +65,7 @@ TEST(PhysicsAlloc, SteadyStepsWithOngoingContactsAllocateNothing) {
         w.Step();
     }
     EXPECT_EQ(scope.count(), 0u);
+    EXPECT_EQ(scope.bulletCount(), 0u) << "inside Bullet too";
     EXPECT_GT(heard.events, before);
 }
 
@@ -112,6 +113,8 @@ TEST(PhysicsAlloc, ReactivatedBodiesReuseWhatTheyKeptAndAllocateNothing) {
     testing_support::AllocationScope scope;
     for (int i = 0; i < 5; ++i) spill();
     EXPECT_EQ(scope.count(), 0u);
+    // Bullet itself still allocates here (scope.bulletCount()): re-adding an object to its
+    // world makes a new broadphase proxy, and a new pair with a compound its child algorithms.
     EXPECT_EQ(landings.begins - begins, 5 * static_cast<int>(items.size()));
     EXPECT_EQ(landings.ends - ends, 5 * static_cast<int>(items.size()));
     for (GameObject* item : items) EXPECT_NEAR(item->transform().position().y, 0.5f, 0.02f);

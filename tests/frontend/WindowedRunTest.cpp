@@ -61,6 +61,10 @@ class ScopedEnv {
 
 TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver and D-Bus keep memory until exit; that is not ours to report.
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
     TempFolder dir;
     const std::string shot = dir.File("menu.png");
     const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY

@@ -69,7 +69,8 @@ TEST_F(ControllerTest, SlidesAlongAWall) {
     EXPECT_TRUE(cc_->isGrounded());
 }
 
-TEST_F(ControllerTest, ClimbsLowStepsAndRampsButNotHighStepsOrSteepSlopes) {
+// Each case builds a world of its own, so this is no fixture test (one world at a time).
+TEST(ControllerSteps, ClimbsLowStepsAndRampsButNotHighStepsOrSteepSlopes) {
     struct Case {
         std::string name;
         float stepHeight;   // a block ahead, or

@@ -340,7 +340,9 @@ std::unique_ptr<BodyRecord> PhysicsScene::NewBodyRecord(Rigidbody& rigidbody) {
     record->rigidbody = &rigidbody;
     record->componentId = rigidbody.id();
     record->transform = &rigidbody.transform();
-    record->compound = std::make_unique<btCompoundShape>();
+    // Bodies have a handful of children: a linear pass over them beats an AABB tree, and
+    // unlike the tree, refilling the compound on every rebuild allocates nothing.
+    record->compound = std::make_unique<btCompoundShape>(false);
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr,
                                                   record->compound.get());
     record->body = std::make_unique<btRigidBody>(info);
@@ -403,6 +405,9 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
     b->members.clear();
     b->children.clear();
     RemoveCompoundChildren(*b);
+    // Its colliders' shapes may go while it sleeps; it comes back with no pairs anyway.
+    b->body->setCollisionShape(b->compound.get());
+    b->direct = false;
     rigidbody.SetRecord(nullptr);
     b->dormant = true;
     dormantBodies_.push_back(Take(bodies_, [b](const BodyRecord& r) { return &r == b; }));
@@ -482,6 +487,9 @@ void PhysicsScene::Detach(ColliderRecord& r) {
         if (r.inCompound) {
             std::erase(b->children, &r);
             RemoveCompoundChildren(*b);
+            // The shape may be rebuilt or freed before the body is rebuilt.
+            if (b->body->getCollisionShape() == r.shape.get())
+                b->body->setCollisionShape(b->compound.get());
         }
     }
     if (r.object && r.inWorld) RemoveFromWorld(*r.object, nullptr);
@@ -608,6 +616,20 @@ void PhysicsScene::RebuildCompound(BodyRecord& b) {
     for (ColliderRecord* child : b.children) {
         compound.addChildShape(ChildLocalPose(*child), child->shape.get());
         child->version = child->transform->version();
+    }
+    // A lone collider at the body's own pose collides as its plain shape: pairs with a
+    // compound allocate their child algorithms each time they form or part. The compound
+    // still holds the child, so the body's inertia is the same either way.
+    const bool wasDirect = b.direct;
+    b.direct = b.children.size() == 1 && b.children[0]->transform == b.transform &&
+               b.children[0]->collider->center() == Vec3::Zero();
+    btRigidBody& body = *b.body;
+    body.setCollisionShape(b.direct ? b.children[0]->shape.get()
+                                    : static_cast<btCollisionShape*>(&compound));
+    // Existing pairs hold algorithms made for the previous shape's kind.
+    if ((wasDirect || b.direct) && body.getBroadphaseHandle()) {
+        bullet_->world.getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                           &bullet_->dispatcher);
     }
     b.compoundDirty = false;
     b.propsDirty = true;  // inertia follows the shape

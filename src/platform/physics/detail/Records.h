@@ -72,6 +72,7 @@ struct BodyRecord {
     int layer = 0;
     bool dormant = false;  // the rigidbody is inactive: out of the world, compound empty
     bool kinematic = false;
+    bool direct = false;  // collides as its one child's shape, not as the compound
     bool compoundDirty = true;
     bool propsDirty = true;
 
