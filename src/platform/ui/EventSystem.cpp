@@ -12,14 +12,9 @@ namespace platform {
 
 namespace {
 
-struct Hit {
-    GameObject* object;
-    int order;
-    int depth;
-};
-
 // Depth-first in drawing order: what comes later is drawn on top.
-void Collect(const Transform& t, Vec2 point, int order, int& depth, std::vector<Hit>& hits) {
+void Collect(const Transform& t, Vec2 point, int order, int& depth,
+             std::vector<EventSystem::Hit>& hits) {
     const GameObject& obj = t.gameObject();
     if (!obj.activeInHierarchy()) return;
     ++depth;
@@ -53,17 +48,18 @@ EventSystem& EventSystem::Current() {
 
 void EventSystem::RaycastAll(Vec2 point, std::vector<GameObject*>& out) const {
     out.clear();
-    std::vector<const Canvas*> canvases;
+    canvases_.clear();
     for (const auto& scene : world_.scenes())
-        for (const GameObject* root : scene->roots()) FindCanvases(root->transform(), canvases);
-    std::vector<Hit> hits;
+        for (const GameObject* root : scene->roots()) FindCanvases(root->transform(), canvases_);
+    scratch_.clear();
     int depth = 0;
-    for (const Canvas* canvas : canvases)
-        Collect(canvas->transform(), point, canvas->sortingOrder, depth, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    for (const Canvas* canvas : canvases_)
+        Collect(canvas->transform(), point, canvas->sortingOrder, depth, scratch_);
+    // Every hit has a depth of its own, so this order is total and needs no stable sort.
+    std::sort(scratch_.begin(), scratch_.end(), [](const Hit& a, const Hit& b) {
         return a.order != b.order ? a.order > b.order : a.depth > b.depth;
     });
-    for (const Hit& h : hits) out.push_back(h.object);
+    for (const Hit& h : scratch_) out.push_back(h.object);
 }
 
 bool EventSystem::ElementCenter(std::string_view name, Vec2& out) const {

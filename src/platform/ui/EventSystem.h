@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class Canvas;
 class PointerHandler;
 
 class EventSystem final : public WorldSystem {
@@ -27,6 +28,12 @@ class EventSystem final : public WorldSystem {
 
     void OnInput() override;
 
+    struct Hit {
+        GameObject* object;
+        int order;  // the canvas's sorting order
+        int depth;  // position in drawing order
+    };
+
   private:
     PointerHandler* HandlerOn(GameObject* obj, GameObject*& owner) const;
 
@@ -35,6 +42,9 @@ class EventSystem final : public WorldSystem {
     Vec2 pressPosition_;
     Vec2 lastPosition_;
     mutable std::vector<GameObject*> hits_;
+    // Scratch of the ray cast, kept so a cast every frame reuses its memory.
+    mutable std::vector<const Canvas*> canvases_;
+    mutable std::vector<Hit> scratch_;
 };
 
 }  // namespace platform
