@@ -34,8 +34,7 @@ class PracticeRun {
         DataFolder::SetPersistent(folder_);
         Log::SetQuiet(true);
         game::RegisterTypes();
-        ContentError error;
-        project_ = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR, &error);
+        project_ = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR).value_or(nullptr);
         if (!project_) return;
         world_ = std::make_unique<World>();
         SceneManager& scenes = SceneManager::Of(*world_);

@@ -23,8 +23,8 @@ struct Game {
         platform::DataFolder::SetPersistent(std::filesystem::temp_directory_path() /
                                             "skipperhop-bench");
         game::RegisterTypes();
-        platform::ContentError error;
-        auto project = platform::ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR, &error);
+        auto project =
+            platform::ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR).value_or(nullptr);
         world = std::make_unique<platform::World>();
         platform::SceneManager& scenes = platform::SceneManager::Of(*world);
         scenes.SetProject(project);

@@ -50,14 +50,14 @@ std::string HelpText() {
            "  --help             show this text\n";
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    ParseResult result;
-    Options& o = result.options;
+platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    std::string error;  // the first thing wrong, if anything is
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                result.error = arg + " needs a value";
+                error = arg + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -72,7 +72,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 0) {
-                result.error = "--frames: '" + v + "' is not a frame count (an integer >= 0)";
+                error = "--frames: '" + v + "' is not a frame count (an integer >= 0)";
                 break;
             }
             o.frames = n;
@@ -80,7 +80,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             uint64_t n = 0;
             if (!ParseNumber(v, n)) {
-                result.error = "--seed: '" + v + "' is not an unsigned integer";
+                error = "--seed: '" + v + "' is not an unsigned integer";
                 break;
             }
             o.seed = n;
@@ -102,7 +102,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--dump-at") {
             if (!value(v)) break;
             if (!ParseFrameList(v, o.dumpAt)) {
-                result.error = "--dump-at: '" + v + "' is not a list of frames (N or N,M,...)";
+                error = "--dump-at: '" + v + "' is not a list of frames (N or N,M,...)";
                 break;
             }
         } else if (arg == "--screenshot") {
@@ -112,35 +112,35 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 1) {
-                result.error = "--at-frame: '" + v + "' is not a frame number (an integer >= 1)";
+                error = "--at-frame: '" + v + "' is not a frame number (an integer >= 1)";
                 break;
             }
             o.screenshotFrame = n;
         } else {
-            result.error = "unknown option '" + arg + "' (see --help)";
+            error = "unknown option '" + arg + "' (see --help)";
             break;
         }
     }
-    if (result.error.empty() && o.dumpPath.has_value() != !o.dumpAt.empty()) {
-        result.error =
-            o.dumpPath ? "--dump needs --dump-at N[,M...]" : "--dump-at needs --dump FILE";
+    if (error.empty() && o.dumpPath.has_value() != !o.dumpAt.empty()) {
+        error = o.dumpPath ? "--dump needs --dump-at N[,M...]" : "--dump-at needs --dump FILE";
     }
-    if (result.error.empty() && o.frames && !o.dumpAt.empty() && o.dumpAt.back() > *o.frames) {
-        result.error = "--dump-at: frame " + std::to_string(o.dumpAt.back()) +
-                       " is after the last frame (" + std::to_string(*o.frames) + ")";
+    if (error.empty() && o.frames && !o.dumpAt.empty() && o.dumpAt.back() > *o.frames) {
+        error = "--dump-at: frame " + std::to_string(o.dumpAt.back()) +
+                " is after the last frame (" + std::to_string(*o.frames) + ")";
     }
-    if (result.error.empty() && o.screenshotPath.has_value() != o.screenshotFrame.has_value()) {
-        result.error = o.screenshotPath ? "--screenshot needs --at-frame N"
-                                        : "--at-frame needs --screenshot FILE";
+    if (error.empty() && o.screenshotPath.has_value() != o.screenshotFrame.has_value()) {
+        error = o.screenshotPath ? "--screenshot needs --at-frame N"
+                                 : "--at-frame needs --screenshot FILE";
     }
-    if (result.error.empty() && o.screenshotPath && o.headless) {
-        result.error = "--screenshot needs the window; it cannot be used with --headless";
+    if (error.empty() && o.screenshotPath && o.headless) {
+        error = "--screenshot needs the window; it cannot be used with --headless";
     }
-    if (result.error.empty() && o.frames && o.screenshotFrame && *o.screenshotFrame > *o.frames) {
-        result.error = "--at-frame: frame " + std::to_string(*o.screenshotFrame) +
-                       " is after the last frame (" + std::to_string(*o.frames) + ")";
+    if (error.empty() && o.frames && o.screenshotFrame && *o.screenshotFrame > *o.frames) {
+        error = "--at-frame: frame " + std::to_string(*o.screenshotFrame) +
+                " is after the last frame (" + std::to_string(*o.frames) + ")";
     }
-    return result;
+    if (!error.empty()) return platform::Fail(std::move(error));
+    return o;
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // The options of the skipperhop program, parsed from argv. Every failure is one line that
 // names the option and the value.
 
+#include "platform/core/Result.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,12 +26,7 @@ struct Options {
     std::optional<int64_t> screenshotFrame;     // ... after this frame (from 1) was drawn
 };
 
-struct ParseResult {
-    Options options;
-    std::string error;  // empty when the command line was good
-};
-
-ParseResult ParseCommandLine(const std::vector<std::string>& args);
+platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
 
 }  // namespace game

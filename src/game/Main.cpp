@@ -9,14 +9,14 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const game::ParseResult parsed = game::ParseCommandLine(args);
-    if (!parsed.error.empty()) {
-        std::cerr << "skipperhop: " << parsed.error << "\n";
+    const platform::Result<game::Options> options = game::ParseCommandLine(args);
+    if (!options) {
+        std::cerr << "skipperhop: " << options.error() << "\n";
         return 2;
     }
-    if (parsed.options.help) {
+    if (options->help) {
         std::cout << game::HelpText();
         return 0;
     }
-    return game::RunProgram(parsed.options);
+    return game::RunProgram(*options);
 }

@@ -50,11 +50,11 @@ std::filesystem::path ContentFolder(const Options& options) {
 }
 
 // Rewritten after each dump, so a run that stops early still leaves the dumps it made.
-bool WriteDumps(const std::string& path, const nlohmann::json& dumps, std::string& error) {
+platform::Status WriteDumps(const std::string& path, const nlohmann::json& dumps) {
     std::ofstream out(path, std::ios::trunc);
     out << nlohmann::json{{"dumps", dumps}}.dump(1) << "\n";
-    if (!out) error = "cannot write the dump file '" + path + "'";
-    return static_cast<bool>(out);
+    if (!out) return platform::Fail("cannot write the dump file '" + path + "'");
+    return platform::Ok();
 }
 
 // The first active component of a registered type, depth first through the open scenes.
@@ -73,9 +73,11 @@ platform::Component* FindActive(const platform::Transform& t, std::string_view t
 
 // Runs a timeline's call: "Type.Method" on the first active component of that type, or
 // "Object/Path:Type.Method" on that object's.
-std::string RunCall(platform::World& world, const std::string& target) {
+platform::Status RunCall(platform::World& world, const std::string& target) {
     const size_t dot = target.rfind('.');
-    if (dot == std::string::npos) return "expected Type.Method or Object/Path:Type.Method";
+    if (dot == std::string::npos) {
+        return platform::Fail("expected Type.Method or Object/Path:Type.Method");
+    }
     const std::string method = target.substr(dot + 1);
     const std::string where = target.substr(0, dot);
     platform::Component* component = nullptr;
@@ -90,9 +92,11 @@ std::string RunCall(platform::World& world, const std::string& target) {
             if (component) break;
         }
     }
-    if (!component) return "no active " + where;
-    const auto error = platform::CallMethod(*component, method);
-    return error ? error->ToString() : std::string();
+    if (!component) return platform::Fail("no active " + where);
+    if (auto called = platform::CallMethod(*component, method); !called) {
+        return platform::Fail(called.error().ToString());
+    }
+    return platform::Ok();
 }
 
 void TraceEvent(const platform::Event& e) {
@@ -104,27 +108,28 @@ void TraceEvent(const platform::Event& e) {
 constexpr const char* kNeedsFrames =
     "a headless run needs --frames N or an --input timeline with an \"end\" frame";
 
-enum class WindowRun { NotOpened, Finished, Failed };
-
-// Plays in a window when one is wanted and a display is there; NotOpened leaves the run to
-// the headless loop.
-WindowRun RunInWindow(const Options& options, std::optional<int64_t> frames, platform::World& world,
-                      const std::function<bool(int64_t)>& beforeFrame, int64_t& framesRun,
-                      std::string& error) {
-    if (options.headless) return WindowRun::NotOpened;
+// Plays in a window when one is wanted and a display is there, and returns the frames it ran;
+// none when no window was opened, which leaves the run to the headless loop.
+platform::Result<std::optional<int64_t>> RunInWindow(
+    const Options& options, std::optional<int64_t> frames, platform::World& world,
+    const std::function<platform::Status(int64_t)>& beforeFrame) {
+    if (options.headless) return std::optional<int64_t>();
 #if SKIPPERHOP_HAS_FRONTEND
-    const platform::WindowedResult result = platform::RunWindowed(
-        world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1), beforeFrame});
-    framesRun = result.framesRun;
-    error = result.error;
-    if (result.opened) return result.ok ? WindowRun::Finished : WindowRun::Failed;
-    platform::Log::Info(result.why + "; running headless");
+    auto window = platform::GameWindow::Open();
+    if (window) {
+        const platform::Result<int64_t> ran = (*window)->Run(
+            world,
+            {frames, options.screenshotPath, options.screenshotFrame.value_or(1), beforeFrame});
+        if (!ran) return platform::Fail(ran.error());
+        return std::optional<int64_t>(*ran);
+    }
+    platform::Log::Info(window.error() + "; running headless");
 #else
-    (void)frames, (void)world, (void)beforeFrame, (void)framesRun, (void)error;
+    (void)frames, (void)world, (void)beforeFrame;
     platform::Log::Info("no window front end in this build; running headless");
 #endif
     if (options.screenshotPath) platform::Log::Warning("no window, so no screenshot is written");
-    return WindowRun::NotOpened;
+    return std::optional<int64_t>();
 }
 
 }  // namespace
@@ -137,16 +142,17 @@ int RunProgram(const Options& options) {
     if (!folder.ok()) return Fail(folder.error);
 
     if (options.tracePath) {
-        std::string error;
-        if (!Trace::Global().Open(*options.tracePath, &error)) return Fail(error);
+        if (Status opened = Trace::Global().Open(*options.tracePath); !opened) {
+            return Fail(opened.error());
+        }
         RouteLogToTrace();
     }
 
     std::optional<ScriptedInput> script;
     if (options.inputPath) {
-        std::string error;
-        script = ScriptedInput::Load(*options.inputPath, &error);
-        if (!script) return Fail(error);
+        Result<ScriptedInput> loaded = ScriptedInput::Load(*options.inputPath);
+        if (!loaded) return Fail(loaded.error());
+        script = *std::move(loaded);
     }
 
     std::optional<int64_t> frames = options.frames;
@@ -155,11 +161,11 @@ int RunProgram(const Options& options) {
 
     RegisterTypes();
     const std::filesystem::path contentDir = ContentFolder(options);
-    ContentError contentError;
-    std::shared_ptr<ContentProject> project = ContentProject::Open(contentDir, &contentError);
+    auto project = ContentProject::Open(contentDir);
     if (!project) {
-        contentError.file = (contentDir / contentError.file).string();
-        return Fail(contentError.ToString());
+        ContentError error = project.error();
+        error.file = (contentDir / error.file).string();
+        return Fail(error.ToString());
     }
 
     DataFolder::SetPersistent(folder.path);
@@ -178,26 +184,26 @@ int RunProgram(const Options& options) {
                                     {"dataDir", folder.path.string()},
                                     {"content", contentDir.string()}});
     SceneManager& scenes = SceneManager::Of(world);
-    scenes.SetProject(project);
+    scenes.SetProject(*project);
     scenes.LoadSceneNow(0);
 
     nlohmann::json dumps = nlohmann::json::array();
     auto nextDump = options.dumpAt.begin();
-    std::string error;
     // Dumps are taken before a frame, numbered by the frames run so far.
-    const auto beforeFrame = [&](int64_t framesRun) {
-        if (nextDump == options.dumpAt.end() || *nextDump != framesRun) return true;
+    const auto beforeFrame = [&](int64_t framesRun) -> Status {
+        if (nextDump == options.dumpAt.end() || *nextDump != framesRun) return Ok();
         dumps.push_back(DumpWorld(world));
         ++nextDump;
-        return WriteDumps(*options.dumpPath, dumps, error);
+        return WriteDumps(*options.dumpPath, dumps);
     };
-    int64_t framesRun = 0;
-    const WindowRun windowed = RunInWindow(options, frames, world, beforeFrame, framesRun, error);
-    if (windowed == WindowRun::Failed) return Fail(error);
-    if (windowed == WindowRun::NotOpened) {
+    const Result<std::optional<int64_t>> windowed =
+        RunInWindow(options, frames, world, beforeFrame);
+    if (!windowed) return Fail(windowed.error());
+    int64_t framesRun = windowed->value_or(0);
+    if (!*windowed) {
         if (!frames) return Fail(kNeedsFrames);
         for (;; ++framesRun) {
-            if (!beforeFrame(framesRun)) return Fail(error);
+            if (Status dumped = beforeFrame(framesRun); !dumped) return Fail(dumped.error());
             if (framesRun == *frames) break;
             world.Frame(world.HeadlessDelta());
         }

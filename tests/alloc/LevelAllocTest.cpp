@@ -50,11 +50,10 @@ TEST(LevelAlloc, PlayingLevel1AllocatesNothingPerFrame) {
     testing_support::TestWorld tw;
     tw.clock().fixedDeltaTime = 0.02f;
     game::RegisterTypes();
-    ContentError error;
-    auto project = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR, &error);
-    ASSERT_TRUE(project) << error.ToString();
+    auto project = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR);
+    ASSERT_TRUE(project) << project.error().ToString();
     SceneManager& scenes = SceneManager::Of(tw.world());
-    scenes.SetProject(project);
+    scenes.SetProject(*project);
     ASSERT_TRUE(scenes.LoadSceneNow(0));
     tw.Step(3);
     ASSERT_NE(game::GameManager::Instance, nullptr);

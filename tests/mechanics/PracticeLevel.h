@@ -29,12 +29,12 @@ class PracticeLevel {
     PracticeLevel() {
         platform::DataFolder::SetPersistent(data.path());
         game::RegisterTypes();
-        platform::ContentError error;
-        project = platform::ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR, &error);
-        if (!project) {
-            loadError = error.ToString();
+        auto opened = platform::ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR);
+        if (!opened) {
+            loadError = opened.error().ToString();
             return;
         }
+        project = *opened;
         platform::SceneManager& scenes = platform::SceneManager::Of(tw.world());
         scenes.SetProject(project);
         scenes.LoadSceneNow(0);

@@ -65,17 +65,15 @@ std::filesystem::path AssetDatabase::Resolve(const std::string& path) const {
     return root_ / relative;
 }
 
-bool AssetDatabase::Exists(const std::string& path, std::string* why) const {
-    if (IsBuiltin(path) || assets_.count(path)) return true;
+Status AssetDatabase::Exists(const std::string& path) const {
+    if (IsBuiltin(path) || assets_.count(path)) return Ok();
     std::error_code ec;
     try {
-        if (std::filesystem::is_regular_file(Resolve(path), ec)) return true;
+        if (std::filesystem::is_regular_file(Resolve(path), ec)) return Ok();
     } catch (const ContentException& e) {
-        if (why) *why = "'" + path + "': " + e.error().message;
-        return false;
+        return Fail("'" + path + "': " + e.error().message);
     }
-    if (why) *why = "no asset file '" + path + "' in the content folder";
-    return false;
+    return Fail("no asset file '" + path + "' in the content folder");
 }
 
 std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(const std::string& path) const {

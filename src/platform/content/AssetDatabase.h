@@ -6,6 +6,7 @@
 #include "platform/content/Asset.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ProjectSettings.h"
+#include "platform/core/Result.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,16 +30,16 @@ class AssetDatabase {
     // The asset at path, loaded with load if it is not loaded yet. Throws ContentException for
     // a bad asset, FieldValueError for a JSON file of another kind than load reads.
     std::shared_ptr<Asset> Load(const std::string& path, AssetLoadFn load);
-    // For game code and tests: the asset, or null with the error filled in.
+    // For game code and tests: the asset, or what is wrong with it.
     template <class T>
-    std::shared_ptr<T> Get(const std::string& path, ContentError* error = nullptr);
+    Result<std::shared_ptr<T>, ContentError> Get(const std::string& path);
 
     // The parsed file; throws ContentException naming the file and, for malformed JSON, the
     // line and column.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& path) const;
-    // Whether path names a file in the folder or a built-in asset ("builtin/..."); why says
-    // what is wrong when not.
-    bool Exists(const std::string& path, std::string* why) const;
+    // Whether path names a file in the folder or a built-in asset ("builtin/..."); the error
+    // says what is wrong when not.
+    Status Exists(const std::string& path) const;
     // The file's place on disk; throws for a path that is absolute or climbs out with "..".
     std::filesystem::path Resolve(const std::string& path) const;
 
@@ -54,17 +55,16 @@ class AssetDatabase {
 };
 
 template <class T>
-std::shared_ptr<T> AssetDatabase::Get(const std::string& path, ContentError* error) {
+Result<std::shared_ptr<T>, ContentError> AssetDatabase::Get(const std::string& path) {
     try {
         std::shared_ptr<Asset> asset = Load(path, &T::Load);
         if (auto typed = std::dynamic_pointer_cast<T>(asset)) return typed;
-        if (error) *error = {path, "", "", "is a " + asset->KindName()};
+        return Fail(ContentError{path, "", "", "is a " + asset->KindName()});
     } catch (const ContentException& e) {
-        if (error) *error = e.error();
+        return Fail(e.error());
     } catch (const FieldValueError& e) {
-        if (error) *error = {path, "", "", e.what()};
+        return Fail(ContentError{path, "", "", e.what()});
     }
-    return nullptr;
 }
 
 }  // namespace platform

@@ -23,8 +23,8 @@ std::shared_ptr<Asset> Material::Load(AssetDatabase& db, const std::string& path
 }
 
 void FileAsset::Locate(AssetDatabase& db, const std::string& path, FileAsset& asset) {
-    std::string why;
-    if (!db.Exists(path, &why)) throw ContentException({path, "", "", why});
+    if (Status found = db.Exists(path); !found)
+        throw ContentException({path, "", "", found.error()});
     asset.builtin_ = path.rfind("builtin/", 0) == 0;
     const size_t slash = path.rfind('/');
     asset.shortName_ = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -15,8 +15,8 @@ std::string StemOf(const std::string& path) {
 ContentProject::ContentProject(std::filesystem::path folder, ProjectSettings settings)
     : assets_(std::move(folder), std::move(settings)) {}
 
-std::shared_ptr<ContentProject> ContentProject::Open(const std::filesystem::path& folder,
-                                                     ContentError* error) {
+Result<std::shared_ptr<ContentProject>, ContentError> ContentProject::Open(
+    const std::filesystem::path& folder) {
     try {
         // The settings come first: every other file is read with its layers and tags.
         AssetDatabase bootstrap(folder, ProjectSettings());
@@ -26,19 +26,18 @@ std::shared_ptr<ContentProject> ContentProject::Open(const std::filesystem::path
         project->PlanSceneList();
         return project;
     } catch (const ContentException& e) {
-        if (error) *error = e.error();
+        return Fail(e.error());
     } catch (const std::exception& e) {
-        if (error) *error = {"project.json", "", "", e.what()};
+        return Fail(ContentError{"project.json", "", "", e.what()});
     }
-    return nullptr;
 }
 
 void ContentProject::PlanSceneList() {
     const auto& paths = settings().scenes;
     for (size_t i = 0; i < paths.size(); ++i) {
-        std::string why;
-        if (!assets_.Exists(paths[i], &why)) {
-            throw ContentException({"project.json", "", "scenes[" + std::to_string(i) + "]", why});
+        if (Status found = assets_.Exists(paths[i]); !found) {
+            throw ContentException(
+                {"project.json", "", "scenes[" + std::to_string(i) + "]", found.error()});
         }
         auto plan = std::make_shared<ObjectPlan>();
         try {

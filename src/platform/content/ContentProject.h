@@ -7,6 +7,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ObjectPlan.h"
 #include "platform/content/ProjectSettings.h"
+#include "platform/core/Result.h"
 
 #include <filesystem>
 #include <memory>
@@ -17,9 +18,9 @@ namespace platform {
 
 class ContentProject {
   public:
-    // Null with error filled in when anything is wrong.
-    static std::shared_ptr<ContentProject> Open(const std::filesystem::path& folder,
-                                                ContentError* error);
+    // The project, or the first thing wrong with it.
+    static Result<std::shared_ptr<ContentProject>, ContentError> Open(
+        const std::filesystem::path& folder);
 
     const ProjectSettings& settings() const { return assets_.project(); }
     AssetDatabase& assets() { return assets_; }

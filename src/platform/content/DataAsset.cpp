@@ -19,8 +19,7 @@ class DataAssetContext final : public ReadContext {
         throw FieldValueError("a data asset cannot refer to scene objects");
     }
     std::shared_ptr<Asset> ResolveAsset(const std::string& path, AssetLoadFn load) override {
-        std::string why;
-        if (!db_.Exists(path, &why)) throw FieldValueError(why);
+        if (Status found = db_.Exists(path); !found) throw FieldValueError(found.error());
         return db_.Load(path, load);
     }
 

@@ -58,8 +58,7 @@ class LiveContext final : public ReadContext {
         auto* scenes = component_.gameObject().world().FindSystem<SceneManager>();
         if (!scenes || !scenes->project()) throw FieldValueError("no content project is open");
         AssetDatabase& db = scenes->project()->assets();
-        std::string why;
-        if (!db.Exists(path, &why)) throw FieldValueError(why);
+        if (Status found = db.Exists(path); !found) throw FieldValueError(found.error());
         try {
             return db.Load(path, load);
         } catch (const ContentException& e) {
@@ -71,18 +70,14 @@ class LiveContext final : public ReadContext {
     Component& component_;
 };
 
-struct Located {
-    const ComponentType* type = nullptr;
-    std::optional<ContentError> error;
-};
-
-Located Locate(const Component& component, std::string_view name) {
+Result<const ComponentType*, ContentError> Locate(const Component& component,
+                                                  std::string_view name) {
     const ComponentType* type = TypeRegistry::Global().TypeOf(component);
     if (!type) {
-        return {nullptr, ContentError{"", component.gameObject().Path(), std::string(name),
-                                      "the component's type is not registered"}};
+        return Fail(ContentError{"", component.gameObject().Path(), std::string(name),
+                                 "the component's type is not registered"});
     }
-    return {type, std::nullopt};
+    return type;
 }
 
 }  // namespace
@@ -107,56 +102,54 @@ GameObject* FindByPath(World& world, std::string_view path, const GameObject* pr
     return nullptr;
 }
 
-std::optional<ContentError> SetField(Component& component, std::string_view name,
-                                     const nlohmann::json& value) {
-    Located at = Locate(component, name);
-    if (at.error) return at.error;
-    const std::string label = at.type->name() + "." + std::string(name);
-    const Field* field = at.type->table().Find(name);
-    if (!field) return ContentError{"", component.gameObject().Path(), label, "unknown field"};
+Result<void, ContentError> SetField(Component& component, std::string_view name,
+                                    const nlohmann::json& value) {
+    const auto type = Locate(component, name);
+    if (!type) return Fail(type.error());
+    const std::string label = (*type)->name() + "." + std::string(name);
+    const Field* field = (*type)->table().Find(name);
+    if (!field)
+        return Fail(ContentError{"", component.gameObject().Path(), label, "unknown field"});
     LiveContext ctx(component);
     try {
         // Checked first, so a value that does not fit leaves the field as it was.
         field->Check(value, ctx);
-        field->Read(at.type->Owner(component), value, ctx);
+        field->Read((*type)->Owner(component), value, ctx);
     } catch (const std::exception& e) {
-        return ContentError{"", component.gameObject().Path(), label, e.what()};
+        return Fail(ContentError{"", component.gameObject().Path(), label, e.what()});
     }
     component.onEditorValidate();
-    return std::nullopt;
+    return Ok();
 }
 
-nlohmann::json GetField(const Component& component, std::string_view name, ContentError* error) {
-    Located at = Locate(component, name);
-    const Field* field = at.type ? at.type->table().Find(name) : nullptr;
+Result<nlohmann::json, ContentError> GetField(const Component& component, std::string_view name) {
+    const auto type = Locate(component, name);
+    if (!type) return Fail(type.error());
+    const Field* field = (*type)->table().Find(name);
     if (!field) {
-        if (error) {
-            *error = at.error
-                         ? *at.error
-                         : ContentError{"", component.gameObject().Path(),
-                                        at.type->name() + "." + std::string(name), "unknown field"};
-        }
-        return nullptr;
+        return Fail(ContentError{"", component.gameObject().Path(),
+                                 (*type)->name() + "." + std::string(name), "unknown field"});
     }
-    return field->Write(at.type->Owner(component));
+    return field->Write((*type)->Owner(component));
 }
 
-std::optional<ContentError> CallMethod(Component& component, std::string_view method,
-                                       const nlohmann::json& argument) {
-    Located at = Locate(component, method);
-    if (at.error) return at.error;
-    const std::string label = at.type->name() + "." + std::string(method);
-    const Callable* callable = at.type->table().FindCallable(method);
+Result<void, ContentError> CallMethod(Component& component, std::string_view method,
+                                      const nlohmann::json& argument) {
+    const auto type = Locate(component, method);
+    if (!type) return Fail(type.error());
+    const std::string label = (*type)->name() + "." + std::string(method);
+    const Callable* callable = (*type)->table().FindCallable(method);
     if (!callable) {
-        return ContentError{"", component.gameObject().Path(), label, "not a callable method"};
+        return Fail(
+            ContentError{"", component.gameObject().Path(), label, "not a callable method"});
     }
     try {
         callable->CheckArgument(argument);
     } catch (const FieldValueError& e) {
-        return ContentError{"", component.gameObject().Path(), label, e.what()};
+        return Fail(ContentError{"", component.gameObject().Path(), label, e.what()});
     }
-    callable->invoke(at.type->Owner(component), argument);
-    return std::nullopt;
+    callable->invoke((*type)->Owner(component), argument);
+    return Ok();
 }
 
 }  // namespace platform

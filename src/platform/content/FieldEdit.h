@@ -5,10 +5,10 @@
 // go through the world's content project.
 
 #include "platform/content/ContentError.h"
+#include "platform/core/Result.h"
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,14 +20,13 @@ class World;
 
 // Sets the field, then calls the component's onEditorValidate. An error names the object
 // path and the field; the field keeps its value.
-std::optional<ContentError> SetField(Component& component, std::string_view field,
-                                     const nlohmann::json& value);
-// The value as the dump writes it; null (with error set) for an unknown field.
-nlohmann::json GetField(const Component& component, std::string_view field,
-                        ContentError* error = nullptr);
+Result<void, ContentError> SetField(Component& component, std::string_view field,
+                                    const nlohmann::json& value);
+// The value as the dump writes it; an error for an unknown field.
+Result<nlohmann::json, ContentError> GetField(const Component& component, std::string_view field);
 // Calls a method the component's table lists as callable.
-std::optional<ContentError> CallMethod(Component& component, std::string_view method,
-                                       const nlohmann::json& argument = nullptr);
+Result<void, ContentError> CallMethod(Component& component, std::string_view method,
+                                      const nlohmann::json& argument = nullptr);
 
 // The object at "Root/Child/Grandchild" in the open scenes (preferring scene roots of
 // preferred's scene), active or not; null when there is none.

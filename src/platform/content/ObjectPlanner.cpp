@@ -68,8 +68,7 @@ class PlanCheckContext final : public ReadContext {
     }
 
     std::shared_ptr<Asset> ResolveAsset(const std::string& path, AssetLoadFn load) override {
-        std::string why;
-        if (!db_.Exists(path, &why)) throw FieldValueError(why);
+        if (Status found = db_.Exists(path); !found) throw FieldValueError(found.error());
         std::shared_ptr<Asset> asset = db_.Load(path, load);
         plan_.assets.emplace(path, asset);
         return asset;
@@ -293,8 +292,8 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
         Fail(scope, JoinPath(parentPath, where), "template",
              "template includes itself: " + chain + templatePath);
     }
-    std::string why;
-    if (!db_.Exists(templatePath, &why)) Fail(scope, JoinPath(parentPath, where), "template", why);
+    if (Status found = db_.Exists(templatePath); !found)
+        Fail(scope, JoinPath(parentPath, where), "template", found.error());
     std::shared_ptr<Template> tmpl;
     try {
         tmpl = std::dynamic_pointer_cast<Template>(db_.Load(templatePath, &Template::Load));

@@ -27,35 +27,30 @@ bool ReadPoint(const json& value, Vec2& out) {
 
 }  // namespace
 
-std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::string& file,
-                                                  std::string* error) {
-    auto fail = [&](std::string message) {
-        if (error) *error = std::move(message);
-        return std::nullopt;
-    };
+Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::string& file) {
     const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) return fail(file + ": not valid JSON");
-    if (!root.is_object()) return fail(file + ": the timeline must be a JSON object");
+    if (root.is_discarded()) return Fail(file + ": not valid JSON");
+    if (!root.is_object()) return Fail(file + ": the timeline must be a JSON object");
 
     ScriptedInput script;
     if (auto it = root.find("end"); it != root.end()) {
         if (!it->is_number_integer() || it->get<int64_t>() < 0)
-            return fail(file + ": end: must be a frame number (an integer >= 0), got " +
+            return Fail(file + ": end: must be a frame number (an integer >= 0), got " +
                         it->dump());
         script.end_ = it->get<int64_t>();
     }
     const auto events = root.find("events");
-    if (events == root.end()) return fail(file + ": events: missing");
-    if (!events->is_array()) return fail(file + ": events: must be an array");
+    if (events == root.end()) return Fail(file + ": events: missing");
+    if (!events->is_array()) return Fail(file + ": events: must be an array");
 
     static constexpr std::string_view kKinds[] = {"down",    "up",    "move",  "tap", "key",
                                                   "keyDown", "keyUp", "click", "call"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
-        if (!e.is_object()) return fail(Where(file, i, "") + ": each event must be an object");
+        if (!e.is_object()) return Fail(Where(file, i, "") + ": each event must be an object");
         const auto frame = e.find("frame");
         if (frame == e.end() || !frame->is_number_integer() || frame->get<int64_t>() < 1)
-            return fail(Where(file, i, "frame") + ": must be a frame number >= 1");
+            return Fail(Where(file, i, "frame") + ": must be a frame number >= 1");
         Step step;
         step.frame = frame->get<int64_t>();
 
@@ -63,7 +58,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
         for (std::string_view k : kKinds) {
             if (e.contains(std::string(k))) {
                 if (!kind.empty())
-                    return fail(Where(file, i, k) + ": an event has one action, it also has " +
+                    return Fail(Where(file, i, k) + ": an event has one action, it also has " +
                                 std::string(kind));
                 kind = k;
             }
@@ -71,10 +66,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
         for (const auto& [key, value] : e.items()) {
             if (key != "frame" &&
                 std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds))
-                return fail(Where(file, i, key) + ": unknown field");
+                return Fail(Where(file, i, key) + ": unknown field");
         }
         if (kind.empty())
-            return fail(Where(file, i, "") +
+            return Fail(Where(file, i, "") +
                         ": needs one of down, up, move, tap, key, keyDown, keyUp, click, call");
         const json& value = e.at(std::string(kind));
 
@@ -82,7 +77,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
             const bool optional = kind == "up";
             if (!(optional && value.is_array() && value.empty())) {
                 if (!ReadPoint(value, step.position))
-                    return fail(Where(file, i, kind) + ": must be a screen point [x, y], got " +
+                    return Fail(Where(file, i, kind) + ": must be a screen point [x, y], got " +
                                 value.dump());
                 step.hasPosition = true;
             }
@@ -99,7 +94,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
         } else if (kind == "key" || kind == "keyDown" || kind == "keyUp") {
             const auto key =
                 value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
-            if (!key) return fail(Where(file, i, kind) + ": unknown key " + value.dump());
+            if (!key) return Fail(Where(file, i, kind) + ": unknown key " + value.dump());
             step.key = *key;
             step.kind = kind == "keyUp" ? Kind::KeyUp : Kind::KeyDown;
             script.steps_.push_back(step);
@@ -111,7 +106,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
             }
         } else {
             if (!value.is_string() || value.get<std::string>().empty())
-                return fail(Where(file, i, kind) + ": must be a non-empty name, got " +
+                return Fail(Where(file, i, kind) + ": must be a non-empty name, got " +
                             value.dump());
             step.target = value.get<std::string>();
             step.kind = kind == "click" ? Kind::Click : Kind::Call;
@@ -123,16 +118,12 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
     return script;
 }
 
-std::optional<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& path,
-                                                 std::string* error) {
+Result<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
+    if (!in) return Fail(path.string() + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), path.string(), error);
+    return Parse(text.str(), path.string());
 }
 
 void ScriptedInput::Feed(InputState& input, int64_t frame) {
@@ -180,9 +171,11 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
                 break;
             }
             case Kind::Call: {
-                const std::string problem =
-                    callHandler_ ? callHandler_(step.target) : "nothing can run calls";
-                if (!problem.empty()) warn(problem);
+                if (!callHandler_) {
+                    warn("nothing can run calls");
+                } else if (Status ran = callHandler_(step.target); !ran) {
+                    warn(ran.error());
+                }
                 break;
             }
         }

@@ -12,6 +12,7 @@
 // named element and releases in the next frame; the UI layer provides the locator for it and
 // the handler that runs calls.
 
+#include "platform/core/Result.h"
 #include "platform/core/World.h"
 
 #include <cstdint>
@@ -36,13 +37,12 @@ class ScriptedInput : public InputSource {
     };
     // Finds the screen centre of a UI element by name.
     using ElementLocator = std::function<bool(const std::string& name, Vec2& centre)>;
-    // Runs a call step; returns an error text, or empty when it ran.
-    using CallHandler = std::function<std::string(const std::string& target)>;
+    // Runs a call step; the error says why it could not.
+    using CallHandler = std::function<Status(const std::string& target)>;
 
-    // Parses a timeline; error names the file, the event index and the field.
-    static std::optional<ScriptedInput> Parse(std::string_view json, const std::string& fileName,
-                                              std::string* error);
-    static std::optional<ScriptedInput> Load(const std::filesystem::path& path, std::string* error);
+    // Parses a timeline; an error names the file, the event index and the field.
+    static Result<ScriptedInput> Parse(std::string_view json, const std::string& fileName);
+    static Result<ScriptedInput> Load(const std::filesystem::path& path);
 
     void Feed(InputState& input, int64_t frame) override;
     void SetElementLocator(ElementLocator locator) { locator_ = std::move(locator); }

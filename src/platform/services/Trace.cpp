@@ -29,19 +29,18 @@ Trace& Trace::Global() {
     return instance;
 }
 
-bool Trace::Open(const std::filesystem::path& path, std::string* error) {
+Status Trace::Open(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
     CloseLocked();
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
         const std::string reason = std::strerror(errno);
-        if (error != nullptr) *error = "cannot open trace file '" + path.string() + "': " + reason;
-        return false;
+        return Fail("cannot open trace file '" + path.string() + "': " + reason);
     }
     file_ = file;
     path_ = path;
     enabled_ = true;
-    return true;
+    return Ok();
 }
 
 void Trace::CaptureToMemory() {

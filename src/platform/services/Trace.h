@@ -3,6 +3,8 @@
 // A machine-readable record of what happened each frame, one JSON object per line, for
 // replaying and diffing runs. Off unless opened, and then nearly free to call.
 
+#include "platform/core/Result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -27,7 +29,7 @@ class Trace {
     static Trace& Global();
 
     // Starts a fresh trace file, replacing any earlier one and ending any capture.
-    bool Open(const std::filesystem::path& path, std::string* error);
+    Status Open(const std::filesystem::path& path);
     // Keeps lines in memory instead of a file; clears anything captured before.
     void CaptureToMemory();
     // Stops tracing. Captured lines stay readable.

@@ -13,8 +13,8 @@ void UiEvent::Invoke() const {
             Log::Misuse("UI", "a bound call to " + call.method + " has no target; skipped");
             continue;
         }
-        if (auto error = CallMethod(*target, call.method, call.argument)) {
-            Log::Misuse("UI", error->ToString());
+        if (auto called = CallMethod(*target, call.method, call.argument); !called) {
+            Log::Misuse("UI", called.error().ToString());
         }
     }
     // A listener may add or remove listeners; run the ones there were when the event came.

@@ -262,8 +262,9 @@ TEST(ContentErrors, EachMistakeNamesFileObjectAndField) {
         for (const auto& [path, text] : c.files) files[path] = text;
         for (const auto& [path, text] : files) WriteFile(dir / path, text);
 
-        platform::ContentError error;
-        EXPECT_FALSE(platform::ContentProject::Open(dir, &error)) << c.name;
+        const auto project = platform::ContentProject::Open(dir);
+        ASSERT_FALSE(project) << c.name;
+        const platform::ContentError& error = project.error();
         EXPECT_EQ(error.file, c.file) << c.name << ": " << error.ToString();
         EXPECT_EQ(error.objectPath, c.objectPath) << c.name << ": " << error.ToString();
         EXPECT_EQ(error.field, c.field) << c.name << ": " << error.ToString();

@@ -98,8 +98,8 @@ void RebuildFromDump(platform::World& world, const json& objects) {
     }
     for (const auto& [component, values] : fields) {
         for (auto it = values->begin(); it != values->end(); ++it) {
-            auto error = platform::SetField(*component, it.key(), *it);
-            EXPECT_FALSE(error) << error->ToString();
+            auto set = platform::SetField(*component, it.key(), *it);
+            EXPECT_TRUE(set) << set.error().ToString();
         }
     }
     for (auto it = made.rbegin(); it != made.rend(); ++it) it->first->SetActive(it->second);
@@ -191,14 +191,14 @@ TEST(FieldEdit, SetsByNameValidatesAndRejectsWhatDoesNotFit) {
     LoadFixtureScene(tw.world(), project, 0);
     auto& kinds = *platform::FindByPath(tw.world(), "Holder")->GetComponent<Kinds>();
 
-    EXPECT_FALSE(platform::SetField(kinds, "count", 7));
-    EXPECT_FALSE(platform::SetField(kinds, "target", "Gate2/Label"));
-    EXPECT_FALSE(platform::SetField(kinds, "material", "materials/Blue.json"));
+    EXPECT_TRUE(platform::SetField(kinds, "count", 7));
+    EXPECT_TRUE(platform::SetField(kinds, "target", "Gate2/Label"));
+    EXPECT_TRUE(platform::SetField(kinds, "material", "materials/Blue.json"));
     EXPECT_EQ(kinds.count, 7);
     EXPECT_EQ(kinds.target.get(), platform::FindByPath(tw.world(), "Gate2/Label"));
     EXPECT_EQ(kinds.material->color, (platform::Rgba{0, 0, 1, 1}));
     EXPECT_EQ(kinds.validated, 3);
-    EXPECT_EQ(platform::GetField(kinds, "target"), "Gate2/Label");
+    EXPECT_EQ(*platform::GetField(kinds, "target"), "Gate2/Label");
 
     struct Bad {
         const char* field;
@@ -212,11 +212,12 @@ TEST(FieldEdit, SetsByNameValidatesAndRejectsWhatDoesNotFit) {
         {"nope", 1, "unknown field"},
     };
     for (const Bad& b : bad) {
-        auto error = platform::SetField(kinds, b.field, b.value);
-        ASSERT_TRUE(error) << b.field;
-        EXPECT_EQ(error->objectPath, "Holder");
-        EXPECT_EQ(error->field, std::string("Kinds.") + b.field);
-        EXPECT_NE(error->message.find(b.message), std::string::npos) << error->message;
+        auto set = platform::SetField(kinds, b.field, b.value);
+        ASSERT_FALSE(set) << b.field;
+        const platform::ContentError& error = set.error();
+        EXPECT_EQ(error.objectPath, "Holder");
+        EXPECT_EQ(error.field, std::string("Kinds.") + b.field);
+        EXPECT_NE(error.message.find(b.message), std::string::npos) << error.message;
     }
     EXPECT_EQ(kinds.targets.size(), 3u);  // a rejected list leaves the old one
     EXPECT_EQ(kinds.validated, 3);
@@ -229,20 +230,20 @@ TEST(FieldEdit, CallsMethodsTheTableListsIncludingInheritedOnes) {
     LoadFixtureScene(tw.world(), project, 0);
     GameObject& holder = *platform::FindByPath(tw.world(), "Holder");
     auto& kinds = *holder.GetComponent<Kinds>();
-    EXPECT_FALSE(platform::CallMethod(kinds, "Reset"));
-    EXPECT_FALSE(platform::CallMethod(kinds, "AddCount", 3));
-    EXPECT_FALSE(platform::CallMethod(kinds, "SetLabel", "bye"));
+    EXPECT_TRUE(platform::CallMethod(kinds, "Reset"));
+    EXPECT_TRUE(platform::CallMethod(kinds, "AddCount", 3));
+    EXPECT_TRUE(platform::CallMethod(kinds, "SetLabel", "bye"));
     EXPECT_EQ(kinds.calls, std::vector<std::string>{"Reset"});
     EXPECT_EQ(kinds.count, 45);
     EXPECT_EQ(kinds.label, "bye");
-    EXPECT_TRUE(platform::CallMethod(kinds, "AddCount", "three"));
-    EXPECT_TRUE(platform::CallMethod(kinds, "Reset", 1));
-    EXPECT_TRUE(platform::CallMethod(kinds, "Explode"));
+    EXPECT_FALSE(platform::CallMethod(kinds, "AddCount", "three"));
+    EXPECT_FALSE(platform::CallMethod(kinds, "Reset", 1));
+    EXPECT_FALSE(platform::CallMethod(kinds, "Explode"));
 
     auto& turbo = *holder.GetComponent<TurboGadget>();
-    EXPECT_FALSE(platform::CallMethod(turbo, "Boost"));
+    EXPECT_TRUE(platform::CallMethod(turbo, "Boost"));
     EXPECT_EQ(turbo.power, 6);
-    EXPECT_FALSE(platform::SetField(turbo, "power", 10));
+    EXPECT_TRUE(platform::SetField(turbo, "power", 10));
     EXPECT_EQ(turbo.power, 10);
 }
 

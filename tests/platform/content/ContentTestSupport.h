@@ -18,10 +18,9 @@ inline std::string FixtureDir(const std::string& name = "project") {
 
 inline std::shared_ptr<platform::ContentProject> OpenFixture() {
     RegisterContentTestTypes();
-    platform::ContentError error;
-    auto project = platform::ContentProject::Open(FixtureDir(), &error);
-    EXPECT_TRUE(project) << error.ToString();
-    return project;
+    auto project = platform::ContentProject::Open(FixtureDir());
+    EXPECT_TRUE(project) << project.error().ToString();
+    return project.value_or(nullptr);
 }
 
 // The world's scene manager on the fixture project, with scene buildIndex loaded.

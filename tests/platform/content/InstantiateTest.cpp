@@ -92,14 +92,14 @@ TEST(Instantiate, CopiesAreCreatedAndActivatedDuringTheCallInHierarchyOrder) {
     testing_support::TestWorld tw;
     platform::SceneManager::Of(tw.world()).SetProject(project);
     auto probes = project->assets().Get<platform::Template>("templates/Probes.json");
-    ASSERT_TRUE(probes);
+    ASSERT_TRUE(probes) << probes.error().ToString();
     const std::vector<std::string> expected = {
         "create P with buddy", "activate P",  "create A", "activate A",
         "create A1",           "activate A1", "create B", "activate B"};
 
     Probe::Log().clear();
     GameObject& first =
-        platform::Instantiate(*probes, platform::Vec3{1, 2, 3}, platform::Quat::Euler(0, 90, 0));
+        platform::Instantiate(**probes, platform::Vec3{1, 2, 3}, platform::Quat::Euler(0, 90, 0));
     EXPECT_EQ(Probe::Log(), expected);
     EXPECT_NEAR(first.transform().position().z, 3, 1e-5);
     EXPECT_FALSE(Under(first, "Off")->activeSelf());

@@ -78,19 +78,18 @@ TEST(Input, KeysAxesAndButtons) {
 }
 
 TEST(ScriptedInput, ReplaysATimelineByFrame) {
-    std::string error;
     auto script = ScriptedInput::Parse(R"({"end": 9, "events": [
         {"frame": 4, "key": "W"},
         {"frame": 2, "tap": [100, 200]},
         {"frame": 6, "down": [5, 5]}, {"frame": 7, "move": [8, 5]}, {"frame": 8, "up": []},
         {"frame": 9, "click": "TapToPlay"}, {"frame": 9, "call": "GameManager.NextLevel"}]})",
-                                       "demo.json", &error);
-    ASSERT_TRUE(script) << error;
+                                       "demo.json");
+    ASSERT_TRUE(script) << script.error();
     EXPECT_EQ(script->endFrame(), 9);
     std::vector<std::string> actions;
-    script->SetCallHandler([&](const std::string& target) {
+    script->SetCallHandler([&](const std::string& target) -> Status {
         actions.push_back(target);
-        return std::string();
+        return Ok();
     });
     script->SetElementLocator([](const std::string& name, Vec2& centre) {
         centre = {50, 60};
@@ -137,8 +136,8 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
         {R"({"end": -1, "events": []})", "t.json: end: must be a frame number"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ScriptedInput::Parse(c.json, "t.json", &error)) << c.json;
-        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
+        const auto script = ScriptedInput::Parse(c.json, "t.json");
+        ASSERT_FALSE(script) << c.json;
+        EXPECT_EQ(script.error().rfind(c.expected, 0), 0u) << "got: " << script.error();
     }
 }

@@ -80,8 +80,8 @@ TEST(TraceTest, FileLinesAreOnDiskBeforeClose) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("skipperhop-trace-" + std::to_string(getpid()));
     Trace trace;
-    std::string error;
-    ASSERT_TRUE(trace.Open(path, &error)) << error;
+    const Status opened = trace.Open(path);
+    ASSERT_TRUE(opened) << opened.error();
     trace.SetClock(7, 1.25);
     trace.Write("a", {{"v", 1}});
     trace.Write("b");
@@ -95,8 +95,10 @@ TEST(TraceTest, FileLinesAreOnDiskBeforeClose) {
     trace.Close();
     std::filesystem::remove(path);
 
-    EXPECT_FALSE(trace.Open("/nonexistent-folder/trace.jsonl", &error));
-    EXPECT_NE(error.find("/nonexistent-folder/trace.jsonl"), std::string::npos) << error;
+    const Status refused = trace.Open("/nonexistent-folder/trace.jsonl");
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("/nonexistent-folder/trace.jsonl"), std::string::npos)
+        << refused.error();
     EXPECT_FALSE(trace.enabled());
 }
 

@@ -7,10 +7,11 @@ namespace platform {
 FrameRenderer::FrameRenderer(World& world, SDL_Window* window, std::filesystem::path contentRoot)
     : world_(world), window_(window), contentRoot_(contentRoot), audio_(std::move(contentRoot)) {}
 
-bool FrameRenderer::Init(std::string& error) {
-    if (!scene_.Init(error) || !ui_.Init(error)) return false;
+Status FrameRenderer::Init() {
+    if (Status started = scene_.Init(); !started) return started;
+    if (Status started = ui_.Init(); !started) return started;
     audio_.Open();
-    return true;
+    return Ok();
 }
 
 void FrameRenderer::OnRender() {

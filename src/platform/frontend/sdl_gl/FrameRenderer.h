@@ -17,8 +17,8 @@ namespace platform {
 class FrameRenderer final : public WorldSystem {
   public:
     FrameRenderer(World& world, SDL_Window* window, std::filesystem::path contentRoot);
-    // Compiles the shaders; false with error when the GL context cannot run them.
-    bool Init(std::string& error);
+    // Compiles the shaders; fails when the GL context cannot run them.
+    Status Init();
     void OnRender() override;
 
   private:

@@ -28,15 +28,15 @@ struct GameWindow::Handles {
 GameWindow::GameWindow(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
 GameWindow::~GameWindow() = default;
 
-std::unique_ptr<GameWindow> GameWindow::Open(std::string& why) {
+Result<std::unique_ptr<GameWindow>> GameWindow::Open() {
     // Touches are read as fingers; their mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Ctrl+C keeps ending the program the usual way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        why = std::string("no display (") + SDL_GetError() + ")";
+        std::string why = std::string("no display (") + SDL_GetError() + ")";
         SDL_Quit();
-        return nullptr;
+        return Fail(std::move(why));
     }
     auto handles = std::make_unique<Handles>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -49,29 +49,18 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string& why) {
                          Screen::kDefaultWidth, Screen::kDefaultHeight,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!handles->window) {
-        why = std::string("cannot open a window (") + SDL_GetError() + ")";
-        return nullptr;
+        return Fail(std::string("cannot open a window (") + SDL_GetError() + ")");
     }
     handles->context = SDL_GL_CreateContext(handles->window);
     if (!handles->context) {
-        why = std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")";
-        return nullptr;
+        return Fail(std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(handles->window, handles->context);
     SDL_GL_SetSwapInterval(1);  // where vsync is missing the loop's own pacing holds the rate
     return std::unique_ptr<GameWindow>(new GameWindow(std::move(handles)));
 }
 
-WindowedResult RunWindowed(World& world, const WindowedRun& run) {
-    WindowedResult result;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(result.why);
-    if (!window) return result;
-    result.opened = true;
-    result.ok = window->Run(world, run, result.framesRun, result.error);
-    return result;
-}
-
-bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, std::string& error) {
+Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     SDL_Window* window = handles_->window;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
@@ -81,18 +70,19 @@ bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, s
     const std::filesystem::path contentRoot =
         project ? project->assets().root() : std::filesystem::path(".");
     FrameRenderer renderer(world, window, contentRoot);
-    if (!renderer.Init(error)) return false;
+    if (Status started = renderer.Init(); !started) return Fail(started.error());
     world.AddSystem(renderer);
     SdlInput input(window);
 
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double delta = world.HeadlessDelta();  // the first frame has no previous one to measure from
-    bool ok = true;
-    for (framesRun = 0;;) {
-        if (run.beforeFrame && !run.beforeFrame(framesRun)) {
-            ok = false;
-            break;
+    Status ok = Ok();
+    int64_t framesRun = 0;
+    for (;;) {
+        if (run.beforeFrame) {
+            ok = run.beforeFrame(framesRun);
+            if (!ok) break;
         }
         if (run.frames && framesRun >= *run.frames) break;
         if (!input.Poll(world.input())) break;
@@ -100,10 +90,8 @@ bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, s
         ++framesRun;
         if (run.screenshotPath && framesRun == run.screenshotFrame) {
             SDL_GL_GetDrawableSize(window, &width, &height);
-            if (!WriteScreenshot(*run.screenshotPath, width, height, error)) {
-                ok = false;
-                break;
-            }
+            ok = WriteScreenshot(*run.screenshotPath, width, height);
+            if (!ok) break;
             Log::Info("screenshot of frame " + std::to_string(framesRun) + " written to " +
                       *run.screenshotPath);
         }
@@ -120,7 +108,8 @@ bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, s
         last = now;
     }
     world.RemoveSystem(renderer);
-    return ok;
+    if (!ok) return Fail(ok.error());
+    return framesRun;
 }
 
 }  // namespace platform

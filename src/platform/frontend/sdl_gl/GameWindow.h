@@ -3,6 +3,8 @@
 // measured real delta and the target frame rate, SDL input, drawing and sound. The program
 // uses it when a display is there and falls back to the headless loop otherwise.
 
+#include "platform/core/Result.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,34 +21,23 @@ struct WindowedRun {
     // Write the picture after frame screenshotFrame (counted from 1) was drawn.
     std::optional<std::string> screenshotPath;
     int64_t screenshotFrame = 1;
-    // Before each frame with the number of frames run so far (dumps); false ends the run
-    // with a failure the callback has reported itself.
-    std::function<bool(int64_t framesRun)> beforeFrame;
+    // Before each frame with the number of frames run so far (dumps); a failure ends the run
+    // with it.
+    std::function<Status(int64_t framesRun)> beforeFrame;
 };
-
-struct WindowedResult {
-    bool opened = false;  // false: no window could be had (why says so) and nothing ran
-    bool ok = false;      // false: the run failed (error says so)
-    int64_t framesRun = 0;
-    std::string why;
-    std::string error;
-};
-
-// Opens the window and plays the world in it; the program's one way into the front end.
-WindowedResult RunWindowed(World& world, const WindowedRun& run);
 
 class GameWindow {
   public:
-    // Null when no window can be had (no display, no OpenGL 3.3); why says which.
-    static std::unique_ptr<GameWindow> Open(std::string& why);
+    // Fails when no window can be had (no display, no OpenGL 3.3), saying which.
+    static Result<std::unique_ptr<GameWindow>> Open();
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Plays the world, its scenes already loaded, counting the frames it ran. False with error
-    // when a screenshot could not be written, the renderer could not start, or beforeFrame
-    // asked to stop.
-    bool Run(World& world, const WindowedRun& run, int64_t& framesRun, std::string& error);
+    // Plays the world, its scenes already loaded, and returns the number of frames it ran.
+    // Fails when a screenshot could not be written, the renderer could not start, or
+    // beforeFrame failed.
+    Result<int64_t> Run(World& world, const WindowedRun& run);
 
   private:
     struct Handles;

@@ -16,17 +16,17 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(text.data());
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+Result<GLuint> Compile(GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader does not compile: " + InfoLog(shader, false);
+        std::string error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                            " shader does not compile: " + InfoLog(shader, false);
         glDeleteShader(shader);
-        return 0;
+        return Fail(std::move(error));
     }
     return shader;
 }
@@ -37,14 +37,15 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
+Status GlProgram::Build(const char* vertexSource, const char* fragmentSource) {
+    const Result<GLuint> vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    if (!vertex) return Fail(vertex.error());
+    const Result<GLuint> fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!fragment) {
+        glDeleteShader(*vertex);
+        return Fail(fragment.error());
     }
+    const GLuint vs = *vertex, fs = *fragment;
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
@@ -54,12 +55,12 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
     GLint ok = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        error = "shader program does not link: " + InfoLog(program_, true);
+        std::string error = "shader program does not link: " + InfoLog(program_, true);
         glDeleteProgram(program_);
         program_ = 0;
-        return false;
+        return Fail(std::move(error));
     }
-    return true;
+    return Ok();
 }
 
 }  // namespace platform

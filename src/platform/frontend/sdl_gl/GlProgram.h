@@ -2,6 +2,8 @@
 // The GL entry points the front end uses (Mesa's libGL exports them all), and a linked shader
 // program with its uniforms looked up by name.
 
+#include "platform/core/Result.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -17,8 +19,8 @@ class GlProgram {
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; on failure error says which stage failed and why.
-    bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    // Compiles and links; a failure says which stage failed and why.
+    Status Build(const char* vertexSource, const char* fragmentSource);
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
     GLuint id() const { return program_; }

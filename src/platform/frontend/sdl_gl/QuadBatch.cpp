@@ -58,8 +58,8 @@ QuadBatch::~QuadBatch() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool QuadBatch::Init(std::string& error) {
-    if (!program_.Build(kVertex, kFragment, error)) return false;
+Status QuadBatch::Init() {
+    if (Status built = program_.Build(kVertex, kFragment); !built) return built;
     projection_ = program_.Uniform("uProjection");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -75,7 +75,7 @@ bool QuadBatch::Init(std::string& error) {
     attribute(2, 4, offsetof(Vertex, lx));
     attribute(3, 2, offsetof(Vertex, radius));
     glBindVertexArray(0);
-    return true;
+    return Ok();
 }
 
 void QuadBatch::Begin(int width, int height) {

@@ -16,7 +16,7 @@ namespace platform {
 class QuadBatch {
   public:
     ~QuadBatch();
-    bool Init(std::string& error);
+    Status Init();
 
     void Begin(int width, int height);
     // A rectangle with corners rounded by radius pixels (0: square), edges smoothed.

@@ -145,11 +145,11 @@ SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    if (!lit_.Build(kLitVertex, WithFog(kLitFragment).c_str(), error) ||
-        !sky_.Build(kSkyVertex, kSkyFragment, error) ||
-        !label_.Build(kLabelVertex, WithFog(kLabelFragment).c_str(), error)) {
-        return false;
+Status SceneRenderer::Init() {
+    if (Status built = lit_.Build(kLitVertex, WithFog(kLitFragment).c_str()); !built) return built;
+    if (Status built = sky_.Build(kSkyVertex, kSkyFragment); !built) return built;
+    if (Status built = label_.Build(kLabelVertex, WithFog(kLabelFragment).c_str()); !built) {
+        return built;
     }
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &labelVao_);
@@ -159,7 +159,7 @@ bool SceneRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glBindVertexArray(0);
-    return true;
+    return Ok();
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::Primitive(const std::string& name) {

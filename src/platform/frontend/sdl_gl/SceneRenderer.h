@@ -21,7 +21,7 @@ struct FrameObjects;
 class SceneRenderer {
   public:
     ~SceneRenderer();
-    bool Init(std::string& error);
+    Status Init();
     void Draw(World& world, const FrameObjects& objects, const std::vector<Particle>& particles,
               int width, int height);
 

@@ -10,10 +10,9 @@
 
 namespace platform {
 
-bool WriteScreenshot(const std::string& path, int width, int height, std::string& error) {
+Status WriteScreenshot(const std::string& path, int width, int height) {
     if (width <= 0 || height <= 0) {
-        error = "cannot write the screenshot '" + path + "': the window has no size";
-        return false;
+        return Fail("cannot write the screenshot '" + path + "': the window has no size");
     }
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> pixels(row * static_cast<size_t>(height));
@@ -33,10 +32,9 @@ bool WriteScreenshot(const std::string& path, int width, int height, std::string
         }
     }
     if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
-        error = "cannot write the screenshot '" + path + "'";
-        return false;
+        return Fail("cannot write the screenshot '" + path + "'");
     }
-    return true;
+    return Ok();
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
 // Writes what was drawn this frame (the back buffer, before it is shown) to a PNG file.
 
+#include "platform/core/Result.h"
+
 #include <string>
 
 namespace platform {
 
-// False with error naming the file when it cannot be written.
-bool WriteScreenshot(const std::string& path, int width, int height, std::string& error);
+// The error names the file when it cannot be written.
+Status WriteScreenshot(const std::string& path, int width, int height);
 
 }  // namespace platform

@@ -19,7 +19,7 @@ class World;
 
 class UiRenderer {
   public:
-    bool Init(std::string& error) { return batch_.Init(error); }
+    Status Init() { return batch_.Init(); }
     void Draw(World& world, const std::filesystem::path& contentRoot, int width, int height);
 
     // Words of text broken into lines no wider than width (a word wider than that keeps a
