@@ -30,7 +30,7 @@ class GameManager final : public platform::Component {
   public:
     enum class PageState : int32_t { MainMenu = 0, Play = 1, LevelWin = 2, GameOver = 3 };
 
-    static inline GameManager* Instance = nullptr;
+    static inline platform::Ref<GameManager> Instance;  // reads absent once destroyed
     static inline GameDelegate OnNextLevel{"GameManager.OnNextLevel"};
     static inline GameDelegate OnPrepareLevel{"GameManager.OnPrepareLevel"};
     static inline GameDelegate OnLevelWin{"GameManager.OnLevelWin"};

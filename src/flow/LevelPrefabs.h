@@ -21,7 +21,7 @@ class Player;
 
 class LevelPrefabs final : public platform::Component {
   public:
-    static inline LevelPrefabs* Instance = nullptr;
+    static inline platform::Ref<LevelPrefabs> Instance;  // reads absent once destroyed
 
     bool debug = false;
     std::vector<platform::AssetRef<ScriptableLevelPrefabs>> levelPrefabs;

@@ -23,7 +23,7 @@ class ParticlePool final : public platform::Component {
   public:
     using EmitterQueue = std::vector<platform::Ref<platform::ParticleEmitter>>;
 
-    static inline ParticlePool* Instance = nullptr;
+    static inline platform::Ref<ParticlePool> Instance;  // reads absent once destroyed
 
     platform::AssetRef<platform::Template> hoopParticle;
     // Each queue holds its emitters front first; playing takes the front and appends it.

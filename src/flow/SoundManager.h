@@ -19,7 +19,7 @@ namespace game {
 
 class SoundManager final : public platform::Component {
   public:
-    static inline SoundManager* Instance = nullptr;
+    static inline platform::Ref<SoundManager> Instance;  // reads absent once destroyed
 
     platform::Ref<platform::AudioSource> stackDownSound;
     platform::Ref<platform::AudioSource> flapSound;

@@ -23,7 +23,7 @@ void Hoop::Trigger() {
 
 Routine Hoop::DestroyHoop() {
     co_await WaitForSeconds(0.1f);
-    if (ParticlePool* pool = ParticlePool::Instance) pool->Hoop(transform().position());
+    if (ParticlePool* pool = ParticlePool::Instance.get()) pool->Hoop(transform().position());
     if (MeshRenderer* r = _meshRenderer.get()) r->SetEnabled(false);
     if (Collider* c = _collider.get()) c->SetEnabled(false);
     if (GameObject* o = disableObject.get()) o->SetActive(false);

@@ -21,7 +21,7 @@ class LevelEndingMultiplier;
 
 class LevelEnding final : public platform::Component {
   public:
-    static inline LevelEnding* Instance = nullptr;
+    static inline platform::Ref<LevelEnding> Instance;  // reads absent once destroyed
 
     // Set by designers.
     float _hueShiftSpeed = 0.2f;

@@ -81,7 +81,7 @@ void MultiplyGate::Trigger() {
 
 void MultiplyGate::Sum() {
     if (Collider* c = coll.get()) c->SetEnabled(false);
-    StackManager* stack = StackManager::Instance;
+    StackManager* stack = StackManager::Instance.get();
     if (!stack) return;
     const int32_t before = stack->currentStackAmount;
     const int64_t s = before;

@@ -59,7 +59,7 @@ void PlayerCollision::Meta() {
 void PlayerCollision::Fail(Vec3 /*hitPosition*/) {
     // No gameOver test: after the level is over a crash still spills and lowers the count;
     // the stack itself never finishes the level twice.
-    if (TindlePool* pool = TindlePool::Instance) pool->SpawnTindle(transform().position());
+    if (TindlePool* pool = TindlePool::Instance.get()) pool->SpawnTindle(transform().position());
     if (StackManager* stack = _stackManager.get()) stack->StackDown(1);
 }
 

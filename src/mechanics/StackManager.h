@@ -22,7 +22,7 @@ class SnakeWithRandomSphere;
 
 class StackManager final : public platform::Component {
   public:
-    static inline StackManager* Instance = nullptr;
+    static inline platform::Ref<StackManager> Instance;  // reads absent once destroyed
 
     platform::Ref<platform::WorldText> stackText;
     std::vector<platform::Ref<platform::GameObject>> stackList;

@@ -20,7 +20,7 @@ namespace game {
 
 class TindlePool final : public platform::Component {
   public:
-    static inline TindlePool* Instance = nullptr;
+    static inline platform::Ref<TindlePool> Instance;  // reads absent once destroyed
 
     platform::AssetRef<platform::Template> tindlePrefab;
     int32_t poolSize = 100;

@@ -2,6 +2,7 @@
 // The tap-to-play area of the main menu: holding the pointer on it starts the level.
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <vector>
 
@@ -19,7 +20,7 @@ class TapToPlay final : public platform::Component {
     void onFrame() override;
 
   private:
-    GameManager* game_ = nullptr;
+    platform::Ref<GameManager> game_;
     std::vector<platform::GameObject*> hits_;
 };
 

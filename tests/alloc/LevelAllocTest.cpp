@@ -32,7 +32,7 @@ const std::set<int> kTaps = [] {
 // Plays level 1 from the start; calls measure(frame) around every frame while the level runs.
 template <class F>
 void PlayLevel1(testing_support::TestWorld& tw, F&& measure) {
-    game::GameManager* gm = game::GameManager::Instance;
+    game::GameManager* gm = game::GameManager::Instance.get();
     gm->player->level = 1;
     gm->NextLevel();
     tw.Step(5);

@@ -245,3 +245,13 @@ TEST_F(GameManagerTest, ASecondGameManagerDestroysItself) {
     EXPECT_EQ(GameManager::Instance, gm);
     EXPECT_FALSE(ref);
 }
+
+// A pointer left behind by the destroyed manager would make the next one destroy itself.
+TEST_F(GameManagerTest, ADestroyedGameManagerLeavesTheInstanceAbsentForTheNextOne) {
+    tw.world().Destroy(gm->gameObject());
+    tw.Step();
+    EXPECT_FALSE(GameManager::Instance);
+    GameManager& next = tw.Create("next").AddComponent<GameManager>();
+    tw.Step();
+    EXPECT_EQ(GameManager::Instance, &next);
+}

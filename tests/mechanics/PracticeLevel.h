@@ -39,14 +39,14 @@ class PracticeLevel {
         scenes.SetProject(project);
         scenes.LoadSceneNow(0);
         tw.Step();  // the main menu prepares the saved level
-        gm = game::GameManager::Instance;
+        gm = game::GameManager::Instance.get();
         for (int i = 0; i < kPracticeIndex; ++i) {
             gm->SkipLevel();
             tw.Step();
         }
         player = Find("Player/Plimmy");
         body = player ? player->GetComponent<platform::Rigidbody>() : nullptr;
-        stack = game::StackManager::Instance;
+        stack = game::StackManager::Instance.get();
     }
 
     bool ready() const {
