@@ -1,7 +1,7 @@
 // The game flow on the shipped content: the real binary, headless, driven by input timelines.
 
 #include "flow/SaveSystem.h"
-#include "support/RunBinary.h"
+#include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,63 +13,18 @@
 
 using nlohmann::json;
 using testing_support::ReadText;
-using testing_support::RunSkipperhop;
+using GameRun = testing_support::ScenarioRun;
 using testing_support::TempFolder;
 
 namespace {
-
-struct GameRun {
-    std::vector<json> trace;
-    json dumps;
-    int exitCode = -1;
-    std::string err;
-
-    // Trace lines of one kind, in order.
-    std::vector<json> Of(const std::string& kind) const {
-        std::vector<json> out;
-        for (const json& line : trace)
-            if (line["kind"] == kind) out.push_back(line);
-        return out;
-    }
-    std::vector<std::string> Events() const {
-        std::vector<std::string> out;
-        for (const json& e : Of("event")) out.push_back(e["name"]);
-        return out;
-    }
-    // A component's field in the dump taken at index.
-    json Field(size_t dump, const std::string& path, const std::string& type,
-               const std::string& field) const {
-        for (const json& scene : dumps["dumps"][dump]["scenes"])
-            for (const json& obj : scene["objects"])
-                if (obj["path"] == path)
-                    for (const json& c : obj["components"])
-                        if (c["type"] == type) return c["fields"][field];
-        return "missing";
-    }
-    json Object(size_t dump, const std::string& path) const {
-        for (const json& scene : dumps["dumps"][dump]["scenes"])
-            for (const json& obj : scene["objects"])
-                if (obj["path"] == path) return obj;
-        return nullptr;
-    }
-};
 
 GameRun Play(const TempFolder& dir, const json& timeline, const std::string& dumpAt = "",
              const std::string& content = "") {
     { std::ofstream(dir.File("input.json")) << timeline.dump(); }
     std::vector<std::string> args{"--headless", "--input", dir.File("input.json"), "--data-dir",
-                                  dir.path(),   "--trace", dir.File("trace.jsonl")};
-    if (!dumpAt.empty())
-        args.insert(args.end(), {"--dump", dir.File("dump.json"), "--dump-at", dumpAt});
+                                  dir.path()};
     if (!content.empty()) args.insert(args.end(), {"--content", content});
-    const auto r = RunSkipperhop(args);
-    GameRun run;
-    run.exitCode = r.exitCode;
-    run.err = r.err;
-    std::istringstream lines(ReadText(dir.File("trace.jsonl")));
-    for (std::string line; std::getline(lines, line);) run.trace.push_back(json::parse(line));
-    if (!dumpAt.empty()) run.dumps = json::parse(ReadText(dir.File("dump.json")));
-    return run;
+    return testing_support::RunScenario(dir, args, dumpAt);
 }
 
 game::PlayerData SavedProgress(const TempFolder& dir) {

@@ -2,53 +2,27 @@
 // tap patterns: the gates, the machine, the crash wall, the staircase and the chest.
 
 #include "flow/SaveSystem.h"
-#include "support/RunBinary.h"
+#include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using nlohmann::json;
 using testing_support::ReadText;
-using testing_support::RunSkipperhop;
+using LevelRun = testing_support::ScenarioRun;
 using testing_support::TempFolder;
 
 namespace {
 
-struct LevelRun {
-    std::vector<json> trace;
-    json dump;
-
-    std::vector<json> Of(const std::string& kind) const {
-        std::vector<json> out;
-        for (const json& line : trace)
-            if (line["kind"] == kind) out.push_back(line);
-        return out;
-    }
-    json Field(const std::string& path, const std::string& type, const std::string& field) const {
-        for (const json& scene : dump["dumps"].back()["scenes"])
-            for (const json& obj : scene["objects"])
-                if (obj["path"] == path)
-                    for (const json& c : obj["components"])
-                        if (c["type"] == type) return c["fields"][field];
-        return "missing";
-    }
-};
-
 LevelRun Play(const TempFolder& dir, const std::string& timeline, int dumpAt) {
     const std::string input = std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/" + timeline;
-    const auto r = RunSkipperhop({"--headless", "--input", input, "--data-dir", dir.path(),
-                                  "--trace", dir.File("trace.jsonl"), "--dump",
-                                  dir.File("dump.json"), "--dump-at", std::to_string(dumpAt)});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    LevelRun run;
-    std::istringstream lines(ReadText(dir.File("trace.jsonl")));
-    for (std::string line; std::getline(lines, line);) run.trace.push_back(json::parse(line));
-    run.dump = json::parse(ReadText(dir.File("dump.json")));
+    LevelRun run = testing_support::RunScenario(
+        dir, {"--headless", "--input", input, "--data-dir", dir.path()}, std::to_string(dumpAt));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     return run;
 }
 
@@ -84,7 +58,7 @@ TEST(LevelScenario, ATapPatternWinsLevel1OnTheStaircase) {
     ASSERT_EQ(gates.size(), 5u);
     EXPECT_EQ(gates[4]["before"].get<int>(), gates[3]["after"].get<int>() - 5)
         << "the machine took its 5 items";
-    EXPECT_EQ(run.Field("Level/Level1/Machine", "TindlMachine", "health"), 0);
+    EXPECT_EQ(run.Field(0, "Level/Level1/Machine", "TindlMachine", "health"), 0);
 
     const auto claims = run.Of("stairClaim");
     ASSERT_EQ(claims.size(), 1u);
@@ -96,12 +70,12 @@ TEST(LevelScenario, ATapPatternWinsLevel1OnTheStaircase) {
     EXPECT_EQ(finishes[0]["frame"], claims[0]["frame"])
         << "won at the end of the frame of the landing";
 
-    EXPECT_EQ(run.Field("Managers/GameManager", "GameManager", "lvlMultiplier"), multiplier);
-    EXPECT_EQ(run.Field("Canvas/LevelWin/Multiplier", "Text", "text"),
+    EXPECT_EQ(run.Field(0, "Managers/GameManager", "GameManager", "lvlMultiplier"), multiplier);
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/Multiplier", "Text", "text"),
               "x" + std::to_string(multiplier));
     // Nothing in level 1 credits coins, so the bonus (multiplier × level coins) is 0 too.
-    EXPECT_EQ(run.Field("Canvas/LevelWin/LevelCoins", "Text", "text"), "0");
-    EXPECT_EQ(run.Field("Canvas/LevelWin/BonusCoins", "Text", "text"), "0");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "0");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/BonusCoins", "Text", "text"), "0");
     EXPECT_EQ(Saved(dir).level, 2);
     EXPECT_EQ(Saved(dir).coins, 0);
 }
@@ -124,7 +98,7 @@ TEST(LevelScenario, CrashingIntoTheWallUntilTheStackIsEmptyLosesLevel1) {
             ++hitsAtTheWall;
     EXPECT_GE(hitsAtTheWall, 1);
     EXPECT_LE(hitsAtTheWall, atTheWall);
-    EXPECT_EQ(run.Field("Player/Plimmy", "StackManager", "currentStackAmount"), 0);
+    EXPECT_EQ(run.Field(0, "Player/Plimmy", "StackManager", "currentStackAmount"), 0);
     EXPECT_EQ(Saved(dir).level, 1);
     EXPECT_EQ(Saved(dir).failCounter, 1);
 }
@@ -148,7 +122,7 @@ TEST(LevelScenario, Level2IsWonAtTheChest) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]["object"], "Level/Level2/TreasureChest");
     EXPECT_EQ(opened[0]["parameter"], "open");
-    EXPECT_EQ(run.Field("Canvas/LevelWin/LevelCoins", "Text", "text"), "100");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "100");
     EXPECT_EQ(Saved(dir).coins, 107);
     EXPECT_EQ(Saved(dir).level, 3);
 }

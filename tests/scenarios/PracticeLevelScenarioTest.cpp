@@ -1,29 +1,25 @@
 // The practice level on the shipped content: the real binary, headless, flapping to a steady
 // rhythm through two machines and an obstacle.
 
-#include "support/RunBinary.h"
+#include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 using nlohmann::json;
-using testing_support::ReadText;
-using testing_support::RunSkipperhop;
+using testing_support::RunScenario;
 using testing_support::TempFolder;
 
 TEST(PracticeLevelScenario, TheStackPaysForTwoMachinesAndTheObstacleIsHeard) {
     TempFolder dir;
-    const auto r = RunSkipperhop({"--headless", "--input",
-                                  std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/PracticeRun.json",
-                                  "--data-dir", dir.path(), "--trace", dir.File("trace.jsonl")});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::vector<json> trace;
-    std::istringstream lines(ReadText(dir.File("trace.jsonl")));
-    for (std::string line; std::getline(lines, line);) trace.push_back(json::parse(line));
+    const auto run =
+        RunScenario(dir, {"--headless", "--input",
+                          std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/PracticeRun.json",
+                          "--data-dir", dir.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::string lastLevel;
     std::vector<int> counts;  // the stack count at every change during play
@@ -32,7 +28,7 @@ TEST(PracticeLevelScenario, TheStackPaysForTwoMachinesAndTheObstacleIsHeard) {
     int hitSounds = 0;
     int flaps = 0;
     bool playing = false;
-    for (const json& line : trace) {
+    for (const json& line : run.trace) {
         const std::string kind = line["kind"];
         if (kind == "level") lastLevel = line["template"];
         if (kind == "page") playing = line["page"] == "Play";
