@@ -220,7 +220,7 @@ class FieldTableBuilder {
     template <class B>
     requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>) void Inherit() {
         const FieldTable* base = TypeRegistry::Global().FindTable(typeid(B));
-        assert(base && "Inherit<B>: register B (SKIPPERHOP_COMPONENT or SKIPPERHOP_FIELDS)");
+        assert(base && "Inherit<B>: register B (SKIPPERHOP_COMPONENT or SKIPPERHOP_DATA_ASSET)");
         if (!base) return;
         for (const auto& field : base->fields()) {
             table_.Add(std::make_unique<InheritedField<C, B>>(*field));

@@ -31,7 +31,7 @@ class WorldSystem {
     virtual void OnFrameEnd() {}              // after destruction
 };
 
-// Feeds raw input for a frame before it is sampled (a scripted timeline, the autoplay bot).
+// Feeds raw input for a frame before it is sampled (a scripted timeline).
 class InputSource {
   public:
     virtual ~InputSource() = default;

@@ -1,8 +1,8 @@
 #pragma once
-// What the player is pressing this frame. Sources (SDL events, the scripted timeline, the
-// autoplay bot) queue raw events at any time; the frame loop applies them once per frame in
-// Sample, which yields the pressed-this-frame / held / released-this-frame view the game
-// reads. The mouse acts as one touch.
+// What the player is pressing this frame. Sources (SDL events, the scripted timeline) queue
+// raw events at any time; the frame loop applies them once per frame in Sample, which yields
+// the pressed-this-frame / held / released-this-frame view the game reads. The mouse acts as
+// one touch.
 
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vec2.h"

@@ -1,13 +1,14 @@
 #pragma once
 // Replays an input timeline written as JSON, by frame number (the first frame is 1):
+// clang-format off
 //   {"end": 600, "events": [
 //     {"frame": 10, "tap": [270, 480]},          press at frame 10, release at 11
-//     {"frame": 20, "down": [100, 200]}, {"frame": 25, "move": [120, 200]}, {"frame": 30, "up":
-//     []},
+//     {"frame": 20, "down": [100, 200]}, {"frame": 25, "move": [120, 200]}, {"frame": 30, "up": []},
 //     {"frame": 40, "key": "W"},                 press at 40, release at 41
 //     {"frame": 50, "keyDown": "R"}, {"frame": 52, "keyUp": "R"},
 //     {"frame": 60, "click": "TapToPlay"},       the centre of a named UI element
 //     {"frame": 70, "call": "GameManager.NextLevel"}]}
+// clang-format on
 // Screen points have their origin at the bottom left. A click presses at the centre of the
 // named element and releases in the next frame; the UI layer provides the locator for it and
 // the handler that runs calls.
