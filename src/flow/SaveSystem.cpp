@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -65,61 +66,63 @@ std::vector<uint8_t> SaveSystem::Encode(const PlayerData& data) {
         {"tutorialPlayed", data.tutorialPlayed},
         {"failCounter", data.failCounter},
     };
-    std::vector<uint8_t> bytes;
-    platform::nrbf::Write(record, bytes, nullptr);  // every member is a primitive
-    return bytes;
+    // Every member is a primitive, which the writer always accepts.
+    return std::move(platform::nrbf::Write(record).value());
 }
 
-SaveSystem::Decoded SaveSystem::Decode(std::span<const uint8_t> bytes) {
-    Decoded result;
-    platform::nrbf::Graph graph;
-    if (!platform::nrbf::Read(bytes, graph, &result.error)) return result;
-    const platform::nrbf::Object& root = *graph.root();
-    if (root.kind != platform::nrbf::ObjectKind::Class || root.className != kClassName ||
-        root.libraryName != kLibraryName) {
-        result.content = Content::OtherObject;
-        result.error =
-            root.kind == platform::nrbf::ObjectKind::Class
-                ? "the file holds a '" + root.className + "' of '" + root.libraryName + "'"
-                : "the file holds a string or an array";
-        return result;
+platform::Result<PlayerData, SaveSystem::Unreadable> SaveSystem::Decode(
+    std::span<const uint8_t> bytes) {
+    using platform::Fail;
+    // The reader bounds its memory by the stream's size; running out regardless is one more
+    // way for a file to be unreadable.
+    try {
+        const platform::Result<platform::nrbf::Graph> graph = platform::nrbf::Read(bytes);
+        if (!graph) return Fail(Unreadable{false, graph.error()});
+        const platform::nrbf::Object& root = *graph->root();
+        if (root.kind != platform::nrbf::ObjectKind::Class || root.className != kClassName ||
+            root.libraryName != kLibraryName) {
+            return Fail(Unreadable{
+                true, root.kind == platform::nrbf::ObjectKind::Class
+                          ? "the file holds a '" + root.className + "' of '" + root.libraryName + "'"
+                          : "the file holds a string or an array"});
+        }
+        // Our own class with other members can only be damage: no version of the game wrote it.
+        if (root.members.size() != 11) {
+            return Fail(Unreadable{false, "PlayerData has " + std::to_string(root.members.size()) +
+                                              " members, not 11"});
+        }
+        PlayerData data;
+        std::string error;
+        const bool ok =
+            Take(root, "level", data.level, error) &&
+            Take(root, "highscore", data.highscore, error) &&
+            Take(root, "coins", data.coins, error) &&
+            Take(root, "maxEnergy", data.maxEnergy, error) &&
+            Take(root, "energyFillrate", data.energyFillrate, error) &&
+            Take(root, "maxSpeed", data.maxSpeed, error) &&
+            Take(root, "acceleration", data.acceleration, error) &&
+            Take(root, "deceleration", data.deceleration, error) &&
+            Take(root, "vibration", data.vibration, error) &&
+            Take(root, "tutorialPlayed", data.tutorialPlayed, error) &&
+            Take(root, "failCounter", data.failCounter, error);
+        if (!ok) return Fail(Unreadable{false, error});
+        return data;
+    } catch (const std::bad_alloc&) {
+        return Fail(Unreadable{false, "reading it ran out of memory"});
     }
-    // Our own class with other members can only be damage: no version of the game wrote it.
-    if (root.members.size() != 11) {
-        result.error = "PlayerData has " + std::to_string(root.members.size()) + " members, not 11";
-        return result;
-    }
-    PlayerData& data = result.data;
-    std::string& error = result.error;
-    const bool ok =
-        Take(root, "level", data.level, error) && Take(root, "highscore", data.highscore, error) &&
-        Take(root, "coins", data.coins, error) && Take(root, "maxEnergy", data.maxEnergy, error) &&
-        Take(root, "energyFillrate", data.energyFillrate, error) &&
-        Take(root, "maxSpeed", data.maxSpeed, error) &&
-        Take(root, "acceleration", data.acceleration, error) &&
-        Take(root, "deceleration", data.deceleration, error) &&
-        Take(root, "vibration", data.vibration, error) &&
-        Take(root, "tutorialPlayed", data.tutorialPlayed, error) &&
-        Take(root, "failCounter", data.failCounter, error);
-    if (!ok) {
-        data = PlayerData();
-        return result;
-    }
-    result.content = Content::Progress;
-    return result;
 }
 
 bool SaveSystem::Write(const PlayerData& data, const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = Encode(data);
-    std::string error;
-    bool ok = !path.empty();
-    if (!ok) error = "there is no data folder";
-    if (ok) {
-        error = platform::DataFolder(path.parent_path()).EnsureCreated();
-        ok = error.empty();
+    platform::Status written = platform::Ok();
+    if (path.empty()) {
+        written = platform::Fail("there is no data folder");
+    } else {
+        written = platform::DataFolder(path.parent_path()).EnsureCreated();
     }
-    ok = ok && platform::WriteFileAtomically(path, bytes, &error);
-    if (!ok) platform::Log::Warning("cannot save progress: " + error);
+    if (written) written = platform::WriteFileAtomically(path, bytes);
+    const bool ok = written.ok();
+    if (!ok) platform::Log::Warning("cannot save progress: " + written.error());
     platform::Trace::Global().WriteLazy("save", [&] {
         return nlohmann::json{{"path", path.string()}, {"bytes", bytes.size()}, {"ok", ok}};
     });
@@ -130,6 +133,27 @@ void SaveSystem::SavePlayer(platform::Ref<Player> player) {
     Write(PlayerData(player), SavePath());
 }
 
+namespace {
+
+// What stands at the save path, decided before anything is read: only a regular file of a
+// sane size is worth reading; anything else there is damage.
+// A failure to look is left for the read to report.
+std::optional<std::string> Unfit(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::none) return std::nullopt;
+    if (type != std::filesystem::file_type::regular) return "it is not a regular file";
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    if (size > SaveSystem::kMaxFileBytes) {
+        return "its " + std::to_string(size) + " bytes are more than the " +
+               std::to_string(SaveSystem::kMaxFileBytes) + " a save may have";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<PlayerData> SaveSystem::LoadPlayer() {
     const std::filesystem::path path = SavePath();
     if (path.empty()) {
@@ -137,45 +161,55 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
         TraceLoad(path, 0, "failed");
         return std::nullopt;
     }
+    // Saves cut short by a crash leave their temporaries; the save itself is whole.
+    platform::RemoveStaleTemporaries(path);
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
-    if (ec) {
+    const bool exists = std::filesystem::symlink_status(path, ec).type() !=
+                        std::filesystem::file_type::not_found;
+    if (ec && exists) {
         platform::Log::Warning("cannot load progress from '" + path.string() +
                                "': " + ec.message());
         TraceLoad(path, 0, "failed");
         return std::nullopt;
     }
 
-    std::vector<uint8_t> bytes;
-    std::string error;
+    const platform::ReadOptions bounded{true, kMaxFileBytes};
     bool replaced = false;
     if (exists) {
-        if (!platform::ReadWholeFile(path, bytes, &error)) {
-            platform::Log::Warning("cannot load progress: " + error);
-            TraceLoad(path, 0, "failed");
-            return std::nullopt;
-        }
-        Decoded decoded = Decode(bytes);
-        if (decoded.content == Content::Progress) {
-            TraceLoad(path, bytes.size(), "loaded");
-            return decoded.data;
-        }
-        if (decoded.content == Content::OtherObject) {
-            TraceLoad(path, bytes.size(), "otherObject");
-            return std::nullopt;
+        std::string damage;
+        size_t size = 0;
+        if (std::optional<std::string> unfit = Unfit(path)) {
+            damage = std::move(*unfit);
+        } else {
+            const platform::Result<std::vector<uint8_t>> bytes =
+                platform::ReadWholeFile(path, bounded);
+            if (!bytes) {
+                platform::Log::Warning("cannot load progress: " + bytes.error());
+                TraceLoad(path, 0, "failed");
+                return std::nullopt;
+            }
+            size = bytes->size();
+            auto decoded = Decode(*bytes);
+            if (decoded) {
+                TraceLoad(path, size, "loaded");
+                return *decoded;
+            }
+            if (decoded.error().otherObject) {
+                TraceLoad(path, size, "otherObject");
+                return std::nullopt;
+            }
+            damage = decoded.error().why;
         }
         // Damaged: keep it for whoever wants to look, then start over as on a first start.
-        std::string keepError;
-        const std::filesystem::path kept = platform::KeepFileAside(path, &keepError);
-        if (kept.empty()) {
-            platform::Log::Warning("save file '" + path.string() + "' is damaged (" +
-                                   decoded.error + ") and " + keepError +
-                                   "; progress starts from defaults");
-            TraceLoad(path, bytes.size(), "damaged");
+        const platform::Result<std::filesystem::path> kept = platform::KeepFileAside(path);
+        if (!kept) {
+            platform::Log::Warning("save file '" + path.string() + "' is damaged (" + damage +
+                                   ") and " + kept.error() + "; progress starts from defaults");
+            TraceLoad(path, size, "damaged");
             return std::nullopt;
         }
-        platform::Log::Warning("save file '" + path.string() + "' is damaged (" + decoded.error +
-                               "); kept it as '" + kept.string() +
+        platform::Log::Warning("save file '" + path.string() + "' is damaged (" + damage +
+                               "); kept it as '" + kept->string() +
                                "' and progress starts from defaults");
         replaced = true;
     }
@@ -184,15 +218,16 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
         TraceLoad(path, 0, "failed");
         return std::nullopt;
     }
-    if (!platform::ReadWholeFile(path, bytes, &error)) {
-        platform::Log::Warning("cannot load progress: " + error);
+    const platform::Result<std::vector<uint8_t>> bytes = platform::ReadWholeFile(path, bounded);
+    if (!bytes) {
+        platform::Log::Warning("cannot load progress: " + bytes.error());
         TraceLoad(path, 0, "failed");
         return std::nullopt;
     }
-    Decoded decoded = Decode(bytes);
-    TraceLoad(path, bytes.size(), replaced ? "replacedDamaged" : "created");
-    if (decoded.content != Content::Progress) return std::nullopt;
-    return decoded.data;
+    auto decoded = Decode(*bytes);
+    TraceLoad(path, bytes->size(), replaced ? "replacedDamaged" : "created");
+    if (!decoded) return std::nullopt;
+    return *decoded;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "flow/PlayerData.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,13 +44,16 @@ class SaveSystem {
     // The exact bytes of the save file for data.
     static std::vector<uint8_t> Encode(const PlayerData& data);
 
-    enum class Content { Progress, OtherObject, Damaged };
-    struct Decoded {
-        Content content = Content::Damaged;
-        PlayerData data;    // meaningful for Progress only
-        std::string error;  // what was wrong, for OtherObject and Damaged
+    // Why bytes hold no progress: they are a well-formed stream of some other object (which
+    // the game leaves alone), or damaged.
+    struct Unreadable {
+        bool otherObject = false;
+        std::string why;
     };
-    static Decoded Decode(std::span<const uint8_t> bytes);
+    static platform::Result<PlayerData, Unreadable> Decode(std::span<const uint8_t> bytes);
+
+    // No save the game writes comes near this; a larger file is treated as damaged unread.
+    static constexpr size_t kMaxFileBytes = size_t{4} << 20;
 
   private:
     static bool Write(const PlayerData& data, const std::filesystem::path& path);

@@ -137,9 +137,9 @@ platform::Result<std::optional<int64_t>> RunInWindow(
 int RunProgram(const Options& options) {
     using namespace platform;
 
-    const DataFolderResult folder =
+    const Result<std::filesystem::path> folder =
         ResolveDataFolder(options.dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (!folder.ok()) return Fail(folder.error);
+    if (!folder) return Fail(folder.error());
 
     if (options.tracePath) {
         if (Status opened = Trace::Global().Open(*options.tracePath); !opened) {
@@ -168,7 +168,7 @@ int RunProgram(const Options& options) {
         return Fail(error.ToString());
     }
 
-    DataFolder::SetPersistent(folder.path);
+    DataFolder::SetPersistent(*folder);
     Random::Global().Seed(options.seed);
     if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
     World world;
@@ -181,7 +181,7 @@ int RunProgram(const Options& options) {
         world.SetInputSource(&*script);
     }
     Trace::Global().Write("start", {{"seed", options.seed},
-                                    {"dataDir", folder.path.string()},
+                                    {"dataDir", folder->string()},
                                     {"content", contentDir.string()}});
     SceneManager& scenes = SceneManager::Of(world);
     scenes.SetProject(*project);

@@ -1,6 +1,7 @@
 #include "flow/Player.h"
 #include "flow/PlayerData.h"
 #include "flow/SaveSystem.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/MsNrbf.h"
@@ -10,10 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -196,9 +203,7 @@ TEST_F(SaveSystemTest, AnotherObjectYieldsNothingAndLeavesTutorialPlayed) {
     auto record = [](std::string cls, std::string lib) {
         platform::nrbf::ClassRecord r{std::move(cls), std::move(lib), {}};
         r.members = {{"level", int32_t{40}}, {"coins", int32_t{7}}};
-        Bytes bytes;
-        platform::nrbf::Write(r, bytes, nullptr);
-        return bytes;
+        return platform::nrbf::Write(r).value();
     };
     // A whole PlayerData stream with only its class name changed.
     Bytes renamed = kDefaultSave;
@@ -269,19 +274,20 @@ TEST_F(SaveSystemTest, RandomDamageNeverCrashesAndEndsInAKnownState) {
         return a == b;
     };
 
-    int counts[3] = {};
+    int damagedCount = 0, progressCount = 0;
     for (int variant = 0; variant < 5000; ++variant) {
         const Bytes damaged = damage();
-        const SaveSystem::Decoded decoded = SaveSystem::Decode(damaged);
-        ++counts[static_cast<int>(decoded.content)];
-        if (decoded.content == SaveSystem::Content::Progress) {
-            EXPECT_TRUE(sameOutsideHeaderId(SaveSystem::Encode(decoded.data), damaged));
+        const auto decoded = SaveSystem::Decode(damaged);
+        if (decoded) {
+            ++progressCount;
+            EXPECT_TRUE(sameOutsideHeaderId(SaveSystem::Encode(*decoded), damaged));
         } else {
-            EXPECT_FALSE(decoded.error.empty());
+            if (!decoded.error().otherObject) ++damagedCount;
+            EXPECT_FALSE(decoded.error().why.empty());
         }
     }
-    EXPECT_GT(counts[static_cast<int>(SaveSystem::Content::Damaged)], 2500);
-    EXPECT_GT(counts[static_cast<int>(SaveSystem::Content::Progress)], 100);
+    EXPECT_GT(damagedCount, 2500);
+    EXPECT_GT(progressCount, 100);
 
     // A smaller share goes through the file, where each outcome leaves its own traces.
     for (int variant = 0; variant < 200; ++variant) {
@@ -360,6 +366,224 @@ TEST_F(SaveSystemTest, FailedOrInterruptedSavesKeepThePreviousSave) {
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-" + std::to_string(getpid())),
                   std::string::npos);
+}
+
+// Stands between the atomic save and the system: every call is passed on and named, the chosen
+// one fails or kills the process instead, and before each call the save on disk must still be
+// exactly the old one until the rename, and the new one from then on.
+class InjectedFileOps : public platform::FileOps {
+  public:
+    enum class Act { Pass, Fail, ShortThenFail, ShortThenPass, Kill, KillMidWrite };
+
+    InjectedFileOps(std::filesystem::path save, Bytes before, Bytes after)
+        : save_(std::move(save)), before_(std::move(before)), after_(std::move(after)) {}
+
+    // Acts at the nth call (from 0) the save makes.
+    void ActAt(size_t n, Act act, int error = EIO) {
+        at_ = n;
+        act_ = act;
+        errno_ = error;
+    }
+    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<std::string>& violations() const { return violations_; }
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        const std::string what = Kind(path);
+        if (Intercept("open " + what)) return -1;
+        const int fd = FileOps::Open(path, flags, mode);
+        if (fd >= 0) fds_[fd] = what;
+        return fd;
+    }
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        const size_t n = calls_.size();
+        if (n == at_ && size > 1 && act_ != Act::Fail && act_ != Act::Kill) {
+            calls_.push_back("write " + fds_[fd]);
+            Check();
+            const ssize_t half = FileOps::Write(fd, data, size / 2);
+            if (act_ == Act::KillMidWrite) raise(SIGKILL);
+            if (act_ == Act::ShortThenFail) ++at_;  // the write of the rest fails
+            return half;
+        }
+        if (Intercept("write " + fds_[fd])) return -1;
+        return FileOps::Write(fd, data, size);
+    }
+    int Sync(int fd) override { return Intercept("fsync " + fds_[fd]) ? -1 : FileOps::Sync(fd); }
+    int Close(int fd) override {
+        if (Intercept("close " + fds_[fd])) {
+            FileOps::Close(fd);  // a failed close still releases the descriptor
+            return -1;
+        }
+        return FileOps::Close(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        if (Intercept("rename " + Kind(from) + " over " + Kind(to))) return -1;
+        const int result = FileOps::Rename(from, to);
+        renamed_ = renamed_ || result == 0;
+        return result;
+    }
+    int Unlink(const char* path) override {
+        if (Intercept("unlink " + Kind(path))) return -1;
+        return FileOps::Unlink(path);
+    }
+
+  private:
+    std::string Kind(const std::filesystem::path& path) const {
+        if (path == save_) return "save";
+        if (path == save_.parent_path()) return "folder";
+        if (path.string().starts_with(save_.string() + ".tmp-")) return "temporary";
+        return path.string();
+    }
+    void Check() {
+        std::ifstream in(save_, std::ios::binary);
+        const Bytes now{std::istreambuf_iterator<char>(in), {}};
+        if (now != (renamed_ ? after_ : before_)) {
+            violations_.push_back("the save was " + std::string(renamed_ ? "not the new one" :
+                                                                           "changed") +
+                                  " before " + calls_.back());
+        }
+    }
+    // Records the call; true when it is to fail.
+    bool Intercept(const std::string& call) {
+        const bool here = calls_.size() == at_;
+        calls_.push_back(call);
+        Check();
+        if (!here || act_ == Act::Pass) return false;
+        if (act_ == Act::Kill) raise(SIGKILL);
+        errno = errno_;
+        return true;
+    }
+
+    std::filesystem::path save_;
+    Bytes before_, after_;
+    std::map<int, std::string> fds_;
+    std::vector<std::string> calls_, violations_;
+    size_t at_ = SIZE_MAX;
+    Act act_ = Act::Pass;
+    int errno_ = EIO;
+    bool renamed_ = false;
+};
+
+class AtomicSaveFaults : public SaveSystemTest {
+  protected:
+    void SetUp() override {
+        SaveSystemTest::SetUp();
+        Put(save_, kOld);
+    }
+    void TearDown() override {
+        platform::SetFileOps(nullptr);
+        SaveSystemTest::TearDown();
+    }
+    // The temporaries beside the save.
+    std::vector<std::string> Temporaries() {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+                found.push_back(entry.path().filename().string());
+        return found;
+    }
+    // The next start finds the save whole, holding level, and nothing left over.
+    void ExpectNextStartReads(int32_t level, const std::string& label) {
+        const std::optional<PlayerData> loaded = SaveSystem::LoadPlayer();
+        ASSERT_TRUE(loaded.has_value()) << label;
+        EXPECT_EQ(loaded->level, level) << label;
+        EXPECT_TRUE(Temporaries().empty()) << label << ": " << Temporaries()[0];
+        EXPECT_TRUE(Kept().empty()) << label;
+    }
+
+    const Bytes kOld = ExpectedSave(7, 1, 2, kOddFloats, false, true, 3);
+};
+
+// The order of a save: nothing touches the save itself but the rename, and the temporary's
+// data is on the disk before the rename makes it the save.
+TEST_F(AtomicSaveFaults, WritesSyncsThenRenames) {
+    InjectedFileOps ops(save_, kOld, kDefaultSave);
+    platform::SetFileOps(&ops);
+    SaveSystem::SavePlayer(nullptr);
+    EXPECT_EQ(ops.calls(), (std::vector<std::string>{
+                                "unlink temporary", "open temporary", "write temporary",
+                                "fsync temporary", "close temporary", "rename temporary over save",
+                                "open folder", "fsync folder", "close folder"}));
+    EXPECT_TRUE(ops.violations().empty()) << ops.violations()[0];
+    EXPECT_EQ(Read(save_), kDefaultSave);
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(AtomicSaveFaults, EveryStepFailingLeavesAWholeSave) {
+    using Act = InjectedFileOps::Act;
+    struct Case {
+        const char* step;
+        size_t call;
+        Act act;
+        int error;
+        const char* warning;  // empty: the save succeeds
+        bool landed;          // the new save is in place afterwards
+    };
+    const std::vector<Case> cases = {
+        {"open", 1, Act::Fail, EACCES, "creating", false},
+        {"write", 2, Act::Fail, ENOSPC, "writing", false},
+        {"short write, then no space", 2, Act::ShortThenFail, ENOSPC, "writing", false},
+        {"short write, then the rest", 2, Act::ShortThenPass, 0, "", true},
+        {"fsync", 3, Act::Fail, EIO, "syncing", false},
+        {"close", 4, Act::Fail, EIO, "closing", false},
+        {"rename", 5, Act::Fail, EXDEV, "renaming", false},
+        {"folder open", 6, Act::Fail, EMFILE, "syncing folder", true},
+        {"folder fsync", 7, Act::Fail, EIO, "syncing folder", true},
+    };
+    for (const Case& c : cases) {
+        Put(save_, kOld);
+        warnings_.clear();
+        InjectedFileOps ops(save_, kOld, kDefaultSave);
+        ops.ActAt(c.call, c.act, c.error);
+        platform::SetFileOps(&ops);
+        SaveSystem::SavePlayer(nullptr);
+        platform::SetFileOps(nullptr);
+
+        EXPECT_TRUE(ops.violations().empty()) << c.step << ": " << ops.violations()[0];
+        EXPECT_EQ(Read(save_), c.landed ? kDefaultSave : kOld) << c.step;
+        if (c.warning[0] == '\0') {
+            EXPECT_TRUE(warnings_.empty()) << c.step << ": " << warnings_[0];
+        } else {
+            ASSERT_EQ(warnings_.size(), 1u) << c.step;
+            EXPECT_NE(warnings_[0].find(std::string(c.warning)), std::string::npos)
+                << c.step << ": " << warnings_[0];
+            EXPECT_NE(warnings_[0].find(std::strerror(c.error)), std::string::npos)
+                << c.step << ": " << warnings_[0];
+        }
+        ExpectNextStartReads(c.landed ? 1 : 7, c.step);
+    }
+}
+
+// A process killed at any call of the save, or halfway through its write, leaves the old save
+// or the new one; the next start reads it and clears the dead process's temporary away.
+TEST_F(AtomicSaveFaults, KilledAtEveryStepLeavesAWholeSave) {
+    using Act = InjectedFileOps::Act;
+    struct Case {
+        size_t call;
+        Act act;
+    };
+    std::vector<Case> cases;
+    for (size_t call = 0; call < 9; ++call) cases.push_back({call, Act::Kill});
+    cases.push_back({2, Act::KillMidWrite});
+    for (const Case& c : cases) {
+        Put(save_, kOld);
+        const std::string label = "call " + std::to_string(c.call) +
+                                  (c.act == Act::KillMidWrite ? " (mid-write)" : "");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            InjectedFileOps ops(save_, kOld, kDefaultSave);
+            ops.ActAt(c.call, c.act);
+            platform::SetFileOps(&ops);
+            SaveSystem::SavePlayer(nullptr);
+            _exit(3);  // not killed: the case is wrong
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label;
+        const bool renamed = c.call > 5;
+        EXPECT_EQ(Read(save_), renamed ? kDefaultSave : kOld) << label;
+        ExpectNextStartReads(renamed ? 1 : 7, label);
+    }
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ game::PlayerData SavedProgress(const TempFolder& dir) {
     const std::string bytes = ReadText(dir.path() + std::string(game::SaveSystem::kFileName));
     const auto decoded = game::SaveSystem::Decode(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    EXPECT_EQ(decoded.content, game::SaveSystem::Content::Progress) << decoded.error;
-    return decoded.data;
+    EXPECT_TRUE(decoded) << decoded.error().why;
+    return decoded.value_or(game::PlayerData());
 }
 
 json Timeline(int end, std::vector<json> events) {

@@ -31,7 +31,7 @@ game::PlayerData Saved(const TempFolder& dir) {
     return game::SaveSystem::Decode(
                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()),
                                         bytes.size()))
-        .data;
+        .value_or(game::PlayerData());
 }
 
 // The stack after each gate follows from the one before it and the gate's operation.

@@ -15,8 +15,8 @@ namespace {
 void Append(const nlohmann::json& report) {
     Trace::Global().Write("analytics", report);
     const DataFolder& folder = DataFolder::Persistent();
-    if (const std::string error = folder.EnsureCreated(); !error.empty()) {
-        Log::Warning("analytics: " + error);
+    if (const Status created = folder.EnsureCreated(); !created) {
+        Log::Warning("analytics: " + created.error());
         return;
     }
     const auto path = folder.Path("analytics.jsonl");

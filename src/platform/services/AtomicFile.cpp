@@ -1,6 +1,7 @@
 #include "platform/services/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,15 +10,38 @@
 
 namespace platform {
 
+int FileOps::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+ssize_t FileOps::Write(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+int FileOps::Sync(int fd) {
+    return ::fsync(fd);
+}
+int FileOps::Close(int fd) {
+    return ::close(fd);
+}
+int FileOps::Rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+int FileOps::Unlink(const char* path) {
+    return ::unlink(path);
+}
+
 namespace {
+
 constexpr int kMaxKeptCopies = 1000;
-}  // namespace
+constexpr std::string_view kTemporaryMark = ".tmp-";
 
-namespace {
+FileOps& SystemOps() {
+    static FileOps ops;
+    return ops;
+}
+FileOps* g_ops = nullptr;
 
-bool Fail(std::string* error, std::string message) {
-    if (error != nullptr) *error = std::move(message);
-    return false;
+FileOps& Ops() {
+    return g_ops != nullptr ? *g_ops : SystemOps();
 }
 
 std::string Quote(const std::filesystem::path& path) {
@@ -31,7 +55,7 @@ std::string Reason() {
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = Ops().Write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
@@ -45,77 +69,94 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 // Makes the rename itself durable; some file systems cannot sync a folder and say EINVAL,
 // which leaves nothing more we could do.
 bool SyncFolder(const std::filesystem::path& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = Ops().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return false;
-    const bool ok = fsync(fd) == 0 || errno == EINVAL;
+    const bool ok = Ops().Sync(fd) == 0 || errno == EINVAL;
     const int savedErrno = errno;
-    close(fd);
+    Ops().Close(fd);
     errno = savedErrno;
     return ok;
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-                         std::string* error) {
-    if (target.empty()) return Fail(error, "cannot write a file: the path is empty");
+FileOps* SetFileOps(FileOps* ops) {
+    return std::exchange(g_ops, ops);
+}
+
+Status WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+    if (target.empty()) return Fail("cannot write a file: the path is empty");
     if (!target.has_filename()) {
-        return Fail(error, "cannot write " + Quote(target) + ": it names a folder, not a file");
+        return Fail("cannot write " + Quote(target) + ": it names a folder, not a file");
     }
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::filesystem::path temp = target;
-    temp += ".tmp-" + std::to_string(getpid());
+    temp += std::string(kTemporaryMark) + std::to_string(getpid());
 
     // A temporary left by an earlier crash of a process with our pid may be read-only or a
     // symlink; removing it first and insisting on a fresh file sidesteps both.
-    unlink(temp.c_str());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    Ops().Unlink(temp.c_str());
+    const int fd = Ops().Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         const std::string reason = Reason();
-        return Fail(error, "cannot write " + Quote(target) + ": creating " + Quote(temp) +
-                               " failed: " + reason);
+        return Fail("cannot write " + Quote(target) + ": creating " + Quote(temp) +
+                    " failed: " + reason);
     }
 
     // errno is read first: building the message allocates, which may disturb it.
     auto abandon = [&](const char* step) {
         const std::string reason = Reason();
-        unlink(temp.c_str());
-        return Fail(error, "cannot write " + Quote(target) + ": " + step + " " + Quote(temp) +
-                               " failed: " + reason);
+        Ops().Unlink(temp.c_str());
+        return Fail("cannot write " + Quote(target) + ": " + step + " " + Quote(temp) +
+                    " failed: " + reason);
     };
     auto closeAndAbandon = [&](const char* step) {
         const int savedErrno = errno;
-        close(fd);
+        Ops().Close(fd);
         errno = savedErrno;
         return abandon(step);
     };
 
     if (!WriteAll(fd, bytes)) return closeAndAbandon("writing");
-    if (fsync(fd) != 0) return closeAndAbandon("syncing");
-    if (close(fd) != 0) return abandon("closing");
-    if (rename(temp.c_str(), target.c_str()) != 0) return abandon("renaming");
+    if (Ops().Sync(fd) != 0) return closeAndAbandon("syncing");
+    if (Ops().Close(fd) != 0) return abandon("closing");
+    if (Ops().Rename(temp.c_str(), target.c_str()) != 0) return abandon("renaming");
     if (!SyncFolder(folder)) {
         // The new contents are in place; only their survival across a power cut is in doubt.
         const std::string reason = Reason();
-        return Fail(error, "wrote " + Quote(target) + " but syncing folder " + Quote(folder) +
-                               " failed: " + reason);
+        return Fail("wrote " + Quote(target) + " but syncing folder " + Quote(folder) +
+                    " failed: " + reason);
     }
-    return true;
+    return Ok();
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
-                   std::string* error) {
-    out.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                           const ReadOptions& options) {
+    // Non-blocking, so a pipe put where a file should be cannot stall the open.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const std::string reason = Reason();
-        return Fail(error, "cannot read " + Quote(path) + ": " + reason);
+        return Fail("cannot read " + Quote(path) + ": " + reason);
     }
     struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        out.reserve(static_cast<size_t>(info.st_size));
+    if (fstat(fd, &info) != 0) {
+        const std::string reason = Reason();
+        close(fd);
+        return Fail("cannot read " + Quote(path) + ": " + reason);
     }
+    const bool regular = S_ISREG(info.st_mode);
+    if (options.regularOnly && !regular) {
+        close(fd);
+        return Fail("cannot read " + Quote(path) + ": it is not a regular file");
+    }
+    if (regular && static_cast<uintmax_t>(info.st_size) > options.maxBytes) {
+        close(fd);
+        return Fail("cannot read " + Quote(path) + ": its " + std::to_string(info.st_size) +
+                    " bytes are more than the " + std::to_string(options.maxBytes) + " allowed");
+    }
+    std::vector<uint8_t> out;
+    if (regular && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
     uint8_t buffer[64 * 1024];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -123,17 +164,22 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
         if (n < 0) {
             const std::string reason = Reason();
             close(fd);
-            out.clear();
-            return Fail(error, "cannot read " + Quote(path) + ": " + reason);
+            return Fail("cannot read " + Quote(path) + ": " + reason);
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the same cap.
+        if (static_cast<size_t>(n) > options.maxBytes - out.size()) {
+            close(fd);
+            return Fail("cannot read " + Quote(path) + ": it holds more than the " +
+                        std::to_string(options.maxBytes) + " bytes allowed");
+        }
         out.insert(out.end(), buffer, buffer + n);
     }
     close(fd);
-    return true;
+    return out;
 }
 
-std::filesystem::path KeepFileAside(const std::filesystem::path& path, std::string* error) {
+Result<std::filesystem::path> KeepFileAside(const std::filesystem::path& path) {
     for (int n = 1; n <= kMaxKeptCopies; ++n) {
         std::filesystem::path kept = path;
         kept += ".damaged-" + std::to_string(n);
@@ -144,19 +190,38 @@ std::filesystem::path KeepFileAside(const std::filesystem::path& path, std::stri
         }
         std::filesystem::rename(path, kept, ec);
         if (ec) {
-            if (error != nullptr) {
-                *error = "cannot keep '" + path.string() + "' aside as '" + kept.string() +
-                         "': " + ec.message();
-            }
-            return {};
+            return Fail("cannot keep " + Quote(path) + " aside as " + Quote(kept) + ": " +
+                        ec.message());
         }
         return kept;
     }
-    if (error != nullptr) {
-        *error = "cannot keep '" + path.string() + "' aside: " + std::to_string(kMaxKeptCopies) +
-                 " damaged copies are kept already";
+    return Fail("cannot keep " + Quote(path) + " aside: " + std::to_string(kMaxKeptCopies) +
+                " damaged copies are kept already");
+}
+
+size_t RemoveStaleTemporaries(const std::filesystem::path& target) {
+    if (!target.has_filename()) return 0;
+    const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    size_t removed = 0;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // Our own pid cannot be mid-write while we look; another live process may be.
+        const bool gone = pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
+        if (!gone) continue;
+        if (unlink(it->path().c_str()) == 0) ++removed;
     }
-    return {};
+    return removed;
 }
 
 }  // namespace platform

@@ -17,37 +17,36 @@ bool IsSet(const char* value) {
 
 }  // namespace
 
-DataFolderResult ResolveDataFolder(const std::optional<std::string>& dataDirOption,
-                                   const char* xdgDataHome, const char* home) {
+Result<std::filesystem::path> ResolveDataFolder(const std::optional<std::string>& dataDirOption,
+                                                const char* xdgDataHome, const char* home) {
     if (dataDirOption) {
-        if (dataDirOption->empty()) return {{}, "--data-dir was given an empty path"};
-        return {std::filesystem::path(*dataDirOption), {}};
+        if (dataDirOption->empty()) return Fail("--data-dir was given an empty path");
+        return std::filesystem::path(*dataDirOption);
     }
     if (IsSet(xdgDataHome) && std::filesystem::path(xdgDataHome).is_absolute()) {
-        return {std::filesystem::path(xdgDataHome) / kFolderName, {}};
+        return std::filesystem::path(xdgDataHome) / kFolderName;
     }
     if (!IsSet(home)) {
-        return {{},
-                "cannot find a data folder: HOME is not set and XDG_DATA_HOME is not an absolute "
-                "path; pass --data-dir"};
+        return Fail(
+            "cannot find a data folder: HOME is not set and XDG_DATA_HOME is not an absolute "
+            "path; pass --data-dir");
     }
     if (!std::filesystem::path(home).is_absolute()) {
-        return {{},
-                std::string("cannot find a data folder: HOME '") + home +
-                    "' is not an absolute path; pass --data-dir"};
+        return Fail(std::string("cannot find a data folder: HOME '") + home +
+                    "' is not an absolute path; pass --data-dir");
     }
-    return {std::filesystem::path(home) / ".local" / "share" / kFolderName, {}};
+    return std::filesystem::path(home) / ".local" / "share" / kFolderName;
 }
 
-std::string DataFolder::EnsureCreated() const {
-    if (root_.empty()) return "data folder path is empty";
+Status DataFolder::EnsureCreated() const {
+    if (root_.empty()) return Fail("data folder path is empty");
     std::error_code ec;
     std::filesystem::create_directories(root_, ec);
-    if (ec) return "cannot create data folder '" + root_.string() + "': " + ec.message();
+    if (ec) return Fail("cannot create data folder '" + root_.string() + "': " + ec.message());
     if (!std::filesystem::is_directory(root_, ec)) {
-        return "data folder '" + root_.string() + "' exists but is not a folder";
+        return Fail("data folder '" + root_.string() + "' exists but is not a folder");
     }
-    return {};
+    return Ok();
 }
 
 std::filesystem::path DataFolder::Path(std::string_view name) const {
@@ -72,10 +71,10 @@ std::optional<DataFolder>& PersistentSlot() {
 const DataFolder& DataFolder::Persistent() {
     auto& slot = PersistentSlot();
     if (!slot) {
-        const DataFolderResult r =
+        const Result<std::filesystem::path> resolved =
             ResolveDataFolder(std::nullopt, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         // Without a home there is nowhere good; the working folder keeps the game running.
-        slot.emplace(r.ok() ? r.path : std::filesystem::path("skipperhop-data"));
+        slot.emplace(resolved.value_or(std::filesystem::path("skipperhop-data")));
     }
     return *slot;
 }

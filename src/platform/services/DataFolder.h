@@ -3,6 +3,8 @@
 // Where the game keeps what must survive between runs (saves, settings). Resolution is a pure
 // function of its inputs so every branch can be tested without touching the environment.
 
+#include "platform/core/Result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,16 +13,10 @@
 
 namespace platform {
 
-struct DataFolderResult {
-    std::filesystem::path path;
-    std::string error;  // empty when path is usable
-    bool ok() const { return error.empty(); }
-};
-
 // --data-dir wins, then $XDG_DATA_HOME/skipperhop (only if absolute, as XDG requires), then
 // $HOME/.local/share/skipperhop. Pass getenv() results straight in; nullptr means unset.
-DataFolderResult ResolveDataFolder(const std::optional<std::string>& dataDirOption,
-                                   const char* xdgDataHome, const char* home);
+Result<std::filesystem::path> ResolveDataFolder(const std::optional<std::string>& dataDirOption,
+                                               const char* xdgDataHome, const char* home);
 
 class DataFolder {
   public:
@@ -28,8 +24,8 @@ class DataFolder {
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Creates the folder and its parents. Returns an empty string on success, else the reason.
-    std::string EnsureCreated() const;
+    // Creates the folder and its parents.
+    Status EnsureCreated() const;
 
     // The path of a file directly inside the folder. A name that would reach outside it (empty,
     // "..", containing a slash) is reported as misuse and yields an empty path, which every

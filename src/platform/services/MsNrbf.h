@@ -6,6 +6,8 @@
 // every count is checked against the bytes left, and a bad stream yields an error that names
 // the offset, never a crash.
 
+#include "platform/core/Result.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -155,10 +157,9 @@ struct ReadLimits {
     size_t maxValues = size_t{1} << 20;
 };
 
-// Parses one whole stream, header to MessageEnd with nothing after it. On failure out is
-// empty and *error (if given) reads "offset N: what was wrong".
-bool Read(std::span<const uint8_t> bytes, Graph& out, std::string* error,
-          const ReadLimits& limits = {});
+// Parses one whole stream, header to MessageEnd with nothing after it. The error reads
+// "offset N: what was wrong".
+Result<Graph> Read(std::span<const uint8_t> bytes, const ReadLimits& limits = {});
 
 // One object of a class whose members are all primitives.
 struct ClassRecord {
@@ -170,7 +171,7 @@ struct ClassRecord {
 
 // Writes a stream holding only this object: header (root 1), BinaryLibrary (id 2),
 // ClassWithMembersAndTypes (id 1) with every member typed Primitive, the values, MessageEnd.
-// Fails, leaving out empty, when a member is not a primitive (null, string, reference).
-bool Write(const ClassRecord& record, std::vector<uint8_t>& out, std::string* error);
+// Fails when a member is not a primitive (null, string, reference).
+Result<std::vector<uint8_t>> Write(const ClassRecord& record);
 
 }  // namespace platform::nrbf

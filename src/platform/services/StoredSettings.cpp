@@ -56,14 +56,13 @@ void StoredSettings::EnsureLoaded() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
 
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadWholeFile(path, bytes, &error)) {
-        Log::Warning("stored settings start empty: " + error);
+    const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        Log::Warning("stored settings start empty: " + bytes.error());
         return;
     }
     std::string problem;
-    const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
     if (document.is_discarded()) {
         problem = "it is not valid JSON";
     } else if (!document.is_object()) {
@@ -94,11 +93,10 @@ void StoredSettings::EnsureLoaded() {
     if (problem.empty()) return;
 
     entries_.clear();
-    std::string keepError;
-    const std::filesystem::path kept = KeepFileAside(path, &keepError);
+    const Result<std::filesystem::path> kept = KeepFileAside(path);
     Log::Warning("stored settings file '" + path.string() + "' is damaged (" + problem +
                  "); starting from defaults, " +
-                 (kept.empty() ? keepError : "kept it as '" + kept.string() + "'"));
+                 (kept ? "kept it as '" + kept->string() + "'" : kept.error()));
 }
 
 const StoredSettings::Entry* StoredSettings::Find(std::string_view key) {
@@ -160,9 +158,8 @@ bool StoredSettings::Save() {
         Log::Warning("cannot save stored settings: there is no data folder");
         return false;
     }
-    const std::string created = DataFolder(folder_).EnsureCreated();
-    if (!created.empty()) {
-        Log::Warning("cannot save stored settings: " + created);
+    if (const Status created = DataFolder(folder_).EnsureCreated(); !created) {
+        Log::Warning("cannot save stored settings: " + created.error());
         return false;
     }
     nlohmann::json document = nlohmann::json::object();
@@ -170,9 +167,9 @@ bool StoredSettings::Save() {
     const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     const std::vector<uint8_t> bytes(text.begin(), text.end());
     const std::filesystem::path path = FilePath();
-    std::string error;
-    const bool ok = WriteFileAtomically(path, bytes, &error);
-    if (!ok) Log::Warning("cannot save stored settings: " + error);
+    const Status written = WriteFileAtomically(path, bytes);
+    const bool ok = written.ok();
+    if (!ok) Log::Warning("cannot save stored settings: " + written.error());
     Trace::Global().WriteLazy("settingsSave", [&] {
         return nlohmann::json{{"path", path.string()}, {"bytes", bytes.size()}, {"ok", ok}};
     });

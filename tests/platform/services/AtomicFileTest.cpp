@@ -28,64 +28,60 @@ class AtomicFileTest : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::vector<uint8_t> Read(const std::filesystem::path& path) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        EXPECT_TRUE(ReadWholeFile(path, bytes, &error)) << error;
-        return bytes;
+        Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+        EXPECT_TRUE(bytes) << bytes.error();
+        return bytes.value_or(std::vector<uint8_t>{});
     }
 
     std::filesystem::path folder_, target_, temp_;
 };
 
 TEST_F(AtomicFileTest, CreatesAndReplaces) {
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("first, and longer"), &error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("first, and longer")));
     EXPECT_EQ(Read(target_), Bytes("first, and longer"));
-    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("second"), &error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("second")));
     EXPECT_EQ(Read(target_), Bytes("second"));
-    ASSERT_TRUE(WriteFileAtomically(target_, {}, nullptr));
+    ASSERT_TRUE(WriteFileAtomically(target_, {}));
     EXPECT_TRUE(Read(target_).empty());
     EXPECT_FALSE(std::filesystem::exists(temp_));
 
     // Larger than one read chunk, to cover the read loop.
     std::vector<uint8_t> big(200 * 1024);
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 31);
-    ASSERT_TRUE(WriteFileAtomically(target_, big, &error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(target_, big));
     EXPECT_EQ(Read(target_), big);
 }
 
 TEST_F(AtomicFileTest, FailuresLeaveNothingBehind) {
-    std::string error;
     const std::filesystem::path missing = folder_ / "missing" / "save.json";
-    EXPECT_FALSE(WriteFileAtomically(missing, Bytes("x"), &error));
-    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    const Status intoMissing = WriteFileAtomically(missing, Bytes("x"));
+    ASSERT_FALSE(intoMissing);
+    EXPECT_NE(intoMissing.error().find("missing"), std::string::npos) << intoMissing.error();
     EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
-    EXPECT_FALSE(WriteFileAtomically("", Bytes("x"), nullptr));
+    EXPECT_FALSE(WriteFileAtomically("", Bytes("x")));
 
     // Renaming over a folder fails after the temporary exists; it must be cleaned away.
     const std::filesystem::path folderTarget = folder_ / "taken";
     std::filesystem::create_directories(folderTarget / "inside");
-    error.clear();
-    EXPECT_FALSE(WriteFileAtomically(folderTarget, Bytes("x"), &error));
-    EXPECT_FALSE(error.empty());
+    const Status overFolder = WriteFileAtomically(folderTarget, Bytes("x"));
+    ASSERT_FALSE(overFolder);
+    EXPECT_NE(overFolder.error().find("renaming"), std::string::npos) << overFolder.error();
     EXPECT_TRUE(std::filesystem::is_directory(folderTarget / "inside"));
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
             << entry.path();
     }
 
-    std::vector<uint8_t> bytes = Bytes("stale");
-    EXPECT_FALSE(ReadWholeFile(folder_ / "absent", bytes, &error));
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_NE(error.find("absent"), std::string::npos) << error;
+    const Result<std::vector<uint8_t>> absent = ReadWholeFile(folder_ / "absent");
+    ASSERT_FALSE(absent);
+    EXPECT_NE(absent.error().find("absent"), std::string::npos) << absent.error();
 }
 
 TEST_F(AtomicFileTest, LeftoverTemporaryDoesNotBlockTheNextWrite) {
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("old"), &error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("old")));
     std::ofstream(temp_) << "half-written garbage from a crash, much longer than the new data";
     chmod(temp_.c_str(), 0444);
-    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("new"), &error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("new")));
     EXPECT_EQ(Read(target_), Bytes("new"));
     EXPECT_FALSE(std::filesystem::exists(temp_));
 }

@@ -33,14 +33,14 @@ TEST(DataFolderTest, ResolutionOrder) {
         {"nothing", std::nullopt, nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {
-        const DataFolderResult result = ResolveDataFolder(c.option, c.xdg, c.home);
+        const Result<std::filesystem::path> result = ResolveDataFolder(c.option, c.xdg, c.home);
         if (c.expectPath.empty()) {
-            EXPECT_FALSE(result.ok()) << c.name;
-            EXPECT_NE(result.error.find(c.option ? "--data-dir" : "HOME"), std::string::npos)
-                << c.name << ": " << result.error;
+            ASSERT_FALSE(result) << c.name;
+            EXPECT_NE(result.error().find(c.option ? "--data-dir" : "HOME"), std::string::npos)
+                << c.name << ": " << result.error();
         } else {
-            EXPECT_TRUE(result.ok()) << c.name << ": " << result.error;
-            EXPECT_EQ(result.path, std::filesystem::path(c.expectPath)) << c.name;
+            ASSERT_TRUE(result) << c.name << ": " << result.error();
+            EXPECT_EQ(*result, std::filesystem::path(c.expectPath)) << c.name;
         }
     }
 }
@@ -62,14 +62,16 @@ class DataFolderFiles : public ::testing::Test {
 
 TEST_F(DataFolderFiles, EnsureCreatedMakesNestedFoldersAndRejectsFiles) {
     const DataFolder folder(base_ / "a" / "b");
-    EXPECT_EQ(folder.EnsureCreated(), "");
+    EXPECT_TRUE(folder.EnsureCreated());
     EXPECT_TRUE(std::filesystem::is_directory(base_ / "a" / "b"));
-    EXPECT_EQ(folder.EnsureCreated(), "");  // already there is fine
+    EXPECT_TRUE(folder.EnsureCreated());  // already there is fine
 
     std::ofstream(base_ / "file") << "x";
-    const std::string error = DataFolder(base_ / "file").EnsureCreated();
-    EXPECT_NE(error.find("file"), std::string::npos) << error;
-    EXPECT_FALSE(DataFolder("").EnsureCreated().empty());
+    const Status onFile = DataFolder(base_ / "file").EnsureCreated();
+    ASSERT_FALSE(onFile);
+    EXPECT_NE(onFile.error().find("'" + (base_ / "file").string() + "'"), std::string::npos)
+        << onFile.error();
+    EXPECT_FALSE(DataFolder("").EnsureCreated());
 }
 
 TEST_F(DataFolderFiles, PathAcceptsOnlyPlainNames) {

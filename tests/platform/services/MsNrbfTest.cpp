@@ -53,10 +53,9 @@ struct Stream {
 };
 
 Graph ReadOk(const std::vector<uint8_t>& bytes) {
-    Graph graph;
-    std::string error;
-    EXPECT_TRUE(Read(bytes, graph, &error)) << error;
-    return graph;
+    Result<Graph> graph = Read(bytes);
+    EXPECT_TRUE(graph) << graph.error();
+    return graph ? std::move(*graph) : Graph{};
 }
 
 TEST(MsNrbfReader, EveryPrimitiveType) {
@@ -266,19 +265,16 @@ std::vector<Malformed> MalformedStreams() {
 
 TEST(MsNrbfReader, RejectsMalformedStreamsNamingTheOffset) {
     for (const Malformed& c : MalformedStreams()) {
-        Graph graph;
-        std::string error;
-        EXPECT_FALSE(Read(c.bytes, graph, &error)) << c.name;
-        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.name << ": " << error;
-        EXPECT_EQ(graph.root(), nullptr) << c.name;
+        const Result<Graph> graph = Read(c.bytes);
+        ASSERT_FALSE(graph) << c.name;
+        EXPECT_EQ(graph.error().rfind(c.expected, 0), 0u) << c.name << ": " << graph.error();
     }
     // Runs of nulls claim many values for few bytes; the limit counts across the stream.
     Stream twoArrays;
     twoArrays.Header().U8(16).I32(1).I32(2).U8(13).U8(2).U8(16).I32(2).I32(2).U8(13).U8(2);
-    std::string error;
-    Graph graph;
-    EXPECT_FALSE(Read(twoArrays.End().bytes, graph, &error, ReadLimits{3}));
-    EXPECT_EQ(error, "offset 28: stream claims more than 3 values");
+    const Result<Graph> overLimit = Read(twoArrays.End().bytes, ReadLimits{3});
+    ASSERT_FALSE(overLimit);
+    EXPECT_EQ(overLimit.error(), "offset 28: stream claims more than 3 values");
 }
 
 // Every prefix of a valid stream is cut short somewhere, and random damage makes anything at
@@ -293,10 +289,9 @@ TEST(MsNrbfReader, SurvivesTruncationAndDamage) {
 
     for (size_t length = 0; length < s.bytes.size(); ++length) {
         const std::vector<uint8_t> cut(s.bytes.begin(), s.bytes.begin() + length);
-        Graph graph;
-        std::string error;
-        EXPECT_FALSE(Read(cut, graph, &error)) << "length " << length;
-        EXPECT_EQ(error.rfind("offset ", 0), 0u) << error;
+        const Result<Graph> graph = Read(cut);
+        ASSERT_FALSE(graph) << "length " << length;
+        EXPECT_EQ(graph.error().rfind("offset ", 0), 0u) << graph.error();
     }
     std::mt19937 random(1234);
     for (int variant = 0; variant < 20000; ++variant) {
@@ -305,12 +300,11 @@ TEST(MsNrbfReader, SurvivesTruncationAndDamage) {
         for (int i = 0; i < hits; ++i) {
             damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
         }
-        Graph graph;
-        std::string error;
-        if (Read(damaged, graph, &error)) {
-            EXPECT_NE(graph.root(), nullptr);
+        const Result<Graph> graph = Read(damaged);
+        if (graph) {
+            EXPECT_NE(graph->root(), nullptr);
         } else {
-            EXPECT_EQ(error.rfind("offset ", 0), 0u) << error;
+            EXPECT_EQ(graph.error().rfind("offset ", 0), 0u) << graph.error();
         }
     }
 }
@@ -325,10 +319,9 @@ TEST(MsNrbfWriter, WritesOneClassThatReadsBack) {
                         {"c", Char{0x1F600}},
                         {"u", uint64_t{1} << 63},
                         {"d", Decimal{"3.25"}}}};
-    std::vector<uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(Write(record, bytes, &error)) << error;
-    const Graph graph = ReadOk(bytes);
+    Result<std::vector<uint8_t>> bytes = Write(record);
+    ASSERT_TRUE(bytes) << bytes.error();
+    const Graph graph = ReadOk(*bytes);
     const Object& root = *graph.root();
     EXPECT_EQ(root.className, record.className);
     EXPECT_EQ(root.libraryName, record.libraryName);
@@ -340,14 +333,45 @@ TEST(MsNrbfWriter, WritesOneClassThatReadsBack) {
     EXPECT_EQ(std::bit_cast<uint32_t>(std::get<float>(root.members[1].value)), 0x7FC12345u);
 
     record.libraryName.clear();
-    ASSERT_TRUE(Write(record, bytes, &error)) << error;
-    EXPECT_EQ(bytes[17], 4);  // a system class: no library record
-    EXPECT_EQ(ReadOk(bytes).root()->libraryName, "");
+    bytes = Write(record);
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_EQ((*bytes)[17], 4);  // a system class: no library record
+    EXPECT_EQ(ReadOk(*bytes).root()->libraryName, "");
 
     record.members.push_back({"s", std::string("text")});
-    EXPECT_FALSE(Write(record, bytes, &error));
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_NE(error.find("member 's'"), std::string::npos) << error;
+    bytes = Write(record);
+    ASSERT_FALSE(bytes);
+    EXPECT_NE(bytes.error().find("member 's'"), std::string::npos) << bytes.error();
+}
+
+// Lengths are written seven bits a byte, low bits first, the top bit saying another follows;
+// each boundary is where a wrong comparison would show.
+TEST(MsNrbfWriter, LengthPrefixesAtEachByteBoundary) {
+    struct Case {
+        size_t length;
+        std::vector<uint8_t> prefix;
+    };
+    const std::vector<Case> cases = {
+        {0, {0x00}},           {1, {0x01}},
+        {127, {0x7F}},         {128, {0x80, 0x01}},
+        {129, {0x81, 0x01}},   {16383, {0xFF, 0x7F}},
+        {16384, {0x80, 0x80, 0x01}},
+    };
+    for (const Case& c : cases) {
+        const ClassRecord record{std::string(c.length, 'n'), "", {{"v", int32_t{5}}}};
+        const Result<std::vector<uint8_t>> bytes = Write(record);
+        ASSERT_TRUE(bytes) << bytes.error();
+        // Header (17 bytes), record type, object id, then the class name's length.
+        const std::vector<uint8_t> prefix(bytes->begin() + 22,
+                                          bytes->begin() + 22 + static_cast<long>(c.prefix.size()));
+        EXPECT_EQ(prefix, c.prefix) << c.length;
+        EXPECT_EQ(bytes->size(), 22 + c.prefix.size() + c.length + 4 + 2 + 1 + 1 + 4 + 1)
+            << c.length;
+        const Graph graph = ReadOk(*bytes);
+        ASSERT_NE(graph.root(), nullptr) << c.length;
+        EXPECT_EQ(graph.root()->className, record.className) << c.length;
+        EXPECT_EQ(*graph.root()->Find("v"), Value(int32_t{5})) << c.length;
+    }
 }
 
 }  // namespace
