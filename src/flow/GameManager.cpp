@@ -273,7 +273,7 @@ SKIPPERHOP_COMPONENT(GameManager, "GameManager") {
     t.Field("levelFailCounter", &GameManager::levelFailCounter);
     t.Property("gameOver", &GameManager::gameOver, &GameManager::SetGameOver);
     t.Field("vibrationButton", &GameManager::vibrationButton);
-    t.Field("coinImages", &GameManager::coinImages);
+    t.Field("coinImages", &GameManager::coinImages).NotEmpty();
     t.Field("lvlMultiplier", &GameManager::lvlMultiplier);
     t.Callable("StartGame", &GameManager::StartGame);
     t.Callable("SetPageState", &GameManager::SetPageStateByNumber);

@@ -111,8 +111,8 @@ SKIPPERHOP_COMPONENT(SoundManager, "SoundManager") {
     t.Field("failSound", &SoundManager::failSound);
     t.Field("buttonClick", &SoundManager::buttonClick);
     t.Field("hitObstaSound", &SoundManager::hitObstaSound);
-    t.Field("stackUpSounds", &SoundManager::stackUpSounds);
-    t.Field("levelEndScreenSound", &SoundManager::levelEndScreenSound);
+    t.Field("stackUpSounds", &SoundManager::stackUpSounds).NotEmpty();
+    t.Field("levelEndScreenSound", &SoundManager::levelEndScreenSound).NotEmpty();
     t.Callable("LevelEndScreen", &SoundManager::LevelEndScreen);
     t.Callable("ButtonSound", &SoundManager::ButtonSound);
     t.Callable("StopSounds", &SoundManager::StopSounds);

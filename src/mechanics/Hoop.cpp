@@ -30,7 +30,7 @@ Routine Hoop::DestroyHoop() {
     if (GameObject* o = destroyedVersion.get()) o->SetActive(true);
 }
 
-SKIPPERHOP_COMPONENT(Hoop, "Hoop") {
+SKIPPERHOP_COMPONENT(Hoop, "Hoop", MultiplyGate) {
     t.Inherit<MultiplyGate>();
     t.Field("destroyedVersion", &Hoop::destroyedVersion);
     t.Field("_meshRenderer", &Hoop::_meshRenderer);

@@ -75,7 +75,7 @@ void SnakeWithRandomSphere::onFrame() {
 SKIPPERHOP_COMPONENT(SnakeWithRandomSphere, "SnakeWithRandomSphere") {
     t.Field("firstPart", &SnakeWithRandomSphere::firstPart);
     t.Field("followSpeed", &SnakeWithRandomSphere::followSpeed);
-    t.Field("sphereAmount", &SnakeWithRandomSphere::sphereAmount);
+    t.Field("sphereAmount", &SnakeWithRandomSphere::sphereAmount).AtLeast(1);
     t.Field("offset", &SnakeWithRandomSphere::offset);
     t.Field("collider", &SnakeWithRandomSphere::collider);
     t.Field("colliderPrefab", &SnakeWithRandomSphere::colliderPrefab);

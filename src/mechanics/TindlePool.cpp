@@ -64,7 +64,7 @@ void TindlePool::Prepare() {
 
 SKIPPERHOP_COMPONENT(TindlePool, "TindlePool") {
     t.Field("tindlePrefab", &TindlePool::tindlePrefab);
-    t.Field("poolSize", &TindlePool::poolSize);
+    t.Field("poolSize", &TindlePool::poolSize).AtLeast(1);
     t.Field("tindleQueue", &TindlePool::tindleQueue);
 }
 

@@ -38,8 +38,8 @@ void AudioSource::Record(const AssetRef<AudioClip>& played, float playedVolume, 
 
 SKIPPERHOP_COMPONENT(AudioSource, "AudioSource") {
     t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume);
-    t.Field("pitch", &AudioSource::pitch);
+    t.Field("volume", &AudioSource::volume).InRange(0, 1);
+    t.Field("pitch", &AudioSource::pitch).Above(0);
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Callable("Play", &AudioSource::Play);

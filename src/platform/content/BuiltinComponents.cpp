@@ -15,6 +15,7 @@ void RegisterBuiltinComponents(TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, Toggle);
     SKIPPERHOP_REGISTER(registry, ParticleEmitter);
     SKIPPERHOP_REGISTER(registry, AudioSource);
+    SKIPPERHOP_REGISTER(registry, Collider);
     SKIPPERHOP_REGISTER(registry, BoxCollider);
     SKIPPERHOP_REGISTER(registry, SphereCollider);
     SKIPPERHOP_REGISTER(registry, CapsuleCollider);

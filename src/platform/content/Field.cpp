@@ -1,6 +1,7 @@
 #include "platform/content/Field.h"
 
-#include <cassert>
+#include "platform/core/Assert.h"
+
 #include <cmath>
 
 namespace platform {
@@ -60,12 +61,12 @@ const Callable* FieldTable::FindCallable(std::string_view name) const {
 }
 
 void FieldTable::Add(std::unique_ptr<Field> field) {
-    assert(!Find(field->name()) && "a field table lists a field twice");
+    PLATFORM_ASSERT(!Find(field->name()), "a field table lists a field twice");
     fields_.push_back(std::move(field));
 }
 
 void FieldTable::Add(Callable callable) {
-    assert(!FindCallable(callable.name) && "a field table lists a callable twice");
+    PLATFORM_ASSERT(!FindCallable(callable.name), "a field table lists a callable twice");
     callables_.push_back(std::move(callable));
 }
 

@@ -4,6 +4,7 @@
 // the cloner, the dump and field edits all work through it.
 
 #include "platform/content/FieldCodec.h"
+#include "platform/content/FieldLimits.h"
 
 #include <functional>
 #include <memory>
@@ -33,65 +34,81 @@ class Field {
     std::string name_;
 };
 
-template <class C, class V>
-class MemberField final : public Field {
+// A field of value type V: its codec and its limits. Field() and Property() of a table
+// return it, so the limits follow the field's entry:
+//   t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass).Above(0);
+template <class V>
+class ValueField : public Field, public FieldLimits<V> {
   public:
-    MemberField(std::string name, V C::*member, Codec<V> codec)
-        : Field(std::move(name)), member_(member), codec_(std::move(codec)) {}
-
     std::string Label() const override { return codec_.Label(); }
-    void Read(void* owner, const Json& value, ReadContext& ctx) const override {
-        codec_.Read(static_cast<C*>(owner)->*member_, value, ctx);
-    }
     void Check(const Json& value, ReadContext& ctx) const override {
         V scratch{};
-        codec_.Read(scratch, value, ctx);
+        ReadValue(scratch, value, ctx);
+    }
+
+  protected:
+    ValueField(std::string name, Codec<V> codec)
+        : Field(std::move(name)), codec_(std::move(codec)) {}
+
+    // Reads value into out; throws FieldValueError when it does not fit its kind or its limits.
+    void ReadValue(V& out, const Json& value, ReadContext& ctx) const {
+        codec_.Read(out, value, ctx);
+        this->CheckValue(out);
+    }
+
+    Codec<V> codec_;
+};
+
+template <class C, class V>
+class MemberField final : public ValueField<V> {
+  public:
+    MemberField(std::string name, V C::*member, Codec<V> codec)
+        : ValueField<V>(std::move(name), std::move(codec)), member_(member) {}
+
+    void Read(void* owner, const Json& value, ReadContext& ctx) const override {
+        V v{};
+        this->ReadValue(v, value, ctx);
+        static_cast<C*>(owner)->*member_ = std::move(v);
     }
     Json Write(const void* owner) const override {
-        return codec_.Write(static_cast<const C*>(owner)->*member_);
+        return this->codec_.Write(static_cast<const C*>(owner)->*member_);
     }
     void Copy(void* dst, const void* src, const CloneMap& map) const override {
-        codec_.Copy(static_cast<C*>(dst)->*member_, static_cast<const C*>(src)->*member_, map);
+        this->codec_.Copy(static_cast<C*>(dst)->*member_, static_cast<const C*>(src)->*member_,
+                          map);
     }
 
   private:
     V C::*member_;
-    Codec<V> codec_;
 };
 
 // A designer field behind a getter and a setter, for engine components whose setters do work
 // (a collider's size rebuilds its shape).
 template <class C, class V>
-class PropertyField final : public Field {
+class PropertyField final : public ValueField<V> {
   public:
     using Getter = V (C::*)() const;
     using Setter = void (C::*)(V);
     PropertyField(std::string name, Getter get, Setter set, Codec<V> codec)
-        : Field(std::move(name)), get_(get), set_(set), codec_(std::move(codec)) {}
+        : ValueField<V>(std::move(name), std::move(codec)), get_(get), set_(set) {}
 
-    std::string Label() const override { return codec_.Label(); }
     void Read(void* owner, const Json& value, ReadContext& ctx) const override {
         V v{};
-        codec_.Read(v, value, ctx);
+        this->ReadValue(v, value, ctx);
         (static_cast<C*>(owner)->*set_)(std::move(v));
     }
-    void Check(const Json& value, ReadContext& ctx) const override {
-        V scratch{};
-        codec_.Read(scratch, value, ctx);
-    }
     Json Write(const void* owner) const override {
-        return codec_.Write((static_cast<const C*>(owner)->*get_)());
+        return this->codec_.Write((static_cast<const C*>(owner)->*get_)());
     }
     void Copy(void* dst, const void* src, const CloneMap& map) const override {
         V v{};
-        codec_.Copy(v, (static_cast<const C*>(src)->*get_)(), map);
+        this->codec_.Copy(v, (static_cast<const C*>(src)->*get_)(), map);
         (static_cast<C*>(dst)->*set_)(std::move(v));
     }
 
   private:
     Getter get_;
     Setter set_;
-    Codec<V> codec_;
 };
 
 // A field a class takes over from its registered base class.

@@ -2,6 +2,7 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/FieldCodec.h"
+#include "platform/content/FieldLimits.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -38,6 +39,15 @@ struct Reader {
             Fail(field, e.what());
         }
     }
+    // Reads a value and applies its limits, naming the field in a failure.
+    template <class V, class F>
+    V Limited(const std::string& field, F&& read, const FieldLimits<V>& limits) const {
+        return Value(field, [&] {
+            const V v = read();
+            limits.CheckValue(v);
+            return v;
+        });
+    }
     std::string String(const json& value, const std::string& field) const {
         if (!value.is_string()) Fail(field, "expected a string, got " + ShowJson(value));
         return value.get<std::string>();
@@ -71,12 +81,14 @@ void ReadInput(const Reader& r, const json& input, ProjectSettings& p) {
                 if (a.contains(key)) *out = r.Key(a[key], where + "." + key);
             }
             if (a.contains("gravity")) {
-                axis.gravity =
-                    r.Value(where + ".gravity", [&] { return ReadFloatValue(a["gravity"]); });
+                axis.gravity = r.Limited(
+                    where + ".gravity", [&] { return ReadFloatValue(a["gravity"]); },
+                    FieldLimits<float>().AtLeast(0));
             }
             if (a.contains("sensitivity")) {
-                axis.sensitivity = r.Value(where + ".sensitivity",
-                                           [&] { return ReadFloatValue(a["sensitivity"]); });
+                axis.sensitivity = r.Limited(
+                    where + ".sensitivity", [&] { return ReadFloatValue(a["sensitivity"]); },
+                    FieldLimits<float>().AtLeast(0));
             }
             if (a.contains("snap")) {
                 if (!a["snap"].is_boolean()) r.Fail(where + ".snap", "expected true or false");
@@ -200,17 +212,16 @@ ProjectSettings ProjectSettings::FromJson(const nlohmann::json& doc, const std::
                 r.Value("physics.gravity", [&] { return ReadVec3Value((*physics)["gravity"]); });
         }
         if (physics->contains("fixedTimestep")) {
-            p.physics.fixedTimestep = r.Value("physics.fixedTimestep", [&] {
-                return ReadFloatValue((*physics)["fixedTimestep"]);
-            });
-            if (!(p.physics.fixedTimestep > 0)) r.Fail("physics.fixedTimestep", "must be above 0");
+            p.physics.fixedTimestep = r.Limited(
+                "physics.fixedTimestep",
+                [&] { return ReadFloatValue((*physics)["fixedTimestep"]); },
+                FieldLimits<float>().Above(0));
         }
         if (physics->contains("solverIterations")) {
-            p.physics.solverIterations = r.Value("physics.solverIterations", [&] {
-                return ReadInt32Value((*physics)["solverIterations"]);
-            });
-            if (p.physics.solverIterations < 1)
-                r.Fail("physics.solverIterations", "must be 1 or more");
+            p.physics.solverIterations = r.Limited(
+                "physics.solverIterations",
+                [&] { return ReadInt32Value((*physics)["solverIterations"]); },
+                FieldLimits<int32_t>().AtLeast(1));
         }
     }
     if (auto ui = doc.find("ui"); ui != doc.end()) {
@@ -219,18 +230,18 @@ ProjectSettings ProjectSettings::FromJson(const nlohmann::json& doc, const std::
             const Json& res = (*ui)["referenceResolution"];
             if (!res.is_array() || res.size() != 2)
                 r.Fail("ui.referenceResolution", "expected [width, height]");
-            p.referenceResolution = {
-                r.Value("ui.referenceResolution", [&] { return ReadFloatValue(res[0]); }),
-                r.Value("ui.referenceResolution", [&] { return ReadFloatValue(res[1]); })};
-            if (!(p.referenceResolution.x > 0 && p.referenceResolution.y > 0)) {
-                r.Fail("ui.referenceResolution", "width and height must be above 0");
-            }
+            p.referenceResolution = r.Limited(
+                "ui.referenceResolution",
+                [&] {
+                    return Vec2{ReadFloatValue(res[0]), ReadFloatValue(res[1])};
+                },
+                FieldLimits<Vec2>().Above(Vec2::Zero()));
         }
     }
     if (auto fps = doc.find("targetFrameRate"); fps != doc.end()) {
-        p.targetFrameRate = r.Value("targetFrameRate", [&] { return ReadInt32Value(*fps); });
-        if (p.targetFrameRate < 1 || p.targetFrameRate > 1000)
-            r.Fail("targetFrameRate", "must be 1..1000");
+        p.targetFrameRate = r.Limited(
+            "targetFrameRate", [&] { return ReadInt32Value(*fps); },
+            FieldLimits<int32_t>().InRange(1, 1000));
     }
     return p;
 }

@@ -17,7 +17,7 @@ void TypeRegistry::AddTransform() {
     entry->name_ = "Transform";
     entry->type_ = typeid(Transform);
     entry->toOwner_ = [](Component* c) -> void* { return static_cast<Transform*>(c); };
-    entry->throwSelf_ = [] { throw static_cast<Transform*>(nullptr); };
+    entry->registry_ = this;
     entry->isTransform_ = true;
     componentsByName_["Transform"] = entry.get();
     componentsByType_.emplace(typeid(Transform), entry.get());
@@ -50,6 +50,24 @@ const FieldTable* TypeRegistry::FindTable(std::type_index type) const {
     return nullptr;
 }
 
+bool TypeRegistry::Derives(std::type_index type, std::type_index base) const {
+    auto baseOf = [this](std::type_index t) -> const std::optional<std::type_index>* {
+        if (const ComponentType* c = FindComponent(t)) return &c->base();
+        if (const DataAssetType* d = FindDataAsset(t)) return &d->base();
+        return nullptr;
+    };
+    const std::optional<std::type_index>* next = baseOf(type);
+    if (!next) return type == base;
+    while (true) {
+        if (type == base) return true;
+        if (!*next) return false;
+        type = **next;
+        next = baseOf(type);
+        PLATFORM_ASSERT(next, "a class names a base class that is not registered");
+        if (!next) return type == base;
+    }
+}
+
 std::string TypeRegistry::NameOf(std::type_index type) const {
     if (const ComponentType* c = FindComponent(type)) return c->name();
     if (const DataAssetType* d = FindDataAsset(type)) return d->name();
@@ -58,7 +76,8 @@ std::string TypeRegistry::NameOf(std::type_index type) const {
 
 std::vector<std::string> TypeRegistry::ComponentNames() const {
     std::vector<std::string> names;
-    for (const auto& c : components_) names.push_back(c->name());
+    for (const auto& c : components_)
+        if (c->canCreate()) names.push_back(c->name());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -9,6 +9,14 @@
 //       t.Callable("NextLevel", &GameManager::NextLevel);
 //   }
 //
+// A class derived from another registered class names that base after its own name, and may
+// take over the base's fields:
+//
+//   SKIPPERHOP_COMPONENT(BoxCollider, "BoxCollider", Collider) {
+//       t.Inherit<Collider>();
+//       t.Property("size", &BoxCollider::size, &BoxCollider::SetSize).AtLeast(Vec3::Zero());
+//   }
+//
 // and with one line in the program's list of types, inside a function of the same namespace:
 //
 //   SKIPPERHOP_REGISTER(registry, GameManager);
@@ -19,10 +27,11 @@
 
 #include "platform/content/DataAsset.h"
 #include "platform/content/Field.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 
-#include <cassert>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,6 +43,7 @@ namespace platform {
 
 template <class C>
 class FieldTableBuilder;
+class TypeRegistry;
 
 // What a registered class has in common, whether component or data asset.
 template <class Base>
@@ -50,18 +60,18 @@ class RegisteredType {
     void* Owner(Base& object) const { return toOwner_(&object); }
     const void* Owner(const Base& object) const { return toOwner_(const_cast<Base*>(&object)); }
 
-    // Whether this type derives from T. Decided without an instance: a thrown pointer is
-    // caught by a handler for any of its public bases.
+    // The registered base class named at registration, if any.
+    const std::optional<std::type_index>& base() const { return base_; }
+    // Whether this type is T or derives from it, through the bases named at registration.
     template <class T>
     bool IsA() const {
-        try {
-            throwSelf_();
-        } catch (T*) {
+        if constexpr (std::is_same_v<T, Base>) {
             return true;
-        } catch (...) {
+        } else {
+            return IsA(typeid(T));
         }
-        return false;
     }
+    bool IsA(std::type_index type) const;
 
   protected:
     friend class TypeRegistry;
@@ -69,9 +79,10 @@ class RegisteredType {
 
     std::string name_;
     std::type_index type_;
+    std::optional<std::type_index> base_;
+    const TypeRegistry* registry_ = nullptr;
     std::unique_ptr<Base> (*create_)() = nullptr;
     void* (*toOwner_)(Base*) = nullptr;
-    void (*throwSelf_)() = nullptr;
     std::function<void(FieldTable&)> describe_;
     mutable std::unique_ptr<FieldTable> table_;
     mutable bool describing_ = false;
@@ -94,9 +105,10 @@ class TypeRegistry {
   public:
     static TypeRegistry& Global();
 
-    template <class T>
+    // B is the registered base class T derives from (void when it has none).
+    template <class T, class B = void>
     void AddComponent(std::string name, void (*describe)(FieldTableBuilder<T>&));
-    template <class T>
+    template <class T, class B = void>
     void AddDataAsset(std::string name, void (*describe)(FieldTableBuilder<T>&));
     // Transform is registered by RegisterBuiltinComponents: its position, rotation and scale
     // are object data in content, so its table is empty and it is never added by name.
@@ -109,12 +121,15 @@ class TypeRegistry {
     const DataAssetType* FindDataAsset(std::type_index type) const;
     // The table of a registered component or data asset class (for Inherit).
     const FieldTable* FindTable(std::type_index type) const;
+    // Whether the registered class type is base or derives from it.
+    bool Derives(std::type_index type, std::type_index base) const;
     std::string NameOf(std::type_index type) const;
+    // The component types content can add, sorted (abstract bases and Transform left out).
     std::vector<std::string> ComponentNames() const;
 
   private:
-    template <class Entry, class Base, class T>
-    static void Fill(Entry& entry, std::string name, void (*describe)(FieldTableBuilder<T>&));
+    template <class Entry, class Base, class T, class B>
+    void Fill(Entry& entry, std::string name, void (*describe)(FieldTableBuilder<T>&)) const;
 
     std::vector<std::unique_ptr<ComponentType>> components_;
     std::vector<std::unique_ptr<DataAssetType>> dataAssets_;
@@ -149,45 +164,42 @@ struct EnumOf<std::vector<E>> {
 template <class C>
 class FieldTableBuilder {
   public:
-    explicit FieldTableBuilder(FieldTable& table) : table_(table) {}
+    FieldTableBuilder(FieldTable& table, const TypeRegistry& registry)
+        : table_(table), registry_(registry) {}
 
     // A designer field, its kind deduced from the member's type. Enumerations take their
     // value names from a DescribeEnum(E) found next to the enum, or from the overload below.
+    // Each returns the field, for its limits: .Above(0), .InRange(0, 1), .NotEmpty() ...
     template <class V, class B>
-    requires std::is_base_of_v<B, C>
-    void Field(std::string name, V B::*member) {
+    ValueField<V>& Field(std::string name, V B::*member) requires std::is_base_of_v<B, C> {
         using E = typename detail::EnumOf<V>::type;
         if constexpr (std::is_void_v<E>) {
-            Add(std::move(name), member, Codec<V>{});
+            return Add(std::move(name), member, Codec<V>{});
         } else {
             static_assert(
                 requires { DescribeEnum(E{}); },
                 "an enum field needs its value names: t.Field(name, &C::member, "
                 "{\"A\", \"B\"}) or a DescribeEnum(E) next to the enum");
-            Add(std::move(name), member, Codec<V>(EnumNames(DescribeEnum(E{}))));
+            return Add(std::move(name), member, Codec<V>(EnumNames(DescribeEnum(E{}))));
         }
     }
     template <class V, class B>
-    requires(std::is_base_of_v<B, C> &&
-             !std::is_void_v<typename detail::EnumOf<V>::type>) void Field(std::string name,
-                                                                           V B::*member,
-                                                                           EnumNames names) {
-        Add(std::move(name), member, Codec<V>(std::move(names)));
+    ValueField<V>& Field(std::string name, V B::*member, EnumNames names) requires(
+        std::is_base_of_v<B, C> && !std::is_void_v<typename detail::EnumOf<V>::type>) {
+        return Add(std::move(name), member, Codec<V>(std::move(names)));
     }
 
     // A designer field read and written through the class's getter and setter.
     template <class V, class B>
-    requires(std::is_base_of_v<B, C> && !std::is_enum_v<V>) void Property(std::string name,
-                                                                          V (B::*get)() const,
-                                                                          void (B::*set)(V)) {
-        AddProperty(std::move(name), get, set, Codec<V>{});
+    ValueField<V>& Property(std::string name, V (B::*get)() const, void (B::*set)(V)) requires(
+        std::is_base_of_v<B, C> && !std::is_enum_v<V>) {
+        return AddProperty(std::move(name), get, set, Codec<V>{});
     }
     template <class V, class B>
-    requires(std::is_base_of_v<B, C>&& std::is_enum_v<V>) void Property(std::string name,
-                                                                        V (B::*get)() const,
-                                                                        void (B::*set)(V),
-                                                                        EnumNames names) {
-        AddProperty(std::move(name), get, set, Codec<V>(std::move(names)));
+    ValueField<V>& Property(std::string name, V (B::*get)() const, void (B::*set)(V),
+                            EnumNames names) requires(std::is_base_of_v<B, C> &&
+                                                      std::is_enum_v<V>) {
+        return AddProperty(std::move(name), get, set, Codec<V>(std::move(names)));
     }
 
     // A method for UI controls and animation events: void(), or void(int | float | bool |
@@ -216,11 +228,16 @@ class FieldTableBuilder {
                                  }});
     }
 
-    // Takes over the fields and callables of a registered base class, in its order.
+    // Takes over the fields and callables of a registered base class, in its order, limits
+    // included. B is the base named at C's registration, or one of its own bases.
     template <class B>
     requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>) void Inherit() {
-        const FieldTable* base = TypeRegistry::Global().FindTable(typeid(B));
-        assert(base && "Inherit<B>: register B (SKIPPERHOP_COMPONENT or SKIPPERHOP_DATA_ASSET)");
+        const FieldTable* base = registry_.FindTable(typeid(B));
+        PLATFORM_ASSERT(base,
+                        "Inherit<B>: register B (SKIPPERHOP_COMPONENT or "
+                        "SKIPPERHOP_DATA_ASSET) in the same registry");
+        PLATFORM_ASSERT(registry_.Derives(typeid(C), typeid(B)),
+                        "Inherit<B>: name B as the base class when registering the class");
         if (!base) return;
         for (const auto& field : base->fields()) {
             table_.Add(std::make_unique<InheritedField<C, B>>(*field));
@@ -235,17 +252,25 @@ class FieldTableBuilder {
 
   private:
     template <class V, class B>
-    void AddProperty(std::string name, V (B::*get)() const, void (B::*set)(V), Codec<V> codec) {
-        table_.Add(std::make_unique<PropertyField<C, V>>(
+    ValueField<V>& AddProperty(std::string name, V (B::*get)() const, void (B::*set)(V),
+                               Codec<V> codec) {
+        return Keep(std::make_unique<PropertyField<C, V>>(
             std::move(name), static_cast<V (C::*)() const>(get), static_cast<void (C::*)(V)>(set),
             std::move(codec)));
     }
     template <class V, class B>
-    void Add(std::string name, V B::*member, Codec<V> codec) {
-        table_.Add(std::make_unique<MemberField<C, V>>(std::move(name), static_cast<V C::*>(member),
-                                                       std::move(codec)));
+    ValueField<V>& Add(std::string name, V B::*member, Codec<V> codec) {
+        return Keep(std::make_unique<MemberField<C, V>>(
+            std::move(name), static_cast<V C::*>(member), std::move(codec)));
+    }
+    template <class F>
+    F& Keep(std::unique_ptr<F> field) {
+        F& kept = *field;
+        table_.Add(std::move(field));
+        return kept;
     }
     FieldTable& table_;
+    const TypeRegistry& registry_;
 };
 
 // ---- registry templates ----
@@ -253,7 +278,7 @@ class FieldTableBuilder {
 template <class Base>
 const FieldTable& RegisteredType<Base>::table() const {
     if (!table_) {
-        assert(!describing_ && "a field table inherits from itself");
+        PLATFORM_ASSERT(!describing_, "a field table inherits from itself");
         describing_ = true;
         auto table = std::make_unique<FieldTable>();
         if (describe_) describe_(*table);
@@ -263,45 +288,57 @@ const FieldTable& RegisteredType<Base>::table() const {
     return *table_;
 }
 
-template <class Entry, class Base, class T>
-void TypeRegistry::Fill(Entry& entry, std::string name, void (*describe)(FieldTableBuilder<T>&)) {
+template <class Base>
+bool RegisteredType<Base>::IsA(std::type_index type) const {
+    return registry_ ? registry_->Derives(type_, type) : type_ == type;
+}
+
+template <class Entry, class Base, class T, class B>
+void TypeRegistry::Fill(Entry& entry, std::string name,
+                        void (*describe)(FieldTableBuilder<T>&)) const {
+    static_assert(std::is_void_v<B> || (std::is_base_of_v<B, T> && !std::is_same_v<B, T> &&
+                                        std::is_base_of_v<Base, B> && !std::is_same_v<B, Base>),
+                  "the base named at registration is a registered class T derives from");
     entry.name_ = std::move(name);
     entry.type_ = typeid(T);
-    if constexpr (!std::is_abstract_v<T>) {
+    if constexpr (!std::is_void_v<B>) entry.base_ = typeid(B);
+    entry.registry_ = this;
+    // Abstract bases, and bases whose constructor only derived classes may call, are never
+    // created from content.
+    if constexpr (std::is_default_constructible_v<T>) {
         entry.create_ = []() -> std::unique_ptr<Base> { return std::make_unique<T>(); };
     }
     entry.toOwner_ = [](Base* object) -> void* { return static_cast<T*>(object); };
-    entry.throwSelf_ = [] { throw static_cast<T*>(nullptr); };
-    entry.describe_ = [describe](FieldTable& table) {
-        FieldTableBuilder<T> builder(table);
+    entry.describe_ = [describe, this](FieldTable& table) {
+        FieldTableBuilder<T> builder(table, *this);
         describe(builder);
     };
 }
 
-template <class T>
+template <class T, class B>
 void TypeRegistry::AddComponent(std::string name, void (*describe)(FieldTableBuilder<T>&)) {
     static_assert(std::is_base_of_v<Component, T>);
     if (auto it = componentsByName_.find(name); it != componentsByName_.end()) {
-        assert(it->second->type() == typeid(T) && "two component types share one name");
+        PLATFORM_ASSERT(it->second->type() == typeid(T), "two component types share one name");
         return;
     }
     auto entry = std::make_unique<ComponentType>();
-    Fill<ComponentType, Component, T>(*entry, std::move(name), describe);
+    Fill<ComponentType, Component, T, B>(*entry, std::move(name), describe);
     entry->hooks_ = Component::HooksOf<T>();
     componentsByName_[entry->name()] = entry.get();
     componentsByType_.emplace(typeid(T), entry.get());
     components_.push_back(std::move(entry));
 }
 
-template <class T>
+template <class T, class B>
 void TypeRegistry::AddDataAsset(std::string name, void (*describe)(FieldTableBuilder<T>&)) {
     static_assert(std::is_base_of_v<DataAsset, T>);
     if (auto it = dataAssetsByName_.find(name); it != dataAssetsByName_.end()) {
-        assert(it->second->type() == typeid(T) && "two data asset types share one name");
+        PLATFORM_ASSERT(it->second->type() == typeid(T), "two data asset types share one name");
         return;
     }
     auto entry = std::make_unique<DataAssetType>();
-    Fill<DataAssetType, DataAsset, T>(*entry, std::move(name), describe);
+    Fill<DataAssetType, DataAsset, T, B>(*entry, std::move(name), describe);
     dataAssetsByName_[entry->name()] = entry.get();
     dataAssetsByType_.emplace(typeid(T), entry.get());
     dataAssets_.push_back(std::move(entry));
@@ -325,22 +362,23 @@ ComponentFilter FilterFor() {
 }  // namespace platform
 
 // Defines the registration function of a component type and opens the body of its table
-// (the builder is `t`). Type is the class name as written in the current namespace.
-#define SKIPPERHOP_COMPONENT(Type, Name)                                           \
-    static void SkipperhopDescribe_##Type(::platform::FieldTableBuilder<Type>& t); \
-    void SkipperhopRegister_##Type(::platform::TypeRegistry& registry);            \
-    void SkipperhopRegister_##Type(::platform::TypeRegistry& registry) {           \
-        registry.AddComponent<Type>(Name, &SkipperhopDescribe_##Type);             \
-    }                                                                              \
+// (the builder is `t`). Type is the class name as written in the current namespace; an
+// optional third argument names its registered base class.
+#define SKIPPERHOP_COMPONENT(Type, Name, ...)                                                     \
+    static void SkipperhopDescribe_##Type(::platform::FieldTableBuilder<Type>& t);                \
+    void SkipperhopRegister_##Type(::platform::TypeRegistry& registry);                           \
+    void SkipperhopRegister_##Type(::platform::TypeRegistry& registry) {                          \
+        registry.AddComponent<Type __VA_OPT__(, ) __VA_ARGS__>(Name, &SkipperhopDescribe_##Type); \
+    }                                                                                             \
     static void SkipperhopDescribe_##Type([[maybe_unused]] ::platform::FieldTableBuilder<Type>& t)
 
 // The same for a data asset type.
-#define SKIPPERHOP_DATA_ASSET(Type, Name)                                          \
-    static void SkipperhopDescribe_##Type(::platform::FieldTableBuilder<Type>& t); \
-    void SkipperhopRegister_##Type(::platform::TypeRegistry& registry);            \
-    void SkipperhopRegister_##Type(::platform::TypeRegistry& registry) {           \
-        registry.AddDataAsset<Type>(Name, &SkipperhopDescribe_##Type);             \
-    }                                                                              \
+#define SKIPPERHOP_DATA_ASSET(Type, Name, ...)                                                    \
+    static void SkipperhopDescribe_##Type(::platform::FieldTableBuilder<Type>& t);                \
+    void SkipperhopRegister_##Type(::platform::TypeRegistry& registry);                           \
+    void SkipperhopRegister_##Type(::platform::TypeRegistry& registry) {                          \
+        registry.AddDataAsset<Type __VA_OPT__(, ) __VA_ARGS__>(Name, &SkipperhopDescribe_##Type); \
+    }                                                                                             \
     static void SkipperhopDescribe_##Type([[maybe_unused]] ::platform::FieldTableBuilder<Type>& t)
 
 // Calls the registration function SKIPPERHOP_COMPONENT or SKIPPERHOP_DATA_ASSET defined for

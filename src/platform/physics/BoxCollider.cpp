@@ -15,10 +15,9 @@ void BoxCollider::SetSize(Vec3 size) {
     ShapeChanged();
 }
 
-SKIPPERHOP_COMPONENT(BoxCollider, "BoxCollider") {
-    t.Property("isTrigger", &BoxCollider::isTrigger, &BoxCollider::SetTrigger);
-    t.Property("center", &BoxCollider::center, &BoxCollider::SetCenter);
-    t.Property("size", &BoxCollider::size, &BoxCollider::SetSize);
+SKIPPERHOP_COMPONENT(BoxCollider, "BoxCollider", Collider) {
+    t.Inherit<Collider>();
+    t.Property("size", &BoxCollider::size, &BoxCollider::SetSize).AtLeast(Vec3::Zero());
 }
 
 }  // namespace platform

@@ -29,11 +29,10 @@ void CapsuleCollider::SetDirection(CapsuleAxis axis) {
     ShapeChanged();
 }
 
-SKIPPERHOP_COMPONENT(CapsuleCollider, "CapsuleCollider") {
-    t.Property("isTrigger", &CapsuleCollider::isTrigger, &CapsuleCollider::SetTrigger);
-    t.Property("center", &CapsuleCollider::center, &CapsuleCollider::SetCenter);
-    t.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius);
-    t.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight);
+SKIPPERHOP_COMPONENT(CapsuleCollider, "CapsuleCollider", Collider) {
+    t.Inherit<Collider>();
+    t.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius).Above(0);
+    t.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight).AtLeast(0);
     t.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection,
                {"X", "Y", "Z"});
 }

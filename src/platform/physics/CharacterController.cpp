@@ -239,13 +239,15 @@ void CharacterController::DeliverHits() {
     if (deliveryDepth_ == 0) batch.clear();
 }
 
-SKIPPERHOP_COMPONENT(CharacterController, "CharacterController") {
+// Always solid: of the collider fields it takes the centre only.
+SKIPPERHOP_COMPONENT(CharacterController, "CharacterController", Collider) {
+    using CC = CharacterController;
     t.Property("center", &Collider::center, &Collider::SetCenter);
-    t.Property("radius", &CharacterController::radius, &CharacterController::SetRadius);
-    t.Property("height", &CharacterController::height, &CharacterController::SetHeight);
-    t.Property("stepOffset", &CharacterController::stepOffset, &CharacterController::SetStepOffset);
-    t.Property("slopeLimit", &CharacterController::slopeLimit, &CharacterController::SetSlopeLimit);
-    t.Property("skinWidth", &CharacterController::skinWidth, &CharacterController::SetSkinWidth);
+    t.Property("radius", &CC::radius, &CC::SetRadius).Above(0);
+    t.Property("height", &CC::height, &CC::SetHeight).AtLeast(0);
+    t.Property("stepOffset", &CC::stepOffset, &CC::SetStepOffset).AtLeast(0);
+    t.Property("slopeLimit", &CC::slopeLimit, &CC::SetSlopeLimit).AtLeast(0);
+    t.Property("skinWidth", &CC::skinWidth, &CC::SetSkinWidth).AtLeast(0);
 }
 
 }  // namespace platform

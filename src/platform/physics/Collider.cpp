@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -48,6 +49,12 @@ Rigidbody* Collider::attachedRigidbody() const {
     if (record_) return record_->body ? record_->body->rigidbody : nullptr;
     if (shapeKind() == ColliderShape::Controller) return nullptr;
     return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+// The fields every collider shape has; the shapes take them over with Inherit<Collider>().
+SKIPPERHOP_COMPONENT(Collider, "Collider") {
+    t.Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger);
+    t.Property("center", &Collider::center, &Collider::SetCenter);
 }
 
 }  // namespace platform

@@ -125,9 +125,9 @@ void Rigidbody::MoveRotation(Quat rotation) {
 }
 
 SKIPPERHOP_COMPONENT(Rigidbody, "Rigidbody") {
-    t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass);
-    t.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag);
-    t.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag);
+    t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass).Above(0);
+    t.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag).AtLeast(0);
+    t.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag).AtLeast(0);
     t.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
     t.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
     t.Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);

@@ -15,10 +15,9 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-SKIPPERHOP_COMPONENT(SphereCollider, "SphereCollider") {
-    t.Property("isTrigger", &SphereCollider::isTrigger, &SphereCollider::SetTrigger);
-    t.Property("center", &SphereCollider::center, &SphereCollider::SetCenter);
-    t.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
+SKIPPERHOP_COMPONENT(SphereCollider, "SphereCollider", Collider) {
+    t.Inherit<Collider>();
+    t.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius).Above(0);
 }
 
 }  // namespace platform

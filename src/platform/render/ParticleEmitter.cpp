@@ -31,13 +31,13 @@ bool ParticleEmitter::isPlaying() const {
 }
 
 SKIPPERHOP_COMPONENT(ParticleEmitter, "ParticleEmitter") {
-    t.Field("duration", &ParticleEmitter::duration);
+    t.Field("duration", &ParticleEmitter::duration).AtLeast(0);
     t.Field("loop", &ParticleEmitter::loop);
     t.Field("playOnAwake", &ParticleEmitter::playOnAwake);
-    t.Field("burstCount", &ParticleEmitter::burstCount);
+    t.Field("burstCount", &ParticleEmitter::burstCount).AtLeast(0);
     t.Field("startSpeed", &ParticleEmitter::startSpeed);
-    t.Field("startLifetime", &ParticleEmitter::startLifetime);
-    t.Field("startSize", &ParticleEmitter::startSize);
+    t.Field("startLifetime", &ParticleEmitter::startLifetime).AtLeast(0);
+    t.Field("startSize", &ParticleEmitter::startSize).AtLeast(0);
     t.Field("startColor", &ParticleEmitter::startColor);
     t.Field("gravityModifier", &ParticleEmitter::gravityModifier);
     t.Callable("Play", &ParticleEmitter::Play);

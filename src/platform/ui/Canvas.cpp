@@ -22,8 +22,8 @@ Vec2 Canvas::size() const {
 }
 
 SKIPPERHOP_COMPONENT(Canvas, "Canvas") {
-    t.Field("referenceResolution", &Canvas::referenceResolution);
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("referenceResolution", &Canvas::referenceResolution).Above(Vec2::Zero());
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).InRange(0, 1);
     t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 

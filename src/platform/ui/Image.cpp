@@ -15,7 +15,7 @@ SKIPPERHOP_COMPONENT(Image, "Image") {
     t.Field("sprite", &Image::sprite);
     t.Field("filled", &Image::filled);
     t.Field("fillMethod", &Image::fillMethod, {"Horizontal", "Vertical", "Radial360"});
-    t.Field("fillAmount", &Image::fillAmount);
+    t.Field("fillAmount", &Image::fillAmount).InRange(0, 1);
 }
 
 }  // namespace platform

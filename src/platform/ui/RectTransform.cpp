@@ -60,8 +60,8 @@ Canvas* RectTransform::canvas() const {
 }
 
 SKIPPERHOP_COMPONENT(RectTransform, "RectTransform") {
-    t.Field("anchorMin", &RectTransform::anchorMin);
-    t.Field("anchorMax", &RectTransform::anchorMax);
+    t.Field("anchorMin", &RectTransform::anchorMin).InRange(Vec2::Zero(), Vec2::One());
+    t.Field("anchorMax", &RectTransform::anchorMax).InRange(Vec2::Zero(), Vec2::One());
     t.Field("pivot", &RectTransform::pivot);
     t.Field("sizeDelta", &RectTransform::sizeDelta);
     t.Field("anchoredPosition", &RectTransform::anchoredPosition);

@@ -8,7 +8,7 @@ SKIPPERHOP_COMPONENT(Text, "Text") {
     t.Field("text", &Text::text);
     t.Field("color", &Text::color);
     t.Field("raycastTarget", &Text::raycastTarget);
-    t.Field("fontSize", &Text::fontSize);
+    t.Field("fontSize", &Text::fontSize).Above(0);
     t.Field("alignment", &Text::alignment, {"Left", "Center", "Right"});
     t.Field("font", &Text::font);
 }

@@ -209,6 +209,7 @@ TEST(FieldEdit, SetsByNameValidatesAndRejectsWhatDoesNotFit) {
         {"count", "seven", "expected a whole number"},
         {"targets", json{"Other", "Nowhere"}, "element 1: no object at path 'Nowhere'"},
         {"mode", "Swim", "not one of Idle, Run, Fly"},
+        {"speed", -1, "-1 is not at least 0"},
         {"nope", 1, "unknown field"},
     };
     for (const Bad& b : bad) {
@@ -219,7 +220,8 @@ TEST(FieldEdit, SetsByNameValidatesAndRejectsWhatDoesNotFit) {
         EXPECT_EQ(error.field, std::string("Kinds.") + b.field);
         EXPECT_NE(error.message.find(b.message), std::string::npos) << error.message;
     }
-    EXPECT_EQ(kinds.targets.size(), 3u);  // a rejected list leaves the old one
+    EXPECT_EQ(kinds.speed, 2.5f);  // a rejected value leaves the old one
+    EXPECT_EQ(kinds.targets.size(), 3u);
     EXPECT_EQ(kinds.validated, 3);
 }
 

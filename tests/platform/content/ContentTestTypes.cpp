@@ -26,16 +26,16 @@ SKIPPERHOP_DATA_ASSET(LevelEntry, "LevelEntry") {
     t.Field("levelPrefab", &LevelEntry::levelPrefab);
     t.Field("fog", &LevelEntry::fog);
     t.Field("fogColor", &LevelEntry::fogColor);
-    t.Field("fogStartDistance", &LevelEntry::fogStartDistance);
+    t.Field("fogStartDistance", &LevelEntry::fogStartDistance).AtLeast(0);
 }
 
 SKIPPERHOP_COMPONENT(Kinds, "Kinds") {
     t.Field("count", &Kinds::count);
-    t.Field("speed", &Kinds::speed);
+    t.Field("speed", &Kinds::speed).AtLeast(0);
     t.Field("flag", &Kinds::flag);
     t.Field("label", &Kinds::label);
     t.Field("mode", &Kinds::mode);
-    t.Field("size", &Kinds::size);
+    t.Field("size", &Kinds::size).AtLeast(platform::Vec2::Zero());
     t.Field("offset", &Kinds::offset);
     t.Field("turn", &Kinds::turn);
     t.Field("tint", &Kinds::tint);
@@ -64,12 +64,16 @@ SKIPPERHOP_COMPONENT(Probe, "Probe") {
     t.Field("buddy", &Probe::buddy);
 }
 
+SKIPPERHOP_COMPONENT(Roster, "Roster") {
+    t.Field("members", &Roster::members).NotEmpty();
+}
+
 SKIPPERHOP_COMPONENT(Gadget, "Gadget") {
-    t.Field("power", &Gadget::power);
+    t.Field("power", &Gadget::power).Above(0);
     t.Callable("Boost", &Gadget::Boost);
 }
 
-SKIPPERHOP_COMPONENT(TurboGadget, "TurboGadget") {
+SKIPPERHOP_COMPONENT(TurboGadget, "TurboGadget", Gadget) {
     t.Inherit<Gadget>();
     t.Field("boost", &TurboGadget::boost);
 }
@@ -80,6 +84,7 @@ void RegisterContentTestTypes() {
     SKIPPERHOP_REGISTER(registry, LevelEntry);
     SKIPPERHOP_REGISTER(registry, Kinds);
     SKIPPERHOP_REGISTER(registry, Probe);
+    SKIPPERHOP_REGISTER(registry, Roster);
     SKIPPERHOP_REGISTER(registry, TurboGadget);  // before its base: tables are made on first use
     SKIPPERHOP_REGISTER(registry, Gadget);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Small components and a data asset that carry every kind of designer field, for the
-// content tests. RegisterContentTestTypes() puts them in the global registry.
+// Small components and a data asset that carry every kind of designer field, some with
+// limits, for the content tests. RegisterContentTestTypes() puts them in the global registry.
 
 #include "platform/content/AssetTypes.h"
 #include "platform/content/DataAsset.h"
@@ -71,6 +71,12 @@ class Probe : public platform::Component {
     static std::vector<std::string>& Log();
     void onCreate() override;
     void onActivate() override;
+};
+
+// A list that content must fill (placed only by the content error tests).
+class Roster : public platform::Component {
+  public:
+    std::vector<platform::Ref<platform::GameObject>> members;
 };
 
 // A base with fields and a derived class that takes them over.
