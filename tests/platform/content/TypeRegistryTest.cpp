@@ -71,9 +71,9 @@ TEST(TypeRegistry, BasesNamedAtRegistrationDecideIsAAndInheritReadsItsOwnRegistr
         bool isA;
     };
     const Case cases[] = {
-        {"Leaf", typeid(Leaf), true},     {"Leaf", typeid(Middle), true},
-        {"Leaf", typeid(Base), true},     {"Middle", typeid(Leaf), false},
-        {"Base", typeid(Middle), false},  {"Loner", typeid(Base), false},
+        {"Leaf", typeid(Leaf), true},    {"Leaf", typeid(Middle), true},
+        {"Leaf", typeid(Base), true},    {"Middle", typeid(Leaf), false},
+        {"Base", typeid(Middle), false}, {"Loner", typeid(Base), false},
         {"Leaf", typeid(Loner), false},
     };
     for (const Case& c : cases) {
