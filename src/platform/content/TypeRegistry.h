@@ -278,7 +278,7 @@ class FieldTableBuilder {
 template <class Base>
 const FieldTable& RegisteredType<Base>::table() const {
     if (!table_) {
-        PLATFORM_ASSERT(!describing_, "a field table inherits from itself");
+        PLATFORM_ASSERT(!describing_, "a field table is read while it is being made");
         describing_ = true;
         auto table = std::make_unique<FieldTable>();
         if (describe_) describe_(*table);

@@ -239,7 +239,7 @@ void CharacterController::DeliverHits() {
     if (deliveryDepth_ == 0) batch.clear();
 }
 
-// Always solid: of the collider fields it takes the centre only.
+// Content never makes a controller a trigger: of the collider fields it takes the centre only.
 SKIPPERHOP_COMPONENT(CharacterController, "CharacterController", Collider) {
     using CC = CharacterController;
     t.Property("center", &Collider::center, &Collider::SetCenter);
