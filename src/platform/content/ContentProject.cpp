@@ -59,12 +59,18 @@ const ObjectPlan* ContentProject::scene(int buildIndex) const {
     return scenes_[static_cast<size_t>(buildIndex)].get();
 }
 
-std::shared_ptr<ObjectPlan> ContentProject::PlanScene(const std::string& file,
-                                                      nlohmann::json document) {
+Result<std::shared_ptr<ObjectPlan>, ContentError> ContentProject::PlanScene(
+    const std::string& file, nlohmann::json document) {
     auto plan = std::make_shared<ObjectPlan>();
-    ObjectPlanner planner(assets_, *plan);
-    planner.AddScene(file, std::make_shared<const nlohmann::json>(std::move(document)));
-    planner.Check();
+    try {
+        ObjectPlanner planner(assets_, *plan);
+        planner.AddScene(file, std::make_shared<const nlohmann::json>(std::move(document)));
+        planner.Check();
+    } catch (const ContentException& e) {
+        return Fail(e.error());
+    } catch (const std::exception& e) {
+        return Fail(ContentError{file, "", "", e.what()});
+    }
     if (plan->name.empty()) plan->name = StemOf(file);
     return plan;
 }

@@ -28,8 +28,10 @@ class ContentProject {
     // Null for a build index outside the list.
     const ObjectPlan* scene(int buildIndex) const;
 
-    // Plans a scene document that is not in the list (tests, tools). Throws ContentException.
-    std::shared_ptr<ObjectPlan> PlanScene(const std::string& file, nlohmann::json document);
+    // Plans a scene document that is not in the list (tests, tools), or says what is wrong
+    // with it.
+    Result<std::shared_ptr<ObjectPlan>, ContentError> PlanScene(const std::string& file,
+                                                                nlohmann::json document);
 
   private:
     ContentProject(std::filesystem::path folder, ProjectSettings settings);

@@ -320,5 +320,19 @@ TEST(ContentErrors, EachMistakeNamesFileObjectAndField) {
     fs::remove_all(base);
 }
 
+// A scene planned from a document hands its mistake back like the scene list does.
+TEST(ContentErrors, APlannedSceneDocumentHandsBackItsMistake) {
+    auto project = OpenFixture();
+    ASSERT_TRUE(project);
+    const auto good = project->PlanScene("scenes/Extra.json", nlohmann::json::parse(SceneWith("")));
+    ASSERT_TRUE(good) << good.error().ToString();
+    EXPECT_EQ((*good)->name, "Extra");
+    const auto bad = project->PlanScene("scenes/Extra.json",
+                                        nlohmann::json::parse(SceneWith(R"({"type": "Nope"})")));
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().ToString(),
+              "scenes/Extra.json: Canvas/Play: components[0]: unknown component type 'Nope'");
+}
+
 }  // namespace
 }  // namespace content_test

@@ -77,12 +77,12 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double delta = world.HeadlessDelta();  // the first frame has no previous one to measure from
-    Status ok = Ok();
+    Status status = Ok();
     int64_t framesRun = 0;
     for (;;) {
         if (run.beforeFrame) {
-            ok = run.beforeFrame(framesRun);
-            if (!ok) break;
+            status = run.beforeFrame(framesRun);
+            if (!status) break;
         }
         if (run.frames && framesRun >= *run.frames) break;
         if (!input.Poll(world.input())) break;
@@ -90,8 +90,8 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
         ++framesRun;
         if (run.screenshotPath && framesRun == run.screenshotFrame) {
             SDL_GL_GetDrawableSize(window, &width, &height);
-            ok = WriteScreenshot(*run.screenshotPath, width, height);
-            if (!ok) break;
+            status = WriteScreenshot(*run.screenshotPath, width, height);
+            if (!status) break;
             Log::Info("screenshot of frame " + std::to_string(framesRun) + " written to " +
                       *run.screenshotPath);
         }
@@ -108,7 +108,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
         last = now;
     }
     world.RemoveSystem(renderer);
-    if (!ok) return Fail(ok.error());
+    if (!status) return Fail(status.error());
     return framesRun;
 }
 
