@@ -22,7 +22,7 @@ constexpr float kTiny = 1e-6f;
 constexpr float kGroundProbe = 0.02f;
 
 detail::PhysicsScene* SceneOf(const CharacterController& cc) {
-    if (!cc.record()) return nullptr;
+    if (!cc.inScene()) return nullptr;
     auto* physics = cc.gameObject().world().FindSystem<PhysicsWorld>();
     return physics ? &physics->scene() : nullptr;
 }

@@ -68,11 +68,10 @@ class Rigidbody final : public Component {
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);
 
-    detail::BodyRecord* record() const { return record_; }
-    void SetRecord(detail::BodyRecord* record) { record_ = record; }
-
   private:
     friend class detail::PhysicsScene;
+    detail::BodyRecord* record() const { return record_; }
+    void SetRecord(detail::BodyRecord* record) { record_ = record; }
     void Changed();
 
     float mass_ = 1;

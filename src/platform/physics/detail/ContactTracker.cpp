@@ -1,5 +1,6 @@
 #include "platform/physics/detail/ContactTracker.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,6 +30,7 @@ bool ContactTracker::Before(const Pair& a, const Pair& b) {
 }
 
 void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
+    PLATFORM_ASSERT(!delivering_, "a physics step began inside a contact or overlap hook");
     current_.clear();
     btDispatcher& dispatcher = *scene.bullet().getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
@@ -114,8 +116,10 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
 
 void ContactTracker::Deliver() {
     // Hooks may end pairs (Forget) or move objects; the queue itself only grows at Collect.
+    delivering_ = true;
     for (size_t e = 0; e < events_.size(); ++e) DeliverEvent(events_[e], ObjectId{});
     events_.clear();
+    delivering_ = false;
 }
 
 void ContactTracker::Forget(ObjectId collider) {

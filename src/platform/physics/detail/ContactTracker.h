@@ -50,6 +50,7 @@ class ContactTracker {
     std::vector<Pair> current_;
     std::vector<Pair> previous_;
     std::vector<Event> events_;
+    bool delivering_ = false;  // a step from inside a hook would rewrite the queue it reads
 };
 
 }  // namespace platform::detail
