@@ -32,8 +32,7 @@ struct Rng {
         s ^= s >> 12;
         s ^= s << 25;
         s ^= s >> 27;
-        return static_cast<double>((s * 0x2545F4914F6CDD1Dull) >> 11) *
-               (1.0 / 9007199254740992.0);
+        return static_cast<double>((s * 0x2545F4914F6CDD1Dull) >> 11) * (1.0 / 9007199254740992.0);
     }
     Vec3 InUnitSphere() {
         for (;;) {
@@ -160,9 +159,11 @@ FlapWorkload::FlapWorkload(Scale scale) {
               {2, 2, 2}, kSolid, false);
     }
     for (int i = 0; i < 10 * n; ++i)
-        Solid(w, "machine", {9, 1.5f, 40 + 45.0f * static_cast<float>(i)}, {3, 3, 3}, kSolid, false);
+        Solid(w, "machine", {9, 1.5f, 40 + 45.0f * static_cast<float>(i)}, {3, 3, 3}, kSolid,
+              false);
     for (int k = 0; k <= 50; ++k) {
-        Solid(w, "step", {0, 0.25f + 0.5f * static_cast<float>(k), 520 + 2.0f * static_cast<float>(k)},
+        Solid(w, "step",
+              {0, 0.25f + 0.5f * static_cast<float>(k), 520 + 2.0f * static_cast<float>(k)},
               {6, 0.5f, 2}, kSolid, false);
     }
 

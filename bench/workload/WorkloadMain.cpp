@@ -8,12 +8,11 @@
 #include "FlapWorkload.h"
 #include "alloc/AllocationCounter.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -56,7 +55,9 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const long steady = frames - warm;
-    const auto perFrame = [&](size_t n) { return steady > 0 ? static_cast<double>(n) / steady : 0.0; };
+    const auto perFrame = [&](size_t n) {
+        return steady > 0 ? static_cast<double>(n) / steady : 0.0;
+    };
     const platform::Vec3 p = level.playerPosition();
     std::printf(
         "{\"harness\":\"skipperhop\",\"frames\":%ld,\"steps\":%lld,\"wall_s\":%.6f,\"fps\":%.1f,"

@@ -69,6 +69,28 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
     SetConstraints(freeze ? constraints_ | kFreezeRotation : constraints_ & ~kFreezeRotation);
 }
 
+void Rigidbody::SetSleepThreshold(float threshold) {
+    if (!(threshold >= 0)) {
+        Log::Misuse("Rigidbody", "sleepThreshold " + std::to_string(threshold) + " of " +
+                                     gameObject().Path() + " must not be negative; ignored");
+        return;
+    }
+    sleepThreshold_ = threshold;
+    Changed();
+}
+
+bool Rigidbody::IsSleeping() const {
+    return record_ && PhysicsScene::IsSleeping(*record_);
+}
+
+void Rigidbody::WakeUp() {
+    if (record_) PhysicsScene::WakeUp(*record_);
+}
+
+void Rigidbody::Sleep() {
+    if (record_) PhysicsScene::Sleep(*record_);
+}
+
 Vec3 Rigidbody::velocity() const {
     return record_ ? PhysicsScene::VelocityOf(*record_) : velocity_;
 }
@@ -124,6 +146,7 @@ SKIPPERHOP_COMPONENT(Rigidbody, "Rigidbody") {
     t.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
     t.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
     t.Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);
+    t.Property("sleepThreshold", &Rigidbody::sleepThreshold, &Rigidbody::SetSleepThreshold);
 }
 
 }  // namespace platform

@@ -33,6 +33,10 @@ SideInfo Describe(const btCollisionObject* object) {
     return info;
 }
 
+// How far beyond a vanished or moved collider's bounds sleeping bodies are woken.
+constexpr float kWakeMargin = 0.05f;
+constexpr float kRestBeforeSleep = 0.5f;
+
 btTransform PoseOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
 }
@@ -65,6 +69,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
     : bullet_(std::make_unique<BulletWorld>()) {
+    // Nothing static moves without telling the scene, which refreshes its bounds itself:
+    // Bullet only needs to refresh the bounds of bodies that are awake.
+    bullet_->world.setForceUpdateAllAabbs(false);
+    // Bullet's rest time before sleep is one global; half a second puts a box that has
+    // landed to sleep within a second.
+    gDeactivationTime = kRestBeforeSleep;
     Apply(settings);
 }
 
@@ -265,17 +275,45 @@ void PhysicsScene::AddToWorld(btCollisionObject& object, int layer, BodyRecord* 
         bullet_->world.addRigidBody(body->body.get(), group, mask);
     } else {
         bullet_->world.addCollisionObject(&object, group, mask);
+        // Colliders without a body of their own never sleep: they are what wakes bodies.
+        object.forceActivationState(DISABLE_DEACTIVATION);
     }
-    // Scenes are small; sleeping bodies would miss moved floors and late velocity writes.
-    object.forceActivationState(DISABLE_DEACTIVATION);
+    WakeAround(object);
 }
 
 void PhysicsScene::RemoveFromWorld(btCollisionObject& object, BodyRecord* body) {
+    // Bodies resting on it would hang in the air asleep.
+    WakeAround(object);
     if (body) {
         bullet_->world.removeRigidBody(body->body.get());
     } else {
         bullet_->world.removeCollisionObject(&object);
     }
+}
+
+namespace {
+
+// Wakes every sleeping body whose bounds meet the ones it is called with.
+struct WakeBodies final : btBroadphaseAabbCallback {
+    explicit WakeBodies(const btCollisionObject* self) : self(self) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object != self && object->getActivationState() == ISLAND_SLEEPING)
+            object->activate(false);
+        return true;
+    }
+    const btCollisionObject* self;
+};
+
+}  // namespace
+
+void PhysicsScene::WakeAround(const btCollisionObject& object) {
+    // Only what pushes can disturb a sleeping body; a trigger passing by leaves it asleep.
+    if (!object.getBroadphaseHandle() || !object.hasContactResponse()) return;
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    WakeBodies wake(&object);
+    bullet_->broadphase.aabbTest(proxy.m_aabbMin - margin, proxy.m_aabbMax + margin, wake);
 }
 
 void PhysicsScene::RefreshFilter(btCollisionObject& object, int layer) {
@@ -428,6 +466,15 @@ void PhysicsScene::ApplyBodyProps(BodyRecord& b) {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
     }
+    // Kinematic bodies stay awake: moving ones wake the bodies they touch.
+    b.canSleep = !b.kinematic && rb.sleepThreshold() > 0;
+    if (b.canSleep) {
+        if (body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
+        body.setSleepingThresholds(rb.sleepThreshold(), rb.sleepThreshold());
+    } else {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    }
     if (switching) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
@@ -495,9 +542,13 @@ void PhysicsScene::SyncColliderPose(ColliderRecord& r) {
     }
     if (!r.object || !r.inWorld) return;
     const btTransform pose = ColliderWorldPose(r);
+    const bool moves = r.object->getWorldTransform().getOrigin() != pose.getOrigin() ||
+                       r.object->getWorldTransform().getBasis() != pose.getBasis();
+    if (moves) WakeAround(*r.object);  // from where it was
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
     bullet_->world.updateSingleAabb(r.object.get());
+    if (moves) WakeAround(*r.object);  // to where it is
 }
 
 void PhysicsScene::Teleport(BodyRecord& b) {
@@ -557,7 +608,9 @@ void PhysicsScene::Step(float dt) {
         } else if (b->kinematic) {
             b->preStepVelocity = {};
         }
-        if (!b->kinematic) {
+        if (!body.isActive()) {
+            b->preStepVelocity = {};  // asleep: no motion, and no drag to apply
+        } else if (!b->kinematic) {
             // Drag as the game's trajectory maths models it; Bullet's own damping differs.
             body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - dt * rb.drag()));
             body.setAngularVelocity(body.getAngularVelocity() *
@@ -575,7 +628,7 @@ void PhysicsScene::WriteBack() {
     for (auto& b : bodies_) {
         const bool moved = b->hasMovePosition || b->hasMoveRotation;
         b->hasMovePosition = b->hasMoveRotation = false;
-        if (b->kinematic && !moved) continue;
+        if ((b->kinematic || !b->body->isActive()) && !moved) continue;
         const btTransform& pose = b->body->getWorldTransform();
         b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         b->version = b->transform->version();
@@ -610,6 +663,21 @@ Vec3 PhysicsScene::PositionOf(const BodyRecord& b) {
 
 Quat PhysicsScene::RotationOf(const BodyRecord& b) {
     return FromBt(b.body->getWorldTransform().getRotation());
+}
+
+bool PhysicsScene::IsSleeping(const BodyRecord& b) {
+    return b.body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsScene::WakeUp(BodyRecord& b) {
+    b.body->activate(true);
+}
+
+void PhysicsScene::Sleep(BodyRecord& b) {
+    if (!b.canSleep) return;
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->setActivationState(ISLAND_SLEEPING);
 }
 
 // ---- lookups ----

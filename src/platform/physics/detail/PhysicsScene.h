@@ -84,6 +84,10 @@ class PhysicsScene {
     static void SetAngularVelocity(BodyRecord& body, Vec3 velocity);
     static Vec3 PositionOf(const BodyRecord& body);
     static Quat RotationOf(const BodyRecord& body);
+    static bool IsSleeping(const BodyRecord& body);
+    static void WakeUp(BodyRecord& body);
+    // Only a body that may sleep; its island wakes it again next step unless it all rests.
+    static void Sleep(BodyRecord& body);
 
     // For the contact tracker: the collider a manifold side names.
     ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -102,6 +106,7 @@ class PhysicsScene {
     void ApplyBodyProps(BodyRecord& body);
     void AddToWorld(btCollisionObject& object, int layer, BodyRecord* body);
     void RemoveFromWorld(btCollisionObject& object, BodyRecord* body);
+    void WakeAround(const btCollisionObject& object);
     void RefreshFilter(btCollisionObject& object, int layer);
     void RefreshFilters();
     void Teleport(BodyRecord& body);
