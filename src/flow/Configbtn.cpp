@@ -3,20 +3,9 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-
-#include <cmath>
+#include "platform/math/Mathf.h"
 
 namespace game {
-
-namespace {
-
-// Moves toward the bound by at most step; lands on it when within step.
-float Approach(float value, float bound, float step) {
-    if (std::fabs(bound - value) <= step) return bound;
-    return value < bound ? value + step : value - step;
-}
-
-}  // namespace
 
 void Configbtn::onActivate() {
     scaleVector_ = {1, 1, 1};
@@ -26,11 +15,11 @@ void Configbtn::onActivate() {
 
 void Configbtn::onFrame() {
     if (grow) {
-        currentRatio = Approach(currentRatio, growthBound, approachSpeed);
+        currentRatio = platform::Mathf::MoveTowards(currentRatio, growthBound, approachSpeed);
         transform().SetLocalScale(scaleVector_ * currentRatio);
         grow = currentRatio <= growthBound - epsilon_;
     } else if (shrink) {
-        currentRatio = Approach(currentRatio, shrinkBound, approachSpeed);
+        currentRatio = platform::Mathf::MoveTowards(currentRatio, shrinkBound, approachSpeed);
         transform().SetLocalScale(scaleVector_ * currentRatio);
         if (currentRatio < shrinkBound + epsilon_) {
             shrink = false;

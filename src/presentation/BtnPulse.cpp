@@ -4,22 +4,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-
-#include <cmath>
+#include "platform/math/Mathf.h"
 
 namespace game {
 
 using namespace platform;
-
-namespace {
-
-// r moves toward bound by at most step; a tie moves up.
-float MoveToward(float r, float bound, float step) {
-    if (std::fabs(bound - r) <= step) return bound;
-    return r + (bound - r >= 0 ? step : -step);
-}
-
-}  // namespace
 
 void BtnPulse::onCreate() {
     targetObject = gameObject();
@@ -48,7 +37,7 @@ void BtnPulse::onFrame() {
         }
     } else if (grow) {
         // The step is per frame, not per second, as the designers tuned it.
-        currentRatio = MoveToward(currentRatio, growthBound, approachSpeed);
+        currentRatio = Mathf::MoveTowards(currentRatio, growthBound, approachSpeed);
         ApplyScale();
         if (currentRatio > growthBound - epsilon) {
             grow = false;
@@ -56,7 +45,7 @@ void BtnPulse::onFrame() {
             if (wait) ++counter;
         }
     } else if (shrink) {
-        currentRatio = MoveToward(currentRatio, shrinkBound, approachSpeed);
+        currentRatio = Mathf::MoveTowards(currentRatio, shrinkBound, approachSpeed);
         ApplyScale();
         if (currentRatio < shrinkBound + epsilon) {
             shrink = false;

@@ -200,7 +200,7 @@ int ReadLayerValue(const Json& value, const ProjectSettings& project) {
     }
     if (value.is_number_integer()) {
         const int64_t layer = value.get<int64_t>();
-        if (layer < 0 || layer >= ProjectSettings::kLayerCount) {
+        if (layer < 0 || layer >= kLayerCount) {
             throw FieldValueError("layer " + ShowJson(value) + " is out of range 0..31");
         }
         return static_cast<int>(layer);

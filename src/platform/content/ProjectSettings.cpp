@@ -116,7 +116,7 @@ void ReadInput(const Reader& r, const json& input, ProjectSettings& p) {
 
 void ReadLayers(const Reader& r, const json& doc, ProjectSettings& p) {
     if (auto layers = doc.find("layers"); layers != doc.end()) {
-        if (!layers->is_array() || layers->size() > ProjectSettings::kLayerCount) {
+        if (!layers->is_array() || layers->size() > kLayerCount) {
             r.Fail("layers", "expected a list of up to 32 layer names (\"\" for an unnamed layer)");
         }
         p.layers.fill("");
@@ -152,7 +152,6 @@ ProjectSettings::ProjectSettings() {
     layers[0] = "Default";
     layers[2] = "Ignore Raycast";
     layers[5] = "UI";
-    collisionMasks.fill(0xFFFFFFFFu);
     axes = DefaultAxes();
     buttons = DefaultButtons();
 }
@@ -169,19 +168,11 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
 }
 
 bool ProjectSettings::LayersCollide(int a, int b) const {
-    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
-    return (collisionMasks[a] >> b & 1u) != 0;
+    return physics.LayersCollide(a, b);
 }
 
 void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
-    if (collide) {
-        collisionMasks[a] |= 1u << b;
-        collisionMasks[b] |= 1u << a;
-    } else {
-        collisionMasks[a] &= ~(1u << b);
-        collisionMasks[b] &= ~(1u << a);
-    }
+    physics.SetLayersCollide(a, b, collide);
 }
 
 ProjectSettings ProjectSettings::FromJson(const nlohmann::json& doc, const std::string& file) {
@@ -250,11 +241,7 @@ void ProjectSettings::ApplyTo(World& world) const {
     world.clock().fixedDeltaTime = physics.fixedTimestep;
     world.clock().targetFrameRate = targetFrameRate;
     world.input().Configure(axes, buttons);
-    PhysicsSettings settings;
-    settings.gravity = physics.gravity;
-    settings.layerMasks = collisionMasks;
-    settings.solverIterations = physics.solverIterations;
-    PhysicsWorld::Of(world).Configure(settings);
+    PhysicsWorld::Of(world).Configure(physics);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/input/InputState.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/physics/PhysicsTypes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,23 +20,13 @@ namespace platform {
 class World;
 struct ContentError;
 
-struct ProjectPhysics {
-    Vec3 gravity{0, -9.81f, 0};
-    float fixedTimestep = 0.02f;
-    int solverIterations = 6;
-};
-
 struct ProjectSettings {
-    static constexpr int kLayerCount = 32;
-
     std::vector<std::string> scenes;              // content paths; the index is the build index
     std::array<std::string, kLayerCount> layers;  // "" for an unnamed layer
     std::vector<std::string> tags;                // besides the built-in ones
-    // Bit j of collisionMasks[i]: layers i and j collide. Kept symmetric.
-    std::array<uint32_t, kLayerCount> collisionMasks;
     std::vector<AxisConfig> axes;
     std::vector<ButtonConfig> buttons;
-    ProjectPhysics physics;
+    PhysicsSettings physics;  // layerMasks: which layers collide
     Vec2 referenceResolution{1080, 1920};
     int targetFrameRate = 60;
 

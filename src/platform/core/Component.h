@@ -25,6 +25,15 @@ enum Hook : uint32_t {
     kHookFrame = 1u << 1,
     kHookLateFrame = 1u << 2,
     kHookPhysicsStep = 1u << 3,
+    kHookOverlapBegin = 1u << 4,
+    kHookOverlapStay = 1u << 5,
+    kHookOverlapEnd = 1u << 6,
+    kHookContactBegin = 1u << 7,
+    kHookContactStay = 1u << 8,
+    kHookContactEnd = 1u << 9,
+    kHookControllerHit = 1u << 10,
+    kHookOverlaps = kHookOverlapBegin | kHookOverlapStay | kHookOverlapEnd,
+    kHookContacts = kHookContactBegin | kHookContactStay | kHookContactEnd,
 };
 
 class Component : public Object {
@@ -101,6 +110,22 @@ constexpr uint32_t Component::HooksOf() {
         mask |= kHookLateFrame;
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>)
         mask |= kHookPhysicsStep;
+    using OnCollider = void (Component::*)(Collider&);
+    using OnCollision = void (Component::*)(Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::onOverlapBegin), OnCollider>)
+        mask |= kHookOverlapBegin;
+    if constexpr (!std::is_same_v<decltype(&T::onOverlapStay), OnCollider>)
+        mask |= kHookOverlapStay;
+    if constexpr (!std::is_same_v<decltype(&T::onOverlapEnd), OnCollider>) mask |= kHookOverlapEnd;
+    if constexpr (!std::is_same_v<decltype(&T::onContactBegin), OnCollision>)
+        mask |= kHookContactBegin;
+    if constexpr (!std::is_same_v<decltype(&T::onContactStay), OnCollision>)
+        mask |= kHookContactStay;
+    if constexpr (!std::is_same_v<decltype(&T::onContactEnd), OnCollision>)
+        mask |= kHookContactEnd;
+    if constexpr (!std::is_same_v<decltype(&T::onControllerHit),
+                                  void (Component::*)(ControllerHit&)>)
+        mask |= kHookControllerHit;
     return mask;
 }
 

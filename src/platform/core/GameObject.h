@@ -62,6 +62,9 @@ class GameObject final : public Object {
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The hooks (Component::HooksOf bits) that some live component of this object has, so
+    // events nobody here listens to can be skipped without visiting the components.
+    uint32_t liveHooks() const { return liveHooks_; }
     // "Scene/Root/Child" style path from the scene root.
     std::string Path() const;
 
@@ -80,6 +83,7 @@ class GameObject final : public Object {
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    uint32_t liveHooks_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;

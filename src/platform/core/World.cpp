@@ -101,6 +101,14 @@ void World::UpdateLive(Component& c) {
     const bool shouldLive = c.enabled_ && c.created_ && c.gameObject_->activeInHierarchy_;
     if (shouldLive == c.live_) return;
     c.live_ = shouldLive;
+    GameObject& owner = *c.gameObject_;
+    if (shouldLive) {
+        owner.liveHooks_ |= c.hooks_;
+    } else {
+        owner.liveHooks_ = 0;
+        for (const auto& other : owner.components_)
+            if (other->live_) owner.liveHooks_ |= other->hooks_;
+    }
     if (shouldLive) {
         if (c.started_) {
             if (c.hooks_ & kHookFrame) Join(c, kFrameList);

@@ -22,7 +22,7 @@ constexpr float kTiny = 1e-6f;
 constexpr float kGroundProbe = 0.02f;
 
 detail::PhysicsScene* SceneOf(const CharacterController& cc) {
-    if (!cc.record()) return nullptr;
+    if (!cc.inScene()) return nullptr;
     auto* physics = cc.gameObject().world().FindSystem<PhysicsWorld>();
     return physics ? &physics->scene() : nullptr;
 }
@@ -224,11 +224,13 @@ void CharacterController::DeliverHits() {
         if (!Object::Resolve(me)) return;
         const PendingHit pending = batch[h];
         for (size_t i = 0;; ++i) {
-            auto* object = dynamic_cast<GameObject*>(Object::Resolve(self));
-            if (!object || i >= object->components().size()) break;
+            // An id resolves only to the object it was taken from.
+            auto* object = static_cast<GameObject*>(Object::Resolve(self));
+            if (!object || !(object->liveHooks() & kHookControllerHit)) break;
+            if (i >= object->components().size()) break;
             if (!Object::Resolve(pending.collider)) break;
             Component& c = *object->components()[i];
-            if (c.isActiveAndEnabled()) {
+            if ((c.hooks() & kHookControllerHit) && c.isActiveAndEnabled()) {
                 ControllerHit hit = pending.hit;
                 c.onControllerHit(hit);
             }

@@ -14,7 +14,8 @@ class PhysicsWorld;
 class Rigidbody;
 namespace detail {
 struct ColliderRecord;
-}
+class PhysicsScene;
+}  // namespace detail
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh, Controller };
 
@@ -32,14 +33,12 @@ class Collider : public Component {
 
     // The body this collider moves with, if any.
     Rigidbody* attachedRigidbody() const;
+    // Registered with a physics scene (active, in a world with physics).
+    bool inScene() const { return record_ != nullptr; }
 
-    // Engine bookkeeping.
-    detail::ColliderRecord* record() const { return record_; }
-    void SetRecord(detail::ColliderRecord* record) { record_ = record; }
     // Identity inside the physics world: kept across disable and enable so a collider that
     // comes back between two steps keeps its contacts.
     uint32_t physicsId() const { return physicsId_; }
-    void SetPhysicsId(uint32_t id) { physicsId_ = id; }
     // Counts size, centre and mesh changes, also those made while the collider is inactive,
     // so the shape it kept can be checked on its return.
     uint32_t shapeVersion() const { return shapeVersion_; }
@@ -50,6 +49,11 @@ class Collider : public Component {
     void ShapeChanged();
 
   private:
+    friend class detail::PhysicsScene;
+    detail::ColliderRecord* record() const { return record_; }
+    void SetRecord(detail::ColliderRecord* record) { record_ = record; }
+    void SetPhysicsId(uint32_t id) { physicsId_ = id; }
+
     ColliderShape shape_;
     bool isTrigger_ = false;
     Vec3 center_;

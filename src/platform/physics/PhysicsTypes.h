@@ -58,18 +58,47 @@ struct RaycastHit {
     Transform* transform = nullptr;
 };
 
+inline bool ValidLayer(int layer) {
+    return layer >= 0 && layer < kLayerCount;
+}
+
 struct PhysicsSettings {
     Vec3 gravity{0, -9.81f, 0};
-    // Row L: the layers that layer L collides with. Kept symmetric by PhysicsWorld.
+    float fixedTimestep = 0.02f;
+    // Row L: the layers that layer L collides with. Symmetric: a pair collides both ways or
+    // not at all.
     std::array<uint32_t, kLayerCount> layerMasks = [] {
         std::array<uint32_t, kLayerCount> all{};
         all.fill(kAllLayers);
         return all;
     }();
-    int solverIterations = 10;
+    int solverIterations = 6;
     // A manifold point at most this far apart counts as touching; a little above zero keeps
     // resting contacts from flickering.
     float contactOffset = 0.01f;
+
+    // False for a layer outside 0..31.
+    bool LayersCollide(int a, int b) const {
+        return ValidLayer(a) && ValidLayer(b) && (layerMasks[static_cast<size_t>(a)] >> b & 1u);
+    }
+    // Both ways; a layer outside 0..31 changes nothing.
+    void SetLayersCollide(int a, int b, bool collide) {
+        if (!ValidLayer(a) || !ValidLayer(b)) return;
+        SetBit(a, b, collide);
+        SetBit(b, a, collide);
+    }
+    // A pair collides only if both rows say so.
+    void MakeSymmetric() {
+        for (int a = 0; a < kLayerCount; ++a)
+            for (int b = 0; b < a; ++b)
+                SetLayersCollide(a, b, LayersCollide(a, b) && LayersCollide(b, a));
+    }
+
+  private:
+    void SetBit(int row, int bit, bool on) {
+        uint32_t& mask = layerMasks[static_cast<size_t>(row)];
+        mask = on ? mask | (1u << bit) : mask & ~(1u << bit);
+    }
 };
 
 }  // namespace platform

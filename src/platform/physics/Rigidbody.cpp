@@ -10,8 +10,7 @@
 
 namespace platform {
 
-using detail::FromBt;
-using detail::ToBt;
+using detail::PhysicsScene;
 
 void Rigidbody::onActivate() {
     PhysicsWorld::Of(gameObject().world()).scene().AddBody(*this);
@@ -70,26 +69,44 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
     SetConstraints(freeze ? constraints_ | kFreezeRotation : constraints_ & ~kFreezeRotation);
 }
 
+void Rigidbody::SetSleepThreshold(float threshold) {
+    if (!(threshold >= 0)) {
+        Log::Misuse("Rigidbody", "sleepThreshold " + std::to_string(threshold) + " of " +
+                                     gameObject().Path() + " must not be negative; ignored");
+        return;
+    }
+    sleepThreshold_ = threshold;
+    Changed();
+}
+
+bool Rigidbody::IsSleeping() const {
+    return record_ && PhysicsScene::IsSleeping(*record_);
+}
+
+void Rigidbody::WakeUp() {
+    if (record_) PhysicsScene::WakeUp(*record_);
+}
+
+void Rigidbody::Sleep() {
+    if (record_) PhysicsScene::Sleep(*record_);
+}
+
 Vec3 Rigidbody::velocity() const {
-    return record_ ? FromBt(record_->body->getLinearVelocity()) : velocity_;
+    return record_ ? PhysicsScene::VelocityOf(*record_) : velocity_;
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
     velocity_ = velocity;
-    if (!record_) return;
-    record_->body->setLinearVelocity(ToBt(velocity));
-    record_->body->activate(true);
+    if (record_) PhysicsScene::SetVelocity(*record_, velocity);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    return record_ ? FromBt(record_->body->getAngularVelocity()) : angularVelocity_;
+    return record_ ? PhysicsScene::AngularVelocityOf(*record_) : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
     angularVelocity_ = velocity;
-    if (!record_) return;
-    record_->body->setAngularVelocity(ToBt(velocity));
-    record_->body->activate(true);
+    if (record_) PhysicsScene::SetAngularVelocity(*record_, velocity);
 }
 
 void Rigidbody::AddVelocityChange(Vec3 dv) {
@@ -97,13 +114,11 @@ void Rigidbody::AddVelocityChange(Vec3 dv) {
 }
 
 Vec3 Rigidbody::position() const {
-    return record_ ? FromBt(record_->body->getWorldTransform().getOrigin())
-                   : transform().position();
+    return record_ ? PhysicsScene::PositionOf(*record_) : transform().position();
 }
 
 Quat Rigidbody::rotation() const {
-    return record_ ? FromBt(record_->body->getWorldTransform().getRotation())
-                   : transform().rotation();
+    return record_ ? PhysicsScene::RotationOf(*record_) : transform().rotation();
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
@@ -131,6 +146,7 @@ SKIPPERHOP_COMPONENT(Rigidbody, "Rigidbody") {
     t.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
     t.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
     t.Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);
+    t.Property("sleepThreshold", &Rigidbody::sleepThreshold, &Rigidbody::SetSleepThreshold);
 }
 
 }  // namespace platform

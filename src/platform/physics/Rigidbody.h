@@ -52,6 +52,14 @@ class Rigidbody final : public Component {
     bool freezeRotation() const { return (constraints_ & kFreezeRotation) == kFreezeRotation; }
     void SetFreezeRotation(bool freeze);
 
+    // A dynamic body slower than this (m/s, and rad/s turning) for half a second falls asleep
+    // and costs nothing until something touches or moves it; 0 keeps it always awake.
+    float sleepThreshold() const { return sleepThreshold_; }
+    void SetSleepThreshold(float threshold);
+    bool IsSleeping() const;
+    void WakeUp();
+    void Sleep();
+
     Vec3 velocity() const;
     void SetVelocity(Vec3 velocity);
     // Radians per second about each world axis.
@@ -68,16 +76,16 @@ class Rigidbody final : public Component {
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);
 
-    detail::BodyRecord* record() const { return record_; }
-    void SetRecord(detail::BodyRecord* record) { record_ = record; }
-
   private:
     friend class detail::PhysicsScene;
+    detail::BodyRecord* record() const { return record_; }
+    void SetRecord(detail::BodyRecord* record) { record_ = record; }
     void Changed();
 
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
+    float sleepThreshold_ = 0.5f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     uint32_t constraints_ = kFreezeNone;

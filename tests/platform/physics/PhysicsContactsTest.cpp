@@ -167,6 +167,54 @@ TEST(PhysicsContacts, LayerMatrixKeepsLayersApart) {
     EXPECT_FALSE(PhysicsWorld::Of(w.world()).GetLayerCollision(9, 8));
 }
 
+// A resting pair just apart: Bullet keeps manifold points a little beyond touching, and the
+// contact offset decides which of them count.
+TEST(PhysicsContacts, ContactOffsetDecidesWhatTouches) {
+    struct OffsetCase {
+        const char* name;
+        float gap, offset;
+        int begins;
+    };
+    const OffsetCase cases[] = {
+        {"gap inside the offset", 0.005f, 0.01f, 1},
+        {"same gap, no offset", 0.005f, 0.0f, 0},
+        {"gap beyond the offset", 0.02f, 0.01f, 0},
+    };
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestWorld w;
+        PhysicsSettings settings = PhysicsWorld::Of(w.world()).settings();
+        settings.contactOffset = c.offset;
+        PhysicsWorld::Of(w.world()).Configure(settings);
+        GameObject& ball = Ball(w, "ball", {0, 0.5f + c.gap, 0});
+        ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+        Box(w, "floor", {0, -0.5f, 0}, {10, 1, 10});
+        auto& rec = ball.AddComponent<ContactRecorder>();
+        w.Step(10);
+        EXPECT_EQ(rec.counts.contactBegin, c.begins);
+        EXPECT_NEAR(ball.transform().position().y, 0.5f + c.gap, 1e-4f) << "nothing pushed it";
+    }
+}
+
+// Stepping the world again from inside a hook.
+class Restepper final : public Component {
+  public:
+    void onContactBegin(Collision&) override {
+        PhysicsWorld::Of(gameObject().world()).OnSimulate(0.02f);
+    }
+};
+
+TEST(PhysicsContactsDeathTest, AStepInsideAHookStopsTheProgram) {
+    EXPECT_DEATH(
+        {
+            testing_support::TestWorld w;
+            Ball(w, "ball", {0, 0.6f, 0}).AddComponent<Restepper>();
+            Box(w, "floor", {0, -0.5f, 0}, {10, 1, 10});
+            w.Step(30);
+        },
+        "a physics step began inside a contact or overlap hook");
+}
+
 // Hooks that change the scene while events are being delivered.
 class Spawner final : public Component {
   public:

@@ -1,5 +1,6 @@
 #include "platform/physics/detail/ContactTracker.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,8 +12,30 @@ namespace platform::detail {
 
 namespace {
 
+// An id resolves only to the object it was taken from, so the cast needs no check.
 Collider* ResolveCollider(ObjectId id) {
-    return dynamic_cast<Collider*>(Object::Resolve(id));
+    return static_cast<Collider*>(Object::Resolve(id));
+}
+
+// The hooks live on the objects that hear a collider's events: its own, and its body's.
+uint32_t HeardBy(const Collider& collider) {
+    uint32_t hooks = collider.gameObject().liveHooks();
+    if (const Rigidbody* rb = collider.attachedRigidbody();
+        rb && &rb->gameObject() != &collider.gameObject()) {
+        hooks |= rb->gameObject().liveHooks();
+    }
+    return hooks;
+}
+
+uint32_t HeardBy(ObjectId collider) {
+    const Collider* c = ResolveCollider(collider);
+    return c ? HeardBy(*c) : 0;
+}
+
+uint32_t HookOf(bool trigger, int phase) {
+    constexpr uint32_t kOverlap[] = {kHookOverlapBegin, kHookOverlapStay, kHookOverlapEnd};
+    constexpr uint32_t kContact[] = {kHookContactBegin, kHookContactStay, kHookContactEnd};
+    return trigger ? kOverlap[phase] : kContact[phase];
 }
 
 }  // namespace
@@ -29,6 +52,7 @@ bool ContactTracker::Before(const Pair& a, const Pair& b) {
 }
 
 void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
+    PLATFORM_ASSERT(!delivering_, "a physics step began inside a contact or overlap hook");
     current_.clear();
     btDispatcher& dispatcher = *scene.bullet().getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
@@ -58,7 +82,8 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
         pair.trigger = trigger;
         pair.lo = lo.componentId;
         pair.hi = hi.componentId;
-        if (!trigger) {
+        pair.heard = HeardBy(*lo.collider) | HeardBy(*hi.collider);
+        if (!trigger && (pair.heard & kHookContacts)) {
             pair.velocityLo = scene.VelocityOf(lo);
             pair.velocityHi = scene.VelocityOf(hi);
             // Bullet's normal points from body1 towards body0.
@@ -85,6 +110,7 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
             current_[kept - 1].trigger == current_[i].trigger) {
             Pair& into = current_[kept - 1];
             const Pair& from = current_[i];
+            into.heard |= from.heard;
             for (int p = 0; p < from.contactCount && into.contactCount < Collision::kMaxContacts;
                  ++p) {
                 into.contacts[static_cast<size_t>(into.contactCount++)] =
@@ -98,14 +124,21 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
 
     size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
+        // Only events that some component listens to are queued; the pairs are kept either
+        // way, so a listener that arrives later hears the pair from the next step on.
         if (j == current_.size() || (i < previous_.size() && Before(previous_[i], current_[j]))) {
-            Pair ended = previous_[i++];
-            ended.contactCount = 0;
-            events_.push_back({Phase::End, ended});
+            const Pair& ended = previous_[i++];
+            const uint32_t hook = HookOf(ended.trigger, 2);
+            if ((HeardBy(ended.lo) | HeardBy(ended.hi)) & hook) {
+                events_.push_back({Phase::End, ended});
+                events_.back().pair.contactCount = 0;
+            }
         } else if (i == previous_.size() || Before(current_[j], previous_[i])) {
-            events_.push_back({Phase::Begin, current_[j++]});
+            const Pair& begun = current_[j++];
+            if (begun.heard & HookOf(begun.trigger, 0)) events_.push_back({Phase::Begin, begun});
         } else {
-            events_.push_back({Phase::Stay, current_[j++]});
+            const Pair& stays = current_[j++];
+            if (stays.heard & HookOf(stays.trigger, 1)) events_.push_back({Phase::Stay, stays});
             ++i;
         }
     }
@@ -114,8 +147,10 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
 
 void ContactTracker::Deliver() {
     // Hooks may end pairs (Forget) or move objects; the queue itself only grows at Collect.
+    delivering_ = true;
     for (size_t e = 0; e < events_.size(); ++e) DeliverEvent(events_[e], ObjectId{});
     events_.clear();
+    delivering_ = false;
 }
 
 void ContactTracker::Forget(ObjectId collider) {
@@ -152,14 +187,16 @@ void ContactTracker::DeliverSide(const Event& event, bool receiverIsLo) {
         targets[1] = rb->gameObject().id();
     }
 
+    const uint32_t hook = HookOf(pair.trigger, static_cast<int>(event.phase));
     Collision collision;
     for (const ObjectId target : targets) {
         for (size_t i = 0;; ++i) {
-            auto* object = dynamic_cast<GameObject*>(Object::Resolve(target));
+            auto* object = static_cast<GameObject*>(Object::Resolve(target));
             Collider* other = ResolveCollider(otherId);
-            if (!object || !other || i >= object->components().size()) break;
+            if (!object || !other || !(object->liveHooks() & hook)) break;
+            if (i >= object->components().size()) break;
             Component& c = *object->components()[i];
-            if (!c.isActiveAndEnabled()) continue;
+            if (!(c.hooks() & hook) || !c.isActiveAndEnabled()) continue;
             if (pair.trigger) {
                 switch (event.phase) {
                     case Phase::Begin:

@@ -33,7 +33,8 @@ class ContactTracker {
     struct Pair {
         uint64_t key = 0;  // lower physics id in the high half
         bool trigger = false;
-        ObjectId lo, hi;  // collider components, in key order
+        uint32_t heard = 0;  // hooks of the objects on both sides, when collected
+        ObjectId lo, hi;     // collider components, in key order
         int contactCount = 0;
         std::array<ContactPoint, Collision::kMaxContacts> contacts{};  // normals towards lo
         Vec3 velocityLo, velocityHi;
@@ -50,6 +51,7 @@ class ContactTracker {
     std::vector<Pair> current_;
     std::vector<Pair> previous_;
     std::vector<Event> events_;
+    bool delivering_ = false;  // a step from inside a hook would rewrite the queue it reads
 };
 
 }  // namespace platform::detail

@@ -1,27 +1,18 @@
 #include "platform/physics/detail/PhysicsScene.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
-
-#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/ShapeBuilder.h"
 
 #include <algorithm>
-#include <cassert>
-#include <cmath>
 
 namespace platform::detail {
 
 namespace {
-
-// Shapes thinner than this break Bullet's margins; designers' zero sizes become this.
-constexpr float kMinExtent = 1e-4f;
-constexpr float kMaxQueryDistance = 1e5f;
 
 struct SideInfo {
     uint32_t owner = 0;
@@ -42,29 +33,10 @@ SideInfo Describe(const btCollisionObject* object) {
     return info;
 }
 
-// Pairs are only worth finding when they can produce an event or a response: static
-// geometry never pairs with static geometry, and a body never pairs with itself.
-struct PairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
-            return false;
-        }
-        const SideInfo a = Describe(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const SideInfo b = Describe(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a.known || !b.known) return true;
-        if (a.owner == b.owner) return false;
-        if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
-        return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
-    }
-};
+// How far beyond a vanished or moved collider's bounds sleeping bodies are woken.
+constexpr float kWakeMargin = 0.05f;
+constexpr float kRestBeforeSleep = 0.5f;
 
-Vec3 Abs(Vec3 v) {
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-}
-float MaxOf(Vec3 v) {
-    return std::max(v.x, std::max(v.y, v.z));
-}
 btTransform PoseOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
 }
@@ -80,171 +52,29 @@ std::unique_ptr<Record> Take(std::vector<std::unique_ptr<Record>>& records, Matc
     return record;
 }
 
-bool PassesQueryFilter(const btBroadphaseProxy* proxy, uint32_t layerMask, QueryTriggers triggers) {
-    if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return false;
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return triggers == QueryTriggers::Collide || object->hasContactResponse();
-}
-
-struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers t)
-        : ClosestRayResultCallback(from, to), layerMask(mask), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PassesQueryFilter(proxy, layerMask, triggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        // Compound children report their index as the triangle index.
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-    uint32_t layerMask;
-    QueryTriggers triggers;
-    int childIndex = 0;
-};
-
-struct AnyRay final : btCollisionWorld::RayResultCallback {
-    AnyRay(uint32_t mask, QueryTriggers t) : layerMask(mask), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PassesQueryFilter(proxy, layerMask, triggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = 0;  // stops the query
-        return 0;
-    }
-    uint32_t layerMask;
-    QueryTriggers triggers;
-};
-
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), direction((to - from).normalized()) {}
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        if (r.m_hitFraction <= 0 && skipStartOverlaps) return m_closestHitFraction;
-        const btVector3 normal =
-            normalInWorld
-                ? r.m_hitNormalLocal
-                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        // A surface the shape moves away from (or along) does not block it.
-        if (skipReceding && normal.dot(direction) >= 0) return m_closestHitFraction;
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-    }
-    btVector3 direction;
-    bool skipStartOverlaps = false;
-    bool skipReceding = false;
-    int childIndex = 0;
-};
-
-struct QuerySweep final : ClosestSweep {
-    QuerySweep(const btVector3& from, const btVector3& to, uint32_t mask, QueryTriggers t)
-        : ClosestSweep(from, to), layerMask(mask), triggers(t) {
-        skipStartOverlaps = true;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PassesQueryFilter(proxy, layerMask, triggers);
-    }
-    uint32_t layerMask;
-    QueryTriggers triggers;
-};
-
-// What a controller's sweeps and push-out look at.
-struct ControllerFilter {
-    const btCollisionObject* self = nullptr;
-    const Transform* ownTransform = nullptr;
-    uint32_t mask = 0;
-
-    bool Accepts(const btBroadphaseProxy* proxy) const {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == self || !object->hasContactResponse()) return false;
-        if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
-        if (object->getUserIndex() == kColliderObject) {
-            return static_cast<const ColliderRecord*>(object->getUserPointer())->transform !=
-                   ownTransform;
-        }
-        if (object->getUserIndex() == kBodyObject) {
-            return static_cast<const BodyRecord*>(object->getUserPointer())->transform !=
-                   ownTransform;
-        }
-        return true;
-    }
-};
-
-struct ControllerSweep final : ClosestSweep {
-    ControllerSweep(const btVector3& from, const btVector3& to, const ControllerFilter& f)
-        : ClosestSweep(from, to), filter(f) {
-        skipReceding = true;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    ControllerFilter filter;
-};
-
-struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
-    SphereOverlap(uint32_t mask, QueryTriggers t) : layerMask(mask), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !found && PassesQueryFilter(proxy, layerMask, triggers);
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (point.getDistance() <= 0) found = true;
-        return 0;
-    }
-    uint32_t layerMask;
-    QueryTriggers triggers;
-    bool found = false;
-};
-
-struct Penetration final : btCollisionWorld::ContactResultCallback {
-    explicit Penetration(const ControllerFilter& f, const btCollisionObject* probe)
-        : filter(f), probe(probe) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        const float depth = -point.getDistance();
-        if (depth <= deepest) return 0;
-        deepest = depth;
-        // The normal points from body1 towards body0; the push moves the probe out.
-        const btVector3 n =
-            w0->getCollisionObject() == probe ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-        push = FromBt(n) * depth;
-        return 0;
-    }
-    ControllerFilter filter;
-    const btCollisionObject* probe;
-    float deepest = 0;
-    Vec3 push;
-};
-
-struct ColliderRay final : btCollisionWorld::ClosestRayResultCallback {
-    ColliderRay(const btVector3& from, const btVector3& to, const btCollisionObject* target,
-                int child)
-        : ClosestRayResultCallback(from, to), target(target), child(child) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject == target;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        if (child >= 0 && index != child) return m_closestHitFraction;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-    const btCollisionObject* target;
-    int child;
-};
-
 }  // namespace
 
-struct PhysicsScene::Bullet {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    PairFilter filter;
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+        return false;
+    }
+    const SideInfo a = Describe(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const SideInfo b = Describe(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a.known || !b.known) return true;
+    if (a.owner == b.owner) return false;
+    if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
+    return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+}
 
-    Bullet() { world.getPairCache()->setOverlapFilterCallback(&filter); }
-};
-
-PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : bullet_(std::make_unique<Bullet>()) {
+PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
+    : bullet_(std::make_unique<BulletWorld>()) {
+    // Nothing static moves without telling the scene, which refreshes its bounds itself:
+    // Bullet only needs to refresh the bounds of bodies that are awake.
+    bullet_->world.setForceUpdateAllAabbs(false);
+    // Bullet's rest time before sleep is one global; half a second puts a box that has
+    // landed to sleep within a second.
+    gDeactivationTime = kRestBeforeSleep;
     Apply(settings);
 }
 
@@ -445,17 +275,45 @@ void PhysicsScene::AddToWorld(btCollisionObject& object, int layer, BodyRecord* 
         bullet_->world.addRigidBody(body->body.get(), group, mask);
     } else {
         bullet_->world.addCollisionObject(&object, group, mask);
+        // Colliders without a body of their own never sleep: they are what wakes bodies.
+        object.forceActivationState(DISABLE_DEACTIVATION);
     }
-    // Scenes are small; sleeping bodies would miss moved floors and late velocity writes.
-    object.forceActivationState(DISABLE_DEACTIVATION);
+    WakeAround(object);
 }
 
 void PhysicsScene::RemoveFromWorld(btCollisionObject& object, BodyRecord* body) {
+    // Bodies resting on it would hang in the air asleep.
+    WakeAround(object);
     if (body) {
         bullet_->world.removeRigidBody(body->body.get());
     } else {
         bullet_->world.removeCollisionObject(&object);
     }
+}
+
+namespace {
+
+// Wakes every sleeping body whose bounds meet the ones it is called with.
+struct WakeBodies final : btBroadphaseAabbCallback {
+    explicit WakeBodies(const btCollisionObject* self) : self(self) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object != self && object->getActivationState() == ISLAND_SLEEPING)
+            object->activate(false);
+        return true;
+    }
+    const btCollisionObject* self;
+};
+
+}  // namespace
+
+void PhysicsScene::WakeAround(const btCollisionObject& object) {
+    // Only what pushes can disturb a sleeping body; a trigger passing by leaves it asleep.
+    if (!object.getBroadphaseHandle() || !object.hasContactResponse()) return;
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    WakeBodies wake(&object);
+    bullet_->broadphase.aabbTest(proxy.m_aabbMin - margin, proxy.m_aabbMax + margin, wake);
 }
 
 void PhysicsScene::RefreshFilter(btCollisionObject& object, int layer) {
@@ -500,12 +358,12 @@ void PhysicsScene::Detach(ColliderRecord& r) {
 }
 
 void PhysicsScene::Attach(ColliderRecord& r) {
-    assert(!r.dormant && "an inactive collider has no place in the world");
+    PLATFORM_ASSERT(!r.dormant, "an inactive collider has no place in the world");
     Collider& c = *r.collider;
     r.attachDirty = false;
     r.trigger = c.isTrigger() && c.shapeKind() != ColliderShape::Controller;
     r.layer = c.gameObject().layer();
-    if (r.shapeDirty || r.builtScale != Abs(r.transform->lossyScale())) BuildShape(r);
+    if (r.shapeDirty || r.builtScale != AbsScale(r.transform->lossyScale())) BuildShape(r);
     r.version = r.transform->version();
     BodyRecord* body = FindBody(c);
     const auto byId = [](const ColliderRecord* a, const ColliderRecord* b) {
@@ -545,70 +403,6 @@ void PhysicsScene::Attach(ColliderRecord& r) {
     r.inWorld = true;
 }
 
-void PhysicsScene::BuildShape(ColliderRecord& r) {
-    const Vec3 s = Abs(r.transform->lossyScale());
-    r.builtScale = s;
-    r.builtShapeVersion = r.collider->shapeVersion();
-    r.shapeDirty = false;
-    r.shape.reset();
-    switch (r.collider->shapeKind()) {
-        case ColliderShape::Box: {
-            const Vec3 half = Vec3::Scale(static_cast<BoxCollider*>(r.collider)->size(), s) * 0.5f;
-            r.shape = std::make_unique<btBoxShape>(btVector3(std::max(half.x, kMinExtent),
-                                                             std::max(half.y, kMinExtent),
-                                                             std::max(half.z, kMinExtent)));
-            break;
-        }
-        case ColliderShape::Sphere: {
-            const float radius = static_cast<SphereCollider*>(r.collider)->radius() * MaxOf(s);
-            r.shape = std::make_unique<btSphereShape>(std::max(radius, kMinExtent));
-            break;
-        }
-        case ColliderShape::Capsule: {
-            const auto& capsule = *static_cast<CapsuleCollider*>(r.collider);
-            const int axis = static_cast<int>(capsule.direction());
-            const float across = axis == 0   ? std::max(s.y, s.z)
-                                 : axis == 1 ? std::max(s.x, s.z)
-                                             : std::max(s.x, s.y);
-            const float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-            const float radius = std::max(capsule.radius() * across, kMinExtent);
-            const float cylinder = std::max(capsule.height() * along - 2 * radius, 0.0f);
-            if (axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-            if (axis == 1) r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-            if (axis == 2) r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-            break;
-        }
-        case ColliderShape::Controller: {
-            const auto& cc = *static_cast<CharacterController*>(r.collider);
-            const float radius = std::max(cc.radius() * std::max(s.x, s.z), kMinExtent);
-            r.shape = std::make_unique<btCapsuleShape>(
-                radius, std::max(cc.height() * s.y - 2 * radius, 0.0f));
-            break;
-        }
-        case ColliderShape::Mesh: {
-            const auto& mesh = *static_cast<MeshCollider*>(r.collider);
-            if (r.meshDirty) {
-                r.meshShape.reset();
-                r.mesh.reset();
-                r.meshDirty = false;
-                if (mesh.indices().empty()) break;
-                r.mesh = std::make_unique<btTriangleMesh>();
-                const auto& v = mesh.vertices();
-                const auto& idx = mesh.indices();
-                for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-                    r.mesh->addTriangle(ToBt(v[idx[i]]), ToBt(v[idx[i + 1]]), ToBt(v[idx[i + 2]]));
-                }
-                r.meshShape = std::make_unique<btBvhTriangleMeshShape>(r.mesh.get(), true);
-            }
-            if (r.meshShape) {
-                r.shape =
-                    std::make_unique<btScaledBvhTriangleMeshShape>(r.meshShape.get(), ToBt(s));
-            }
-            break;
-        }
-    }
-}
-
 void PhysicsScene::RebuildCompound(BodyRecord& b) {
     btCompoundShape& compound = *b.compound;
     while (compound.getNumChildShapes() > 0)
@@ -637,7 +431,7 @@ void PhysicsScene::RebuildCompound(BodyRecord& b) {
 }
 
 void PhysicsScene::ApplyBodyProps(BodyRecord& b) {
-    assert(!b.dormant && "an inactive body has no place in the world");
+    PLATFORM_ASSERT(!b.dormant, "an inactive body has no place in the world");
     const Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
     const bool switching = b.kinematic != rb.isKinematic() && body.getBroadphaseHandle();
@@ -671,6 +465,15 @@ void PhysicsScene::ApplyBodyProps(BodyRecord& b) {
     } else {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
+    }
+    // Kinematic bodies stay awake: moving ones wake the bodies they touch.
+    b.canSleep = !b.kinematic && rb.sleepThreshold() > 0;
+    if (b.canSleep) {
+        if (body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
+        body.setSleepingThresholds(rb.sleepThreshold(), rb.sleepThreshold());
+    } else {
+        body.forceActivationState(DISABLE_DEACTIVATION);
     }
     if (switching) {
         body.setLinearVelocity(btVector3(0, 0, 0));
@@ -723,7 +526,7 @@ btTransform PhysicsScene::ChildLocalPose(const ColliderRecord& r) const {
 
 void PhysicsScene::SyncColliderPose(ColliderRecord& r) {
     r.version = r.transform->version();
-    if (Abs(r.transform->lossyScale()) != r.builtScale) {
+    if (AbsScale(r.transform->lossyScale()) != r.builtScale) {
         r.shapeDirty = true;
         structureDirty_ = true;
         return;
@@ -739,9 +542,13 @@ void PhysicsScene::SyncColliderPose(ColliderRecord& r) {
     }
     if (!r.object || !r.inWorld) return;
     const btTransform pose = ColliderWorldPose(r);
+    const bool moves = r.object->getWorldTransform().getOrigin() != pose.getOrigin() ||
+                       r.object->getWorldTransform().getBasis() != pose.getBasis();
+    if (moves) WakeAround(*r.object);  // from where it was
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
     bullet_->world.updateSingleAabb(r.object.get());
+    if (moves) WakeAround(*r.object);  // to where it is
 }
 
 void PhysicsScene::Teleport(BodyRecord& b) {
@@ -801,7 +608,9 @@ void PhysicsScene::Step(float dt) {
         } else if (b->kinematic) {
             b->preStepVelocity = {};
         }
-        if (!b->kinematic) {
+        if (!body.isActive()) {
+            b->preStepVelocity = {};  // asleep: no motion, and no drag to apply
+        } else if (!b->kinematic) {
             // Drag as the game's trajectory maths models it; Bullet's own damping differs.
             body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - dt * rb.drag()));
             body.setAngularVelocity(body.getAngularVelocity() *
@@ -819,13 +628,56 @@ void PhysicsScene::WriteBack() {
     for (auto& b : bodies_) {
         const bool moved = b->hasMovePosition || b->hasMoveRotation;
         b->hasMovePosition = b->hasMoveRotation = false;
-        if (b->kinematic && !moved) continue;
+        if ((b->kinematic || !b->body->isActive()) && !moved) continue;
         const btTransform& pose = b->body->getWorldTransform();
         b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         b->version = b->transform->version();
         // Children moved with the body; that is not a change game code made.
         for (ColliderRecord* child : b->children) child->version = child->transform->version();
     }
+}
+
+// ---- a body's motion ----
+
+Vec3 PhysicsScene::VelocityOf(const BodyRecord& b) {
+    return FromBt(b.body->getLinearVelocity());
+}
+
+void PhysicsScene::SetVelocity(BodyRecord& b, Vec3 velocity) {
+    b.body->setLinearVelocity(ToBt(velocity));
+    b.body->activate(true);
+}
+
+Vec3 PhysicsScene::AngularVelocityOf(const BodyRecord& b) {
+    return FromBt(b.body->getAngularVelocity());
+}
+
+void PhysicsScene::SetAngularVelocity(BodyRecord& b, Vec3 velocity) {
+    b.body->setAngularVelocity(ToBt(velocity));
+    b.body->activate(true);
+}
+
+Vec3 PhysicsScene::PositionOf(const BodyRecord& b) {
+    return FromBt(b.body->getWorldTransform().getOrigin());
+}
+
+Quat PhysicsScene::RotationOf(const BodyRecord& b) {
+    return FromBt(b.body->getWorldTransform().getRotation());
+}
+
+bool PhysicsScene::IsSleeping(const BodyRecord& b) {
+    return b.body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsScene::WakeUp(BodyRecord& b) {
+    b.body->activate(true);
+}
+
+void PhysicsScene::Sleep(BodyRecord& b) {
+    if (!b.canSleep) return;
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->setActivationState(ISLAND_SLEEPING);
 }
 
 // ---- lookups ----
@@ -852,150 +704,11 @@ Vec3 PhysicsScene::VelocityOf(const ColliderRecord& r) const {
     return {};
 }
 
-// ---- queries ----
-
-namespace {
-
-void FillHit(PhysicsScene& scene, const btCollisionObject* object, int child, RaycastHit& hit) {
-    const ColliderRecord* r = scene.ColliderOf(object, child);
-    hit.collider = r ? r->collider : nullptr;
-    hit.rigidbody = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
-    hit.transform = hit.rigidbody  ? &hit.rigidbody->transform()
-                    : hit.collider ? &hit.collider->transform()
-                                   : nullptr;
-}
-
-}  // namespace
-
-bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                           QueryTriggers triggers, RaycastHit* hit) {
-    const Vec3 dir = direction.Normalized();
-    if (dir == Vec3::Zero() || !(maxDistance > 0)) return false;
-    const float length = std::min(maxDistance, kMaxQueryDistance);
-    Sync();
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    if (!hit) {
-        AnyRay any(layerMask, triggers);
-        bullet_->world.rayTest(from, to, any);
-        return any.hasHit();
-    }
-    ClosestRay closest(from, to, layerMask, triggers);
-    bullet_->world.rayTest(from, to, closest);
-    if (!closest.hasHit()) return false;
-    hit->point = FromBt(closest.m_hitPointWorld);
-    hit->normal = FromBt(closest.m_hitNormalWorld.normalized());
-    hit->distance = closest.m_closestHitFraction * length;
-    FillHit(*this, closest.m_collisionObject, closest.childIndex, *hit);
-    return true;
-}
-
-bool PhysicsScene::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                              uint32_t layerMask, QueryTriggers triggers, RaycastHit& hit) {
-    const Vec3 dir = direction.Normalized();
-    if (dir == Vec3::Zero() || !(maxDistance > 0)) return false;
-    if (!(radius > 0)) return Raycast(origin, dir, maxDistance, layerMask, triggers, &hit);
-    const float length = std::min(maxDistance, kMaxQueryDistance);
-    Sync();
-    btSphereShape sphere(radius);
-    const btTransform from = ToBt(origin, Quat::Identity());
-    const btTransform to = ToBt(origin + dir * length, Quat::Identity());
-    QuerySweep sweep(from.getOrigin(), to.getOrigin(), layerMask, triggers);
-    bullet_->world.convexSweepTest(&sphere, from, to, sweep);
-    if (!sweep.hasHit()) return false;
-    hit.point = FromBt(sweep.m_hitPointWorld);
-    hit.normal = FromBt(sweep.m_hitNormalWorld.normalized());
-    hit.distance = sweep.m_closestHitFraction * length;
-    FillHit(*this, sweep.m_hitCollisionObject, sweep.childIndex, hit);
-    return true;
-}
-
-bool PhysicsScene::CheckSphere(Vec3 center, float radius, uint32_t layerMask,
-                               QueryTriggers triggers) {
-    if (!(radius > 0)) return false;
-    Sync();
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(ToBt(center, Quat::Identity()));
-    SphereOverlap overlap(layerMask, triggers);
-    bullet_->world.contactTest(&probe, overlap);
-    return overlap.found;
-}
-
-// ---- the character controller's primitives ----
-
-namespace {
-
-struct CapsuleSize {
-    float radius;
-    float cylinder;
-};
-
-CapsuleSize ControllerCapsule(const CharacterController& cc) {
-    const Vec3 s = Abs(cc.transform().lossyScale());
-    const float radius = std::max(cc.radius() * std::max(s.x, s.z), kMinExtent);
-    return {radius, std::max(cc.height() * s.y - 2 * radius, 0.0f)};
-}
-
-}  // namespace
-
-bool PhysicsScene::SweepController(const CharacterController& cc, Vec3 from, Vec3 delta,
-                                   SweepHit& hit) {
-    const ColliderRecord* r = cc.record();
-    if (!r || delta.SqrMagnitude() < 1e-12f) return false;
-    const CapsuleSize size = ControllerCapsule(cc);
-    btCapsuleShape capsule(size.radius, size.cylinder);
-    const btTransform a = ToBt(from, Quat::Identity());
-    const btTransform b = ToBt(from + delta, Quat::Identity());
-    ControllerSweep sweep(a.getOrigin(), b.getOrigin(),
-                          {r->object.get(), r->transform, MaskOf(r->layer)});
-    bullet_->world.convexSweepTest(&capsule, a, b, sweep);
-    if (!sweep.hasHit()) return false;
-    const ColliderRecord* other = ColliderOf(sweep.m_hitCollisionObject, sweep.childIndex);
-    hit.distance = sweep.m_closestHitFraction * delta.Magnitude();
-    hit.point = FromBt(sweep.m_hitPointWorld);
-    hit.normal = FromBt(sweep.m_hitNormalWorld.normalized());
-    hit.collider = other ? other->collider : nullptr;
-    return true;
-}
-
-bool PhysicsScene::RayOnCollider(const Collider& collider, Vec3 origin, Vec3 direction,
-                                 float length, Vec3& normal) {
-    const ColliderRecord* r = collider.record();
-    if (!r) return false;
-    const btCollisionObject* target = r->inCompound ? r->body->body.get() : r->object.get();
-    if (!target) return false;
-    int child = -1;
-    if (r->inCompound) {
-        child = static_cast<int>(std::find(r->body->children.begin(), r->body->children.end(), r) -
-                                 r->body->children.begin());
-    }
-    const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
-    ColliderRay ray(from, to, target, child);
-    bullet_->world.rayTest(from, to, ray);
-    if (!ray.hasHit()) return false;
-    normal = FromBt(ray.m_hitNormalWorld.normalized());
-    return true;
-}
-
 void PhysicsScene::ControllerMoved(CharacterController& cc) {
     ColliderRecord* r = cc.record();
     if (!r) return;
     if (structureDirty_) ResolveStructure();
     SyncColliderPose(*r);
-}
-
-Vec3 PhysicsScene::ControllerPenetration(const CharacterController& cc, Vec3 from) {
-    const ColliderRecord* r = cc.record();
-    if (!r) return {};
-    const CapsuleSize size = ControllerCapsule(cc);
-    btCapsuleShape capsule(size.radius, size.cylinder);
-    btCollisionObject probe;
-    probe.setCollisionShape(&capsule);
-    probe.setWorldTransform(ToBt(from, Quat::Identity()));
-    Penetration test({r->object.get(), r->transform, MaskOf(r->layer)}, &probe);
-    bullet_->world.contactTest(&probe, test);
-    return test.push;
 }
 
 }  // namespace platform::detail

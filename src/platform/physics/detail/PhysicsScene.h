@@ -27,6 +27,8 @@ struct SweepHit {
     Collider* collider = nullptr;
 };
 
+struct BulletWorld;
+
 class PhysicsScene {
   public:
     explicit PhysicsScene(const PhysicsSettings& settings);
@@ -75,6 +77,18 @@ class PhysicsScene {
     // Push-out direction and depth that clears the controller of what it overlaps at from.
     Vec3 ControllerPenetration(const CharacterController& controller, Vec3 from);
 
+    // A body's motion in the simulation, for its Rigidbody; setting a velocity wakes it.
+    static Vec3 VelocityOf(const BodyRecord& body);
+    static void SetVelocity(BodyRecord& body, Vec3 velocity);
+    static Vec3 AngularVelocityOf(const BodyRecord& body);
+    static void SetAngularVelocity(BodyRecord& body, Vec3 velocity);
+    static Vec3 PositionOf(const BodyRecord& body);
+    static Quat RotationOf(const BodyRecord& body);
+    static bool IsSleeping(const BodyRecord& body);
+    static void WakeUp(BodyRecord& body);
+    // Only a body that may sleep; its island wakes it again next step unless it all rests.
+    static void Sleep(BodyRecord& body);
+
     // For the contact tracker: the collider a manifold side names.
     ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
     Vec3 VelocityOf(const ColliderRecord& record) const;
@@ -82,19 +96,17 @@ class PhysicsScene {
     const PhysicsSettings& settings() const { return settings_; }
 
   private:
-    struct Bullet;
-
     std::unique_ptr<ColliderRecord> NewColliderRecord(Collider& collider);
     std::unique_ptr<BodyRecord> NewBodyRecord(Rigidbody& rigidbody);
     void ResolveStructure();
     void Detach(ColliderRecord& record);
     void Attach(ColliderRecord& record);
     BodyRecord* FindBody(const Collider& collider) const;
-    void BuildShape(ColliderRecord& record);
     void RebuildCompound(BodyRecord& body);
     void ApplyBodyProps(BodyRecord& body);
     void AddToWorld(btCollisionObject& object, int layer, BodyRecord* body);
     void RemoveFromWorld(btCollisionObject& object, BodyRecord* body);
+    void WakeAround(const btCollisionObject& object);
     void RefreshFilter(btCollisionObject& object, int layer);
     void RefreshFilters();
     void Teleport(BodyRecord& body);
@@ -107,7 +119,7 @@ class PhysicsScene {
     uint32_t MaskOf(int layer) const;
 
     PhysicsSettings settings_;
-    std::unique_ptr<Bullet> bullet_;
+    std::unique_ptr<BulletWorld> bullet_;
     // Both by id, ascending, so every pass over them is in a stable order.
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;

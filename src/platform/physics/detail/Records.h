@@ -72,7 +72,8 @@ struct BodyRecord {
     int layer = 0;
     bool dormant = false;  // the rigidbody is inactive: out of the world, compound empty
     bool kinematic = false;
-    bool direct = false;  // collides as its one child's shape, not as the compound
+    bool direct = false;    // collides as its one child's shape, not as the compound
+    bool canSleep = false;  // dynamic, with a sleep threshold above 0
     bool compoundDirty = true;
     bool propsDirty = true;
 
