@@ -141,6 +141,7 @@ class World {
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     InputSource* inputSource_ = nullptr;
     bool tearingDown_ = false;
+    bool inFrame_ = false;
 };
 
 // Shorthands game code uses.
