@@ -1,6 +1,7 @@
 #include "game/Program.h"
 
 #include "game/GameTypes.h"
+#include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/FieldEdit.h"
 #include "platform/content/SceneManager.h"
@@ -172,6 +173,7 @@ int RunProgram(const Options& options) {
     Random::Global().Seed(options.seed);
     if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
     World world;
+    InstallEngineSystems(world);
     EventSystem& events = EventSystem::Current();
     if (script) {
         script->SetElementLocator([&](const std::string& name, Vec2& centre) {
