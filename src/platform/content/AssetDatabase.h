@@ -36,6 +36,9 @@ class AssetDatabase {
     // The parsed file; throws ContentException naming the file and, for malformed JSON, the
     // line and column.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& path) const;
+    // The same for text already in memory, read as the file at path.
+    static std::shared_ptr<const nlohmann::json> ParseJson(std::string_view text,
+                                                           const std::string& path);
     // Whether path names a file in the folder or a built-in asset ("builtin/..."); why says
     // what is wrong when not.
     bool Exists(const std::string& path, std::string* why) const;

@@ -1,5 +1,7 @@
 #include "platform/input/ScriptedInput.h"
 
+#include "platform/core/JsonLimits.h"
+#include "platform/core/Printable.h"
 #include "platform/services/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +17,11 @@ namespace {
 using nlohmann::json;
 
 std::string Where(const std::string& file, size_t index, std::string_view field) {
-    return file + ": events[" + std::to_string(index) + "]." + std::string(field);
+    return file + ": events[" + std::to_string(index) + "]." + Excerpt(field);
+}
+
+std::string Shown(const json& value) {
+    return JsonExcerpt(value);
 }
 
 bool ReadPoint(const json& value, Vec2& out) {
@@ -33,6 +39,9 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
         if (error) *error = std::move(message);
         return std::nullopt;
     };
+    if (const Status shallow = CheckJsonNesting(text); !shallow) {
+        return fail(file + ": JSON " + shallow.error());
+    }
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) return fail(file + ": not valid JSON");
     if (!root.is_object()) return fail(file + ": the timeline must be a JSON object");
@@ -41,7 +50,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
     if (auto it = root.find("end"); it != root.end()) {
         if (!it->is_number_integer() || it->get<int64_t>() < 0)
             return fail(file + ": end: must be a frame number (an integer >= 0), got " +
-                        it->dump());
+                        Shown(*it));
+        if (it->get<int64_t>() > kMaxFrame)
+            return fail(file + ": end: " + Shown(*it) + " is past the last frame a timeline may use, " +
+                        std::to_string(kMaxFrame));
         script.end_ = it->get<int64_t>();
     }
     const auto events = root.find("events");
@@ -56,6 +68,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
         const auto frame = e.find("frame");
         if (frame == e.end() || !frame->is_number_integer() || frame->get<int64_t>() < 1)
             return fail(Where(file, i, "frame") + ": must be a frame number >= 1");
+        // Unsigned beyond int64 reads as negative above, so only the upper bound is left.
+        if (frame->get<int64_t>() > kMaxFrame)
+            return fail(Where(file, i, "frame") + ": " + Shown(*frame) +
+                        " is past the last frame a timeline may use, " + std::to_string(kMaxFrame));
         Step step;
         step.frame = frame->get<int64_t>();
 
@@ -83,7 +99,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
             if (!(optional && value.is_array() && value.empty())) {
                 if (!ReadPoint(value, step.position))
                     return fail(Where(file, i, kind) + ": must be a screen point [x, y], got " +
-                                value.dump());
+                                Shown(value));
                 step.hasPosition = true;
             }
             if (kind == "down" || kind == "tap") step.kind = Kind::Down;
@@ -99,7 +115,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
         } else if (kind == "key" || kind == "keyDown" || kind == "keyUp") {
             const auto key =
                 value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
-            if (!key) return fail(Where(file, i, kind) + ": unknown key " + value.dump());
+            if (!key) return fail(Where(file, i, kind) + ": unknown key " + Shown(value));
             step.key = *key;
             step.kind = kind == "keyUp" ? Kind::KeyUp : Kind::KeyDown;
             script.steps_.push_back(step);
@@ -112,7 +128,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
         } else {
             if (!value.is_string() || value.get<std::string>().empty())
                 return fail(Where(file, i, kind) + ": must be a non-empty name, got " +
-                            value.dump());
+                            Shown(value));
             step.target = value.get<std::string>();
             step.kind = kind == "click" ? Kind::Click : Kind::Call;
             script.steps_.push_back(step);
