@@ -19,6 +19,9 @@ void RegisterBuiltinComponents(TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, SphereCollider);
     SKIPPERHOP_REGISTER(registry, CapsuleCollider);
     SKIPPERHOP_REGISTER(registry, Rigidbody);
+    SKIPPERHOP_REGISTER(registry, Joint);
+    SKIPPERHOP_REGISTER(registry, MeshCollider);
+    SKIPPERHOP_REGISTER(registry, PipeTrack);
     SKIPPERHOP_REGISTER(registry, CharacterController);
     SKIPPERHOP_REGISTER(registry, WorldText);
     SKIPPERHOP_REGISTER(registry, CameraRig);

@@ -33,19 +33,39 @@ class Field {
     std::string name_;
 };
 
+// A limit a designer value must keep (a size above 0, a fraction within 0..1), checked
+// wherever content is read, so a bad value is a content error and never reaches the game.
+template <class V>
+struct ValueRule {
+    bool (*accepts)(const V&) = nullptr;
+    const char* requirement = "";  // completes "the value ..."
+};
+
+template <class V>
+constexpr ValueRule<V> AboveZero() {
+    return {[](const V& v) { return v > V{}; }, "must be above 0"};
+}
+constexpr ValueRule<float> ZeroToOne() {
+    return {[](const float& v) { return v >= 0 && v <= 1; }, "must lie within 0..1"};
+}
+
 template <class C, class V>
 class MemberField final : public Field {
   public:
-    MemberField(std::string name, V C::*member, Codec<V> codec)
-        : Field(std::move(name)), member_(member), codec_(std::move(codec)) {}
+    MemberField(std::string name, V C::*member, Codec<V> codec, ValueRule<V> rule = {})
+        : Field(std::move(name)), member_(member), codec_(std::move(codec)), rule_(rule) {}
 
-    std::string Label() const override { return codec_.Label(); }
+    std::string Label() const override {
+        return rule_.accepts ? codec_.Label() + " that " + rule_.requirement : codec_.Label();
+    }
     void Read(void* owner, const Json& value, ReadContext& ctx) const override {
+        if (rule_.accepts) Check(value, ctx);
         codec_.Read(static_cast<C*>(owner)->*member_, value, ctx);
     }
     void Check(const Json& value, ReadContext& ctx) const override {
         V scratch{};
         codec_.Read(scratch, value, ctx);
+        Enforce(scratch, value);
     }
     Json Write(const void* owner) const override {
         return codec_.Write(static_cast<const C*>(owner)->*member_);
@@ -55,8 +75,14 @@ class MemberField final : public Field {
     }
 
   private:
+    void Enforce(const V& v, const Json& value) const {
+        if (rule_.accepts && !rule_.accepts(v))
+            throw FieldValueError(ShowJson(value) + ": " + rule_.requirement);
+    }
+
     V C::*member_;
     Codec<V> codec_;
+    ValueRule<V> rule_;
 };
 
 // A designer field behind a getter and a setter, for engine components whose setters do work
