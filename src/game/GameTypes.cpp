@@ -26,6 +26,10 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, PlimmyControl);
     SKIPPERHOP_REGISTER(registry, LeftRightCharacter);
     SKIPPERHOP_REGISTER(registry, TouchMovement);
+    SKIPPERHOP_REGISTER(registry, RagdollActivator);
+    SKIPPERHOP_REGISTER(registry, ActivateRagdoll);
+    SKIPPERHOP_REGISTER(registry, RagdollBones);
+    SKIPPERHOP_REGISTER(registry, FloatingJoystick);
     // Level mechanics.
     SKIPPERHOP_REGISTER(registry, StackManager);
     SKIPPERHOP_REGISTER(registry, RandomSpherePoint);
