@@ -30,6 +30,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, ActivateRagdoll);
     SKIPPERHOP_REGISTER(registry, RagdollBones);
     SKIPPERHOP_REGISTER(registry, FloatingJoystick);
+    SKIPPERHOP_REGISTER(registry, RunnerMode);
     // Level mechanics.
     SKIPPERHOP_REGISTER(registry, StackManager);
     SKIPPERHOP_REGISTER(registry, RandomSpherePoint);
