@@ -32,11 +32,15 @@ Vec3 ZarvGamesUtils::BallisticVel(Vec3 startPosition, Vec3 Target, float angle) 
     Vec3 d = Target - startPosition;
     const float h = d.y;
     d.y = 0;
-    float dist = d.Magnitude();
+    const float dist = d.Magnitude();
     const float a = angle * kDeg2Rad;
     d.y = dist * std::tan(a);
-    dist += h / std::tan(a);
-    const float v = std::sqrt(dist * Physics::gravity().Magnitude() / std::sin(2 * a));
+    // The launch speed of the exact parabola through the target: with the target h above the
+    // start, v^2 = g dist^2 / (2 cos^2(a) (dist tan(a) - h)). (Stretching the distance by
+    // h / tan(a) instead is right only on level ground and misses raised or lowered targets.)
+    const float c = std::cos(a);
+    const float v =
+        std::sqrt(Physics::gravity().Magnitude() * dist * dist / (2 * c * c * (d.y - h)));
     return d.Normalized() * v;
 }
 

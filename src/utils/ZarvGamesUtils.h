@@ -35,7 +35,8 @@ class ZarvGamesUtils final : public platform::Component {
     void onCreate() override;
 
     // The velocity that, fired at `angle` degrees of elevation, lands on Target under the
-    // scene's gravity. The elevation must lie strictly between 0 and 90 and reach the target.
+    // scene's gravity, also on a target above or below the start. The elevation must lie
+    // strictly between 0 and 90 and clear the target (else the result is not finite).
     static platform::Vec3 BallisticVel(platform::Vec3 startPosition, platform::Vec3 Target,
                                        float angle);
     static platform::Vec3 BallisticVel(platform::Vec3 Target, float angle);
