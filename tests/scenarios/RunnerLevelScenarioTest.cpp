@@ -102,7 +102,11 @@ TEST(RunnerLevelScenario, SwipesRideThePipeTrackToTheFinishOnItsSurface) {
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], true);
-    EXPECT_TRUE(run.Of("obstacle").empty());
+    // Past the wall without touching it: nothing hit, no item lost between the gates.
+    for (const json& e : run.Of("event"))
+        EXPECT_NE(e["name"], "ObstacleHandler.OnHitObstacle") << "frame " << e["frame"];
+    const auto gates = run.Of("gate");
+    for (size_t i = 1; i < gates.size(); ++i) EXPECT_EQ(gates[i]["before"], gates[i - 1]["after"]);
 
     // The track's axis runs along z at (0, 6); its radius is 6 and the rider keeps 0.5 above
     // the surface, so the rider's distance from the axis is 5.5 the whole way.
