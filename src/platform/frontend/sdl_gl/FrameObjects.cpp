@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/PipeTrack.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/WorldText.h"
@@ -12,6 +13,7 @@ namespace platform {
 
 void FrameObjects::Collect(World& world) {
     meshes.clear();
+    tracks.clear();
     texts.clear();
     emitters.clear();
     sources.clear();
@@ -25,6 +27,8 @@ void FrameObjects::Walk(const Transform& t) {
         Component* component = c.get();
         if (auto* mesh = dynamic_cast<MeshRenderer*>(component)) {
             if (mesh->isActiveAndEnabled()) meshes.push_back(mesh);
+        } else if (auto* track = dynamic_cast<PipeTrack*>(component)) {
+            if (track->isActiveAndEnabled()) tracks.push_back(track);
         } else if (auto* text = dynamic_cast<WorldText*>(component)) {
             if (text->isActiveAndEnabled()) texts.push_back(text);
         } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(component)) {
