@@ -1,6 +1,11 @@
 #include "control/FloatingJoystick.h"
 
 #include "flow/GameManager.h"
+#include "game/GameTypes.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ProjectSettings.h"
+#include "platform/content/ReadContext.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -133,6 +138,41 @@ TEST_F(FloatingJoystickTest, TheLevelEndReleasesTheStick) {
     EXPECT_FALSE(RingShown());
     EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
     EXPECT_EQ(handle->anchoredPosition, (Vec2{0, 0}));
+}
+
+// Numbers need no lookups.
+class NumbersOnly final : public ReadContext {
+  public:
+    using ReadContext::ReadContext;
+    GameObject* ResolveObject(const std::string&) override { return nullptr; }
+    ResolvedComponent ResolveComponent(const std::string&, const ComponentFilter&) override {
+        return {};
+    }
+    std::shared_ptr<Asset> ResolveAsset(const std::string&, AssetLoadFn) override {
+        return nullptr;
+    }
+};
+
+TEST(FloatingJoystickContent, RangeAndDeadZoneOutside0To1AreContentErrors) {
+    game::RegisterTypes();
+    const ComponentType* type = TypeRegistry::Global().FindComponent("FloatingJoystick");
+    ASSERT_NE(type, nullptr);
+    ProjectSettings project;
+    NumbersOnly ctx(project);
+    for (const char* field : {"handleRange", "deadZone"}) {
+        const Field* f = type->table().Find(field);
+        ASSERT_NE(f, nullptr) << field;
+        for (double bad : {-0.1, 1.5}) {
+            try {
+                f->Check(bad, ctx);
+                ADD_FAILURE() << field << " took " << bad;
+            } catch (const FieldValueError& e) {
+                EXPECT_NE(std::string(e.what()).find("must lie within 0..1"), std::string::npos);
+            }
+        }
+        EXPECT_NO_THROW(f->Check(0.0, ctx));
+        EXPECT_NO_THROW(f->Check(1.0, ctx));
+    }
 }
 
 }  // namespace
