@@ -33,8 +33,8 @@ void LeftRightCharacter::onFrame() {
         case Movement::TranslateSwipe: {
             _xConstraint = xConstraint;
             Transform& t = transform();
-            t.SetPosition(t.position() + t.TransformDirection(Vec3::Right() *
-                                                              (input * Time::deltaTime())));
+            t.SetPosition(t.position() +
+                          t.TransformDirection(Vec3::Right() * (input * Time::deltaTime())));
             break;
         }
     }
@@ -99,7 +99,8 @@ SKIPPERHOP_COMPONENT(LeftRightCharacter, "LeftRightCharacter") {
     t.Field("offset", &LeftRightCharacter::offset);
     t.Field("force", &LeftRightCharacter::force);
     t.Field("dampingForce", &LeftRightCharacter::dampingForce);
-    t.Field("currentMovement", &LeftRightCharacter::currentMovement, {"SlidePipe", "TranslateSwipe"});
+    t.Field("currentMovement", &LeftRightCharacter::currentMovement,
+            {"SlidePipe", "TranslateSwipe"});
 }
 
 }  // namespace game

@@ -57,10 +57,9 @@ class ZarvGamesUtils final : public platform::Component {
     static E RandomEnumValue();
     // Pops the transform's scale up to _maxScale times its size and back; start it with the
     // caller's StartRoutine.
-    static platform::Routine Bump(float _maxScale, platform::Transform& transform,
-                                  float scaleSpeed, float delayTimer);
-    static platform::Vec3 Parabola(platform::Vec3 start, platform::Vec3 end, float height,
-                                   float t);
+    static platform::Routine Bump(float _maxScale, platform::Transform& transform, float scaleSpeed,
+                                  float delayTimer);
+    static platform::Vec3 Parabola(platform::Vec3 start, platform::Vec3 end, float height, float t);
     static platform::Vec3 Circle(float angle, platform::Vec3 _center, float radius);
     static int32_t GetIntPlayerPref(std::string_view key, int32_t value);
     static float GetFloatPlayerPref(std::string_view key, float value);

@@ -1,5 +1,4 @@
 #include "control/FloatingJoystick.h"
-
 #include "flow/GameManager.h"
 #include "game/GameTypes.h"
 #include "platform/content/ContentError.h"

@@ -1,5 +1,4 @@
 #include "control/LeftRightCharacter.h"
-
 #include "mechanics/PlayWorld.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/BoxCollider.h"

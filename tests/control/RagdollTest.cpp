@@ -2,7 +2,6 @@
 #include "control/RagdollActivator.h"
 #include "control/RagdollBones.h"
 #include "control/RagdollPose.h"
-
 #include "mechanics/PlayWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"

@@ -1,5 +1,4 @@
 #include "control/TouchMovement.h"
-
 #include "mechanics/PlayWorld.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +40,8 @@ TEST_F(TouchMovementTest, FingerMovementGivesTheDominantDirectionAndAlwaysTheFul
     } cases[] = {
         {{-12, 3}, Direction::left},  {{12, 3}, Direction::right}, {{1, 7}, Direction::up},
         {{-1, -7}, Direction::down},  {{4, -4}, Direction::none},  // a tie counts for neither
-        {{0.1f, 0}, Direction::none},                               // not above minMovement
-        {{0, 0}, Direction::none},                                  // resting finger
+        {{0.1f, 0}, Direction::none},                              // not above minMovement
+        {{0, 0}, Direction::none},                                 // resting finger
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.move.x << ", " << c.move.y);

@@ -180,9 +180,8 @@ TEST(RunnerLevelScenario, ALostLevelDropsTheRagdollAndTheRetryRemovesIt) {
         const json& tumbled = later[0]["activeInHierarchy"] == true ? later[0] : later[1];
         double moved = 0;
         for (int axis = 0; axis < 3; ++axis)
-            moved += std::pow(Position(tumbled)[axis].get<double>() -
-                                  Position(copy)[axis].get<double>(),
-                              2);
+            moved += std::pow(
+                Position(tumbled)[axis].get<double>() - Position(copy)[axis].get<double>(), 2);
         EXPECT_GT(std::sqrt(moved), 1.0);
         // Its bones still hang together.
         const json torso = Position(tumbled);

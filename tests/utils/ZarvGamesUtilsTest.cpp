@@ -1,6 +1,3 @@
-#include "utils/ZarvGamesUtils.h"
-#include "utils/ZarvUtils.h"
-
 #include "platform/content/LayerMask.h"
 #include "platform/core/Routine.h"
 #include "platform/physics/Physics.h"
@@ -11,6 +8,8 @@
 #include "platform/services/StoredSettings.h"
 #include "support/RunBinary.h"
 #include "support/TestWorld.h"
+#include "utils/ZarvGamesUtils.h"
+#include "utils/ZarvUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -123,8 +122,8 @@ TEST(ZarvGamesUtils, PlotFollowsTheFlightOfASimulatedBody) {
     for (size_t i = 0; i < plot.size(); ++i) {
         SCOPED_TRACE(i);
         const Vec3 p = plot[i];
-        auto after = std::find_if(flight.begin(), flight.end(),
-                                  [&](const Vec3& f) { return f.x >= p.x; });
+        auto after =
+            std::find_if(flight.begin(), flight.end(), [&](const Vec3& f) { return f.x >= p.x; });
         ASSERT_NE(after, flight.end());
         ASSERT_NE(after, flight.begin());
         const Vec3 a = *(after - 1), b = *after;

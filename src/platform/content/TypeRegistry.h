@@ -178,9 +178,8 @@ class FieldTableBuilder {
     // A designer field whose value must keep a rule (t.Field("radius", &C::radius,
     // AboveZero<float>())).
     template <class V, class B>
-    requires(std::is_base_of_v<B, C> && !std::is_enum_v<V>) void Field(std::string name,
-                                                                       V B::*member,
-                                                                       ValueRule<V> rule) {
+    requires(std::is_base_of_v<B, C> &&
+             !std::is_enum_v<V>) void Field(std::string name, V B::*member, ValueRule<V> rule) {
         table_.Add(std::make_unique<MemberField<C, V>>(std::move(name), static_cast<V C::*>(member),
                                                        Codec<V>{}, rule));
     }

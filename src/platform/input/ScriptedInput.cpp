@@ -48,9 +48,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
     if (events == root.end()) return fail(file + ": events: missing");
     if (!events->is_array()) return fail(file + ": events: must be an array");
 
-    static constexpr std::string_view kKinds[] = {"down",  "up",    "move",  "tap",
-                                                  "key",   "keyDown", "keyUp", "click",
-                                                  "call",  "swipe", "hold"};
+    static constexpr std::string_view kKinds[] = {
+        "down", "up", "move", "tap", "key", "keyDown", "keyUp", "click", "call", "swipe", "hold"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         if (!e.is_object()) return fail(Where(file, i, "") + ": each event must be an object");
@@ -91,9 +90,11 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
                             ": must be a frame count 1..100000");
             const int64_t n = frames->get<int64_t>();
             for (const auto& [key, v] : value.items()) {
-                const bool known = key == "frames" || (kind == "swipe" && (key == "from" || key == "to")) ||
+                const bool known = key == "frames" ||
+                                   (kind == "swipe" && (key == "from" || key == "to")) ||
                                    (kind == "hold" && key == "key");
-                if (!known) return fail(Where(file, i, std::string(kind) + "." + key) + ": unknown field");
+                if (!known)
+                    return fail(Where(file, i, std::string(kind) + "." + key) + ": unknown field");
             }
             if (kind == "hold") {
                 const auto name = value.find("key");
@@ -126,7 +127,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
             for (int64_t f = 1; f <= n; ++f) {
                 step.frame += 1;
                 step.kind = Kind::Move;
-                step.position = from + (to - from) * (static_cast<float>(f) / static_cast<float>(n));
+                step.position =
+                    from + (to - from) * (static_cast<float>(f) / static_cast<float>(n));
                 script.steps_.push_back(step);
             }
             step.frame += 1;

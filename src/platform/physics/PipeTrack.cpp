@@ -26,9 +26,9 @@ void PipeTrack::Rebuild() {
 SKIPPERHOP_COMPONENT(PipeTrack, "PipeTrack") {
     t.Field("length", &PipeTrack::length, AboveZero<float>());
     t.Field("radius", &PipeTrack::radius, AboveZero<float>());
-    t.Field("arcDegrees", &PipeTrack::arcDegrees, ValueRule<float>{[](const float& v) {
-        return v > 0 && v <= 360;
-    }, "must lie within 0..360 and above 0"});
+    t.Field("arcDegrees", &PipeTrack::arcDegrees,
+            ValueRule<float>{[](const float& v) { return v > 0 && v <= 360; },
+                             "must lie within 0..360 and above 0"});
     t.Field("arcSegments", &PipeTrack::arcSegments, AboveZero<int32_t>());
     t.Field("lengthSegments", &PipeTrack::lengthSegments, AboveZero<int32_t>());
     t.Field("material", &PipeTrack::material);

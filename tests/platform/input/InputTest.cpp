@@ -140,8 +140,8 @@ TEST(ScriptedInput, ASwipeMovesTheTouchEvenlyAndAHoldKeepsAKeyDown) {
         seen.push_back(s);
     }
     // Pressed at 2, 20 and -10 per frame over 3..5, released at 6; the key held over 3..4.
-    EXPECT_EQ(seen, (std::vector<std::string>{"", "0,0", "20,-10 right", "20,-10 right",
-                                              "20,-10", "0,0 up", ""}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "0,0", "20,-10 right", "20,-10 right", "20,-10",
+                                              "0,0 up", ""}));
     EXPECT_EQ(Input::mousePosition(), (Vec2{160, 20}));
 }
 

@@ -1,7 +1,6 @@
-#include "platform/physics/Joint.h"
-
 #include "platform/math/Quat.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -65,8 +64,8 @@ TEST(Joint, HoldsTheBodyAtItsAnchorWhereAFreeBodyFalls) {
             tw.Step();
             lowest = std::min(lowest, p.body->transform().position().y);
             if (c.jointed) {
-            EXPECT_NEAR(p.Distance(), 1, 0.05f);
-        }
+                EXPECT_NEAR(p.Distance(), 1, 0.05f);
+            }
         }
         if (c.jointed) {
             EXPECT_TRUE(p.joint->engaged());

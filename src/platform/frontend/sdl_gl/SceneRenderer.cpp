@@ -239,8 +239,7 @@ void SceneRenderer::DrawTracks(const FrameObjects& objects) {
     for (const PipeTrack* track : objects.tracks) {
         const Transform& t = track->transform();
         const Vec3 scale = t.lossyScale();
-        const Rgba color =
-            track->material ? track->material->color : Rgba{0.8f, 0.8f, 0.8f, 1};
+        const Rgba color = track->material ? track->material->color : Rgba{0.8f, 0.8f, 0.8f, 1};
         DrawMesh(TrackMeshOf(*track), Mat4::FromTrs(t.position(), t.rotation(), scale), scale,
                  t.rotation(), color, 0);
     }

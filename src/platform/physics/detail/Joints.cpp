@@ -41,8 +41,7 @@ std::unique_ptr<btTypedConstraint> Build(const Joint& joint, btRigidBody& own,
         return hinge;
     }
     auto cone = std::make_unique<btConeTwistConstraint>(own, connected, inOwn, inConnected);
-    cone->setLimit(Radians(joint.swingLimit), Radians(joint.swingLimit),
-                   Radians(joint.twistLimit));
+    cone->setLimit(Radians(joint.swingLimit), Radians(joint.swingLimit), Radians(joint.twistLimit));
     return cone;
 }
 
