@@ -160,6 +160,9 @@ TEST(RunnerLevelScenario, ALostLevelDropsTheRagdollAndTheRetryRemovesIt) {
         const RunnerRun run = Play(c.level, c.timeline, {lost - 1, lost, lost + 30, after});
         ASSERT_EQ(run.Of("levelFinish").size(), 1u);
         EXPECT_EQ(run.Of("levelFinish")[0]["win"], false);
+        for (const json& line : run.Of("log"))
+            EXPECT_EQ(line.dump().find("RagdollActivator"), std::string::npos)
+                << "the shipped ragdoll matches the character: " << line.dump();
 
         // Before the loss only the hidden template exists; at the loss a live copy appears
         // where the character stood, and the character is hidden.
