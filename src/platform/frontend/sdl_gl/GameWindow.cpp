@@ -83,7 +83,8 @@ bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, s
     FrameRenderer renderer(world, window, contentRoot);
     if (!renderer.Init(error)) return false;
     world.AddSystem(renderer);
-    SdlInput input(window);
+    SdlInput input(window, world.inputSource());
+    world.SetInputSource(&input);
 
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -95,7 +96,6 @@ bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, s
             break;
         }
         if (run.frames && framesRun >= *run.frames) break;
-        if (!input.Poll(world.input())) break;
         world.Frame(delta);
         ++framesRun;
         if (run.screenshotPath && framesRun == run.screenshotFrame) {
@@ -108,6 +108,7 @@ bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, s
                       *run.screenshotPath);
         }
         SDL_GL_SwapWindow(window);
+        if (input.quitRequested()) break;
 
         const int target = world.clock().targetFrameRate;
         if (target > 0) {
@@ -119,6 +120,7 @@ bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, s
         delta = static_cast<double>(now - last) / ticks;
         last = now;
     }
+    world.SetInputSource(input.next());
     world.RemoveSystem(renderer);
     return ok;
 }
