@@ -33,10 +33,12 @@ void PushTouchMouse(float x, float y) {
 TEST(SdlTouch, TheFirstFingerIsTheTouchWithItsMovementPerFrame) {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     Screen::SetSize(540, 960);
-    SdlInput sdl(nullptr);
+    SdlInput sdl(nullptr, nullptr);
     InputState input;
+    int64_t frameNumber = 0;
     const auto frame = [&] {
-        ASSERT_TRUE(sdl.Poll(input));
+        sdl.Feed(input, ++frameNumber);
+        ASSERT_FALSE(sdl.quitRequested());
         input.Sample(1.0f / 60);
     };
 
