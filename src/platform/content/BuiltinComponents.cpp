@@ -13,6 +13,7 @@ void RegisterBuiltinComponents(TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, Text);
     SKIPPERHOP_REGISTER(registry, Button);
     SKIPPERHOP_REGISTER(registry, Toggle);
+    SKIPPERHOP_REGISTER(registry, Joystick);
     SKIPPERHOP_REGISTER(registry, ParticleEmitter);
     SKIPPERHOP_REGISTER(registry, AudioSource);
     SKIPPERHOP_REGISTER(registry, BoxCollider);

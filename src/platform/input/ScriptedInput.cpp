@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -48,8 +49,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
     if (events == root.end()) return fail(file + ": events: missing");
     if (!events->is_array()) return fail(file + ": events: must be an array");
 
-    static constexpr std::string_view kKinds[] = {"down",    "up",    "move",  "tap", "key",
-                                                  "keyDown", "keyUp", "click", "call"};
+    static constexpr std::string_view kKinds[] = {"down",  "up",    "move",  "tap",   "key",
+                                                  "keyDown", "keyUp", "stick", "click", "call"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         if (!e.is_object()) return fail(Where(file, i, "") + ": each event must be an object");
@@ -75,7 +76,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
         }
         if (kind.empty())
             return fail(Where(file, i, "") +
-                        ": needs one of down, up, move, tap, key, keyDown, keyUp, click, call");
+                        ": needs one of down, up, move, tap, key, keyDown, keyUp, stick, click, "
+                        "call");
         const json& value = e.at(std::string(kind));
 
         if (kind == "down" || kind == "up" || kind == "move" || kind == "tap") {
@@ -109,6 +111,14 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
                 ++release.frame;
                 script.steps_.push_back(release);
             }
+        } else if (kind == "stick") {
+            if (!ReadPoint(value, step.position) || std::abs(step.position.x) > 1 ||
+                std::abs(step.position.y) > 1)
+                return fail(Where(file, i, kind) +
+                            ": must be a stick position [x, y], each -1 .. 1, got " +
+                            value.dump());
+            step.kind = Kind::Stick;
+            script.steps_.push_back(step);
         } else {
             if (!value.is_string() || value.get<std::string>().empty())
                 return fail(Where(file, i, kind) + ": must be a non-empty name, got " +
@@ -167,6 +177,9 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
                 break;
             case Kind::KeyUp:
                 input.QueueKeyUp(step.key);
+                break;
+            case Kind::Stick:
+                input.QueueStick(step.position);
                 break;
             case Kind::Click: {
                 Vec2 centre;

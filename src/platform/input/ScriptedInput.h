@@ -6,6 +6,7 @@
 //     []},
 //     {"frame": 40, "key": "W"},                 press at 40, release at 41
 //     {"frame": 50, "keyDown": "R"}, {"frame": 52, "keyUp": "R"},
+//     {"frame": 55, "stick": [0, 1]},            the stick pushed up, until the next stick event
 //     {"frame": 60, "click": "TapToPlay"},       the centre of a named UI element
 //     {"frame": 70, "call": "GameManager.NextLevel"}]}
 // Screen points have their origin at the bottom left. A click presses at the centre of the
@@ -25,7 +26,7 @@ namespace platform {
 
 class ScriptedInput : public InputSource {
   public:
-    enum class Kind { Down, Up, Move, KeyDown, KeyUp, Click, Call };
+    enum class Kind { Down, Up, Move, KeyDown, KeyUp, Stick, Click, Call };
     struct Step {
         int64_t frame = 0;
         Kind kind = Kind::Down;
