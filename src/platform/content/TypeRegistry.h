@@ -216,6 +216,16 @@ class FieldTableBuilder {
                                  }});
     }
 
+    // A rule over the component's values as a whole, checked when content is checked (with
+    // references still unresolved, so it looks at values and list lengths): check(const C&)
+    // returns what is wrong with field, or "".
+    template <class F>
+    void Rule(std::string field, F check) {
+        table_.Add(FieldRule{std::move(field), [check](const void* owner) -> std::string {
+                                 return check(*static_cast<const C*>(owner));
+                             }});
+    }
+
     // Takes over the fields and callables of a registered base class, in its order.
     template <class B>
     requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>) void Inherit() {
