@@ -33,7 +33,8 @@ void Character::onFirstFrame() {
 
 void Character::onFrame() {
     const Transform* checker = _groundChecker.get();
-    _isGrounded = checker && Physics::CheckSphere(checker->position(), GroundDistance, Ground.value);
+    _isGrounded =
+        checker && Physics::CheckSphere(checker->position(), GroundDistance, Ground.value);
     if (_isGrounded && _velocity.y < 0) _velocity.y = 0;
 
     const float dt = Time::deltaTime();
@@ -47,8 +48,8 @@ void Character::onFrame() {
     if (Input::GetButtonDown("Dash")) {
         Log::Info("Dash");
         const Vec3 f = transform().forward();
-        _velocity += {DashSpeed(f.x, DashDistance, Drag.x, dt), 0,
-                      DashSpeed(f.z, DashDistance, Drag.z, dt)};
+        _velocity +=
+            {DashSpeed(f.x, DashDistance, Drag.x, dt), 0, DashSpeed(f.z, DashDistance, Drag.z, dt)};
     }
     _velocity.y += Gravity * dt;
     _velocity.x /= 1 + Drag.x * dt;

@@ -14,7 +14,8 @@ using namespace platform;
 
 void ControlScheme::onActivate() {
     World& world = World::Current();
-    if (GameObject* player = world.Find(scenePlayer); player && !transform().IsChildOf(player->transform())) {
+    if (GameObject* player = world.Find(scenePlayer);
+        player && !transform().IsChildOf(player->transform())) {
         resting_ = player;
         player->SetActive(false);
     }
@@ -43,8 +44,10 @@ void ControlScheme::onFrame() {
     const bool stick = Input::stick() != Vec2{};
     const bool keys = Input::GetAxisRaw("Horizontal") != 0 || Input::GetAxisRaw("Vertical") != 0 ||
                       Input::GetButtonDown("Jump") || Input::GetButtonDown("Dash");
-    if (stick && !touch_) Use(true);
-    else if (keys && !stick && touch_) Use(false);
+    if (stick && !touch_)
+        Use(true);
+    else if (keys && !stick && touch_)
+        Use(false);
 }
 
 void ControlScheme::Use(bool touch) {

@@ -60,8 +60,7 @@ void LerpMultipleWaypoints::SetPoints() {
 
 void LerpMultipleWaypoints::Move() {
     // A segment of no length is done as soon as it starts.
-    const float f =
-        journeyLength > 0 ? (Time::time() - startTime) * _moveSpeed / journeyLength : 1;
+    const float f = journeyLength > 0 ? (Time::time() - startTime) * _moveSpeed / journeyLength : 1;
     if (Transform* moved = _moveTransform.get())
         moved->SetPosition(Vec3::Lerp(startMarker, endMarker, f));
     if (f >= kNextSegmentAt) {

@@ -22,7 +22,8 @@ void RigidbodyCharacter::onFirstFrame() {
 
 void RigidbodyCharacter::onFrame() {
     const Transform* checker = _groundChecker.get();
-    _isGrounded = checker && Physics::CheckSphere(checker->position(), GroundDistance, Ground.value);
+    _isGrounded =
+        checker && Physics::CheckSphere(checker->position(), GroundDistance, Ground.value);
     const Joystick* stick = joystick.get();
     _inputs = stick ? Vec3{stick->Horizontal(), 0, stick->Vertical()} : Vec3::Zero();
     if (_inputs != Vec3::Zero()) transform().SetForward(_inputs);

@@ -200,8 +200,8 @@ TEST(CharacterMovement, ClampAngleKeepsTheYawInsideTheLimit) {
     struct Row {
         float angle, expected;
     };
-    for (const Row r : {Row{30, 30}, Row{50, 45}, Row{-10, 350}, Row{-60, 315}, Row{200, 315},
-                        Row{330, 330}}) {
+    for (const Row r :
+         {Row{30, 30}, Row{50, 45}, Row{-10, 350}, Row{-60, 315}, Row{200, 315}, Row{330, 330}}) {
         EXPECT_EQ(game::CharacterMovement::ClampAngle(r.angle, -45, 45), r.expected) << r.angle;
     }
 }
@@ -425,10 +425,10 @@ TEST(SlopeMovement, FollowsA30DegreeRampAndIgnoresADeepGap) {
     };
     const float tan30 = std::tan(0.5235988f);
     const Row rows[] = {
-        {4, 4, 60, 4 * tan30 + 1},                          // snaps in one frame
-        {-2, 0, 60, -2 * tan30 + 1},                        // going down the ramp
-        {2, 5, 6, 5 + (2 * tan30 + 1 - 5) * 0.1f},          // eases a tenth of the way
-        {2, 30, 60, 30},                                    // the ground is beyond 10 units
+        {4, 4, 60, 4 * tan30 + 1},                  // snaps in one frame
+        {-2, 0, 60, -2 * tan30 + 1},                // going down the ramp
+        {2, 5, 6, 5 + (2 * tan30 + 1 - 5) * 0.1f},  // eases a tenth of the way
+        {2, 30, 60, 30},                            // the ground is beyond 10 units
     };
     for (const Row& r : rows) {
         c.transform().SetPosition({0, r.startY, r.z});

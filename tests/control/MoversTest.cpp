@@ -75,8 +75,8 @@ TEST(MoveBetweenPoints, SwingsBetweenTheMarkersAndStopsForGood) {
         float x;
     };
     int frame = 0;
-    for (const Row r : {Row{1, -3 + 6 * 0.5f / 60}, Row{60, 0}, Row{120, 3}, Row{180, 0},
-                        Row{240, -3}}) {
+    for (const Row r :
+         {Row{1, -3 + 6 * 0.5f / 60}, Row{60, 0}, Row{120, 3}, Row{180, 0}, Row{240, -3}}) {
         tw.Step(r.frame - frame);
         frame = r.frame;
         EXPECT_NEAR(at.position().x, r.x, 1e-3f) << "frame " << r.frame;

@@ -437,7 +437,8 @@ void ObjectPlanner::CheckRules(uint32_t node, const PlannedComponent& component)
 
 std::string ObjectPlanner::PathOf(uint32_t node) const {
     std::string path = plan_.nodes[node].name;
-    for (int32_t p = plan_.nodes[node].parent; p >= 0; p = plan_.nodes[static_cast<size_t>(p)].parent)
+    for (int32_t p = plan_.nodes[node].parent; p >= 0;
+         p = plan_.nodes[static_cast<size_t>(p)].parent)
         path = plan_.nodes[static_cast<size_t>(p)].name + "/" + path;
     return path;
 }

@@ -49,7 +49,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
     if (events == root.end()) return fail(file + ": events: missing");
     if (!events->is_array()) return fail(file + ": events: must be an array");
 
-    static constexpr std::string_view kKinds[] = {"down",  "up",    "move",  "tap",   "key",
+    static constexpr std::string_view kKinds[] = {"down",    "up",    "move",  "tap",   "key",
                                                   "keyDown", "keyUp", "stick", "click", "call"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
@@ -115,8 +115,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, const s
             if (!ReadPoint(value, step.position) || std::abs(step.position.x) > 1 ||
                 std::abs(step.position.y) > 1)
                 return fail(Where(file, i, kind) +
-                            ": must be a stick position [x, y], each -1 .. 1, got " +
-                            value.dump());
+                            ": must be a stick position [x, y], each -1 .. 1, got " + value.dump());
             step.kind = Kind::Stick;
             script.steps_.push_back(step);
         } else {
