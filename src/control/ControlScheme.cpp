@@ -13,14 +13,15 @@ namespace game {
 using namespace platform;
 
 void ControlScheme::onActivate() {
-    World& world = World::Current();
-    if (GameObject* player = world.Find(scenePlayer);
-        player && !transform().IsChildOf(player->transform())) {
-        resting_ = player;
-        player->SetActive(false);
-    }
-    if (GameObject* camera = world.FindWithTag("MainCamera")) {
-        if (CameraRig* rig = camera->GetComponent<CameraRig>()) {
+    if (schemes_++ == 0) {
+        World& world = World::Current();
+        GameObject* player = world.Find(scenePlayer);
+        if (player && !transform().IsChildOf(player->transform())) {
+            resting_ = player;
+            player->SetActive(false);
+        }
+        GameObject* camera = world.FindWithTag("MainCamera");
+        if (CameraRig* rig = camera ? camera->GetComponent<CameraRig>() : nullptr) {
             rig_ = rig;
             rigTarget_ = rig->target;
             rigManual_ = rig->manualUpdate;
@@ -31,13 +32,15 @@ void ControlScheme::onActivate() {
 }
 
 void ControlScheme::onDeactivate() {
+    if (--schemes_ > 0) return;
     if (CameraRig* rig = rig_.get()) {
         rig->target = rigTarget_;
         rig->manualUpdate = rigManual_;
     }
-    rig_ = nullptr;
     if (GameObject* player = resting_.get()) player->SetActive(true);
     resting_ = nullptr;
+    rig_ = nullptr;
+    rigTarget_ = nullptr;
 }
 
 void ControlScheme::onFrame() {

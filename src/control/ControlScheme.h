@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/services/Statics.h"
 
 #include <string>
 
@@ -34,10 +35,20 @@ class ControlScheme final : public platform::Component {
     void Follow(platform::GameObject* character);
 
     bool touch_ = false;
-    platform::Ref<platform::GameObject> resting_;
-    platform::Ref<platform::CameraRig> rig_;
-    platform::Ref<platform::Transform> rigTarget_;
-    bool rigManual_ = false;
+    // The next level is built before the last one goes, so two schemes can overlap for a
+    // frame: the scene's player rests, and the camera keeps what it followed before, while
+    // any scheme is there.
+    static inline int schemes_ = 0;
+    static inline platform::Ref<platform::GameObject> resting_;
+    static inline platform::Ref<platform::CameraRig> rig_;
+    static inline platform::Ref<platform::Transform> rigTarget_;
+    static inline bool rigManual_ = false;
+    static inline platform::StaticReset reset_{[] {
+        schemes_ = 0;
+        resting_ = nullptr;
+        rig_ = nullptr;
+        rigTarget_ = nullptr;
+    }};
 };
 
 }  // namespace game

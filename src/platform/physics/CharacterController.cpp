@@ -36,6 +36,14 @@ bool Misused(const char* what, float value, const CharacterController& cc) {
 
 }  // namespace
 
+// Room for the hits of an ordinary move, made with the controller so walking allocates
+// nothing.
+CharacterController::CharacterController() : Collider(ColliderShape::Controller) {
+    constexpr size_t kTypicalHits = 8;
+    hits_.reserve(kTypicalHits);
+    delivering_.reserve(kTypicalHits);
+}
+
 void CharacterController::SetRadius(float radius) {
     if (Misused("radius", radius, *this)) return;
     radius_ = radius;

@@ -26,7 +26,7 @@ enum CollisionFlags : uint32_t {
 
 class CharacterController final : public Collider {
   public:
-    CharacterController() : Collider(ColliderShape::Controller) {}
+    CharacterController();
 
     float radius() const { return radius_; }
     void SetRadius(float radius);
