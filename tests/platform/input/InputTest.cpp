@@ -1,8 +1,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Joystick.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -135,10 +138,36 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
          "t.json: events[0].key: an event has one action, it also has tap"},
         {R"({"events": [{"frame": 1, "jump": true}]})", "t.json: events[0].jump: unknown field"},
         {R"({"end": -1, "events": []})", "t.json: end: must be a frame number"},
+        {R"({"events": [{"frame": 1, "stick": [0, 1.5]}]})",
+         "t.json: events[0].stick: must be a stick position [x, y], each -1 .. 1, got [0,1.5]"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ScriptedInput::Parse(c.json, "t.json", &error)) << c.json;
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
     }
+}
+
+TEST(ScriptedInput, AStickIsHeldWhereTheTimelinePutsItAndTheJoystickReadsIt) {
+    std::string error;
+    auto script = ScriptedInput::Parse(
+        R"({"events": [{"frame": 2, "stick": [1, 1]}, {"frame": 4, "stick": [-0.5, 0]}]})",
+        "t.json", &error);
+    ASSERT_TRUE(script) << error;
+    TestWorld tw;
+    tw.world().SetInputSource(&*script);
+    auto& stick = tw.Add<Joystick>("Stick");
+    std::vector<Vec2> readings;
+    for (int frame = 1; frame <= 5; ++frame) {
+        tw.Step();
+        readings.push_back({stick.Horizontal(), stick.Vertical()});
+    }
+    const float d = 1 / std::sqrt(2.0f);  // pushed into the corner, the stick reads length 1
+    const std::vector<Vec2> expected = {{0, 0}, {d, d}, {d, d}, {-0.5f, 0}, {-0.5f, 0}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(readings[i].x, expected[i].x, 1e-6f) << "frame " << i + 1;
+        EXPECT_NEAR(readings[i].y, expected[i].y, 1e-6f) << "frame " << i + 1;
+    }
+    tw.world().input().Reset();
+    EXPECT_EQ(Input::stick(), Vec2{});
 }
