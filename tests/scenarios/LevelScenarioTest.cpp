@@ -238,4 +238,21 @@ TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
         << "the wall fell loose when hit";
 }
 
+TEST(LevelScenario, TheYardIsWalkedToItsChestByTheRigidBodyRunnerOnTheStick) {
+    TempFolder dir;
+    const LevelRun run = Play(dir, "WalkYard.json", 400);
+    const auto finishes = run.Of("levelFinish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]["win"], true);
+    EXPECT_EQ(run.Field("Level/Walk2/Runner", "RigidbodyCharacter", "Speed"), 4);
+    for (const json& scene : run.dump["dumps"].back()["scenes"])
+        for (const json& obj : scene["objects"])
+            if (obj["path"] == "Level/Walk2/Runner") {
+                EXPECT_EQ(obj["activeSelf"], true);
+                EXPECT_GT(obj["world"]["position"][2].get<float>(), 20) << "at the chest";
+            }
+    EXPECT_EQ(run.Field("Canvas/LevelWin/LevelCoins", "Text", "text"), "20");
+    EXPECT_EQ(Saved(dir).level, 8);
+}
+
 }  // namespace
