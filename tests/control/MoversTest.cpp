@@ -105,12 +105,13 @@ TEST(MoveBetweenPoints, AWonLevelStopsItWhereItIs) {
     swing.leftBoundary = left.transform();
     swing.rightBoundary = right.transform();
     swing.randomStart = true;
+    const Transform& at = swing.transform();  // the component itself is gone after the win
     tw.Step(10);
     game::GameManager::OnLevelWin.Raise();
     tw.Step();
-    const Vec3 stopped = swing.transform().position();
+    const Vec3 stopped = at.position();
     tw.Step(60);
-    EXPECT_EQ(swing.transform().position(), stopped);
+    EXPECT_EQ(at.position(), stopped);
 }
 
 TEST(MoveUp, ClosesAShareOfTheGapEachFrameAndStopsAtTheTop) {
