@@ -210,6 +210,10 @@ FlapWorkload::FlapWorkload(Scale scale) {
         box.AddComponent<Rigidbody>().SetMass(0.2f);
         spiller.pool.push_back(&box);
     }
+    // A pool warms its items once, as game pools do: what an item needs in the physics scene
+    // is made now and kept while it waits, so bringing it into play allocates nothing.
+    for (GameObject* box : spiller.pool) box->SetActive(true);
+    for (GameObject* box : spiller.pool) box->SetActive(false);
 }
 
 FlapWorkload::~FlapWorkload() {

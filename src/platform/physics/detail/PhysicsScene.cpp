@@ -610,6 +610,10 @@ void PhysicsScene::Step(float dt) {
         }
         if (!body.isActive()) {
             b->preStepVelocity = {};  // asleep: no motion, and no drag to apply
+            // The broadphase moves bounds that stay unrefreshed into its tree of fixed ones,
+            // and back when they move again, allocating tree nodes both ways. Refreshing them
+            // keeps a sleeping body where it wakes cheaply.
+            bullet_->world.updateSingleAabb(&body);
         } else if (!b->kinematic) {
             // Drag as the game's trajectory maths models it; Bullet's own damping differs.
             body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - dt * rb.drag()));
