@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -213,6 +214,7 @@ FlapWorkload::FlapWorkload(Scale scale) {
     // A pool warms its items once, as game pools do: what an item needs in the physics scene
     // is made now and kept while it waits, so bringing it into play allocates nothing.
     for (GameObject* box : spiller.pool) box->SetActive(true);
+    Physics::SyncTransforms();
     for (GameObject* box : spiller.pool) box->SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMemory.h"
 #include "platform/physics/detail/BulletWorld.h"
 #include "platform/physics/detail/ShapeBuilder.h"
 
@@ -68,7 +69,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
-    : bullet_(std::make_unique<BulletWorld>()) {
+    : bullet_((InstallBulletMemory(), std::make_unique<BulletWorld>())) {
     // Nothing static moves without telling the scene, which refreshes its bounds itself:
     // Bullet only needs to refresh the bounds of bodies that are awake.
     bullet_->world.setForceUpdateAllAabbs(false);
@@ -622,6 +623,7 @@ void PhysicsScene::Step(float dt) {
             b->preStepVelocity = FromBt(body.getLinearVelocity());
         }
     }
+    bullet_->solver.Reserve(static_cast<int>(bodies_.size() + dormantBodies_.size()));
     bullet_->world.stepSimulation(dt, 0);
     WriteBack();
     contacts_.Collect(*this, settings_.contactOffset);
