@@ -117,14 +117,18 @@ class Spiller final : public Component {
   public:
     void onFrame() override {
         if (frame++ % 10 != 0) return;
-        GameObject& box = *pool[next];
-        next = (next + 1) % pool.size();
-        box.GetComponent<Rigidbody>()->SetVelocity({});
-        box.transform().SetPosition(player->position());
-        box.SetActive(true);
+        for (int k = 0; k < perDrop; ++k) {
+            GameObject& box = *pool[next];
+            next = (next + 1) % pool.size();
+            box.GetComponent<Rigidbody>()->SetVelocity({});
+            box.transform().SetPosition(player->position() +
+                                        Vec3{0.4f * static_cast<float>(k), 0, 0});
+            box.SetActive(true);
+        }
     }
     Rigidbody* player = nullptr;
     std::vector<GameObject*> pool;
+    int perDrop = 1;  // boxes dropped together, side by side
     size_t next = 0;
     int64_t frame = 0;
 };
@@ -203,6 +207,7 @@ FlapWorkload::FlapWorkload(Scale scale) {
 
     auto& spiller = level.AddComponent<Spiller>();
     spiller.player = &body;
+    spiller.perDrop = n;
     for (int i = 0; i < 100 * n; ++i) {
         GameObject& box = w.CreateInactiveObject("spill");
         box.SetLayer(kSpill);
