@@ -583,8 +583,10 @@ void PhysicsScene::SyncPoses() {
 
 void PhysicsScene::Sync() {
     if (structureDirty_) ResolveStructure();
-    SyncPoses();
+    // Several queries between two steps walk the records once.
+    if (Transform::changeCount() != syncedChanges_) SyncPoses();
     if (structureDirty_) ResolveStructure();
+    syncedChanges_ = Transform::changeCount();
 }
 
 // ---- stepping ----
