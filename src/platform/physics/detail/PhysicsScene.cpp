@@ -612,11 +612,9 @@ void PhysicsScene::Step(float dt) {
             b->preStepVelocity = {};
         }
         if (!body.isActive()) {
-            b->preStepVelocity = {};  // asleep: no motion, and no drag to apply
-            // The broadphase moves bounds that stay unrefreshed into its tree of fixed ones,
-            // and back when they move again, allocating tree nodes both ways. Refreshing them
-            // keeps a sleeping body where it wakes cheaply.
-            bullet_->world.updateSingleAabb(&body);
+            // Asleep: no motion and no drag. Its bounds stay as they are, and the broadphase
+            // moves them to its tree of fixed ones until the body moves again.
+            b->preStepVelocity = {};
         } else if (!b->kinematic) {
             // Drag as the game's trajectory maths models it; Bullet's own damping differs.
             body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - dt * rb.drag()));
