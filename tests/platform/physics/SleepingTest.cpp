@@ -102,13 +102,14 @@ TEST(Sleeping, WhatWakesASleepingBody) {
 }
 
 TEST(Sleeping, PutToSleepByHandAndNeverWhenTheThresholdIsZero) {
-    Resting r;
-    r.body.SetVelocity({0, 0, 0.2f});
-    r.w.Step();
-    r.body.Sleep();
-    EXPECT_TRUE(r.body.IsSleeping());
-    EXPECT_EQ(r.body.velocity(), Vec3::Zero());
-
+    {
+        Resting r;  // one world at a time
+        r.body.SetVelocity({0, 0, 0.2f});
+        r.w.Step();
+        r.body.Sleep();
+        EXPECT_TRUE(r.body.IsSleeping());
+        EXPECT_EQ(r.body.velocity(), Vec3::Zero());
+    }
     Resting awake;
     awake.body.SetSleepThreshold(0);
     awake.w.Step(180);
