@@ -42,15 +42,37 @@ btTransform PoseOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
 }
 
-// Moves the first record that matches out of records; null when none does.
-template <class Record, class Match>
-std::unique_ptr<Record> Take(std::vector<std::unique_ptr<Record>>& records, Match match) {
-    auto it = std::find_if(records.begin(), records.end(),
-                           [&](const std::unique_ptr<Record>& r) { return match(*r); });
-    if (it == records.end()) return nullptr;
-    std::unique_ptr<Record> record = std::move(*it);
+// Live records are kept in id order: found by binary search, taken out keeping that order.
+template <class Record>
+std::unique_ptr<Record> TakeLive(std::vector<std::unique_ptr<Record>>& records, Record* record) {
+    auto it = std::lower_bound(records.begin(), records.end(), record->id,
+                               [](const auto& r, uint32_t id) { return r->id < id; });
+    PLATFORM_ASSERT(it != records.end() && it->get() == record, "a live record out of its list");
+    std::unique_ptr<Record> taken = std::move(*it);
     records.erase(it);
-    return record;
+    return taken;
+}
+
+// Dormant records in any order: each knows its slot, and the last one fills a taken slot.
+template <class Record>
+void PutDormant(std::vector<std::unique_ptr<Record>>& records, std::unique_ptr<Record> record) {
+    record->dormantSlot = records.size();
+    records.push_back(std::move(record));
+}
+
+template <class Record>
+std::unique_ptr<Record> TakeDormant(std::vector<std::unique_ptr<Record>>& records, Record* record) {
+    if (!record) return nullptr;
+    const size_t slot = record->dormantSlot;
+    PLATFORM_ASSERT(slot < records.size() && records[slot].get() == record,
+                    "a dormant record out of its list");
+    std::unique_ptr<Record> taken = std::move(records[slot]);
+    if (slot + 1 < records.size()) {
+        records[slot] = std::move(records.back());
+        records[slot]->dormantSlot = slot;
+    }
+    records.pop_back();
+    return taken;
 }
 
 }  // namespace
@@ -88,6 +110,9 @@ PhysicsScene::~PhysicsScene() {
         bullet_->world.removeRigidBody(b->body.get());
         b->rigidbody->SetRecord(nullptr);
     }
+    // Components of a world go before its scene; should a scene go first, nothing dangles.
+    for (auto& r : dormantColliders_) r->collider->kept_ = nullptr;
+    for (auto& b : dormantBodies_) b->rigidbody->kept_ = nullptr;
     colliders_.clear();
     bodies_.clear();
 }
@@ -121,8 +146,8 @@ std::unique_ptr<ColliderRecord> PhysicsScene::NewColliderRecord(Collider& collid
 void PhysicsScene::AddCollider(Collider& collider) {
     if (collider.record()) return;
     if (collider.physicsId() == 0) collider.SetPhysicsId(nextColliderId_++);
-    std::unique_ptr<ColliderRecord> record = Take(
-        dormantColliders_, [&](const ColliderRecord& r) { return r.componentId == collider.id(); });
+    std::unique_ptr<ColliderRecord> record = TakeDormant(dormantColliders_, collider.kept_);
+    collider.kept_ = nullptr;
     if (!record) record = NewColliderRecord(collider);
     record->id = collider.physicsId();
     record->dormant = false;
@@ -144,14 +169,14 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     Detach(*record);
     collider.SetRecord(nullptr);
     record->dormant = true;
-    dormantColliders_.push_back(
-        Take(colliders_, [record](const ColliderRecord& r) { return &r == record; }));
+    collider.kept_ = record;
+    PutDormant(dormantColliders_, TakeLive(colliders_, record));
 }
 
 void PhysicsScene::ForgetCollider(Collider& collider) {
     RemoveCollider(collider);
-    std::erase_if(dormantColliders_,
-                  [&](const auto& r) { return r->componentId == collider.id(); });
+    TakeDormant(dormantColliders_, collider.kept_);
+    collider.kept_ = nullptr;
     contacts_.Forget(collider.id());
 }
 
@@ -184,8 +209,8 @@ std::unique_ptr<BodyRecord> PhysicsScene::NewBodyRecord(Rigidbody& rigidbody) {
 
 void PhysicsScene::AddBody(Rigidbody& rigidbody) {
     if (rigidbody.record()) return;
-    std::unique_ptr<BodyRecord> record =
-        Take(dormantBodies_, [&](const BodyRecord& r) { return r.componentId == rigidbody.id(); });
+    std::unique_ptr<BodyRecord> record = TakeDormant(dormantBodies_, rigidbody.kept_);
+    rigidbody.kept_ = nullptr;
     if (!record) record = NewBodyRecord(rigidbody);
     BodyRecord& b = *record;
     b.dormant = false;
@@ -241,14 +266,16 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
     b->direct = false;
     rigidbody.SetRecord(nullptr);
     b->dormant = true;
-    dormantBodies_.push_back(Take(bodies_, [b](const BodyRecord& r) { return &r == b; }));
+    rigidbody.kept_ = b;
+    PutDormant(dormantBodies_, TakeLive(bodies_, b));
     reattachAll_ = true;
     structureDirty_ = true;
 }
 
 void PhysicsScene::ForgetBody(Rigidbody& rigidbody) {
     RemoveBody(rigidbody);
-    std::erase_if(dormantBodies_, [&](const auto& r) { return r->componentId == rigidbody.id(); });
+    TakeDormant(dormantBodies_, rigidbody.kept_);
+    rigidbody.kept_ = nullptr;
 }
 
 void PhysicsScene::BodyChanged(Rigidbody& rigidbody) {
