@@ -1,6 +1,7 @@
 #include "flow/ConfigButton.h"
 #include "flow/GameManager.h"
 #include "flow/Player.h"
+#include "flow/SaveSystem.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
 #include "platform/services/DataFolder.h"
@@ -27,7 +28,15 @@ struct EventLog {
     void Prepare() { g_events.push_back("prepare"); }
     void Next() { g_events.push_back("next"); }
     void End() { g_events.push_back("end"); }
-    void Win() { g_events.push_back("win"); }
+    // What a win handler sees: the level already advanced and the bonus already on disk.
+    void Win() {
+        g_events.push_back("win");
+        levelAtWin = GameManager::Instance->player->level;
+        const auto saved = game::SaveSystem::LoadPlayer();
+        savedCoinsAtWin = saved ? saved->coins : -1;
+    }
+    int levelAtWin = 0;
+    int savedCoinsAtWin = 0;
     void Fail() { g_events.push_back("fail"); }
     void Coin() { g_events.push_back("coin"); }
 };
@@ -110,6 +119,7 @@ TEST_F(GameManagerTest, WinRaisesEndThenWinAdvancesAndShowsTheWinPage) {
     Finish(true);
     EXPECT_EQ(g_events, (std::vector<std::string>{"prepare", "next", "end", "win"}));
     EXPECT_EQ(player->level, 2);
+    EXPECT_EQ(log.levelAtWin, 2) << "a win handler sees the next level";
     EXPECT_TRUE(player->tutorialPlayed);
     EXPECT_TRUE(Visible(gm->LevelwinCanvas));
     EXPECT_TRUE(gm->gameOver());
@@ -133,6 +143,14 @@ TEST_F(GameManagerTest, FinishGuardAcceptsOneCallPerHalfSecond) {
     tw.Step(7);
     gm->LevelFinish(false);
     EXPECT_TRUE(gm->gameOver());
+
+    // On the menu, long after the last finish, only gameOver keeps a finish out.
+    gm->PlayAgain();
+    tw.Step(40);
+    g_events.clear();
+    gm->LevelFinish(true);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(Visible(gm->MainMenuCanvas));
 }
 
 TEST_F(GameManagerTest, SecondFailureShowsTheSkipButtonWhichStaysThroughASkip) {
@@ -149,6 +167,11 @@ TEST_F(GameManagerTest, SecondFailureShowsTheSkipButtonWhichStaysThroughASkip) {
     EXPECT_EQ(player->level, 2);
     EXPECT_TRUE(Visible(gm->skipLevelButton));
     EXPECT_EQ(gm->levelFailCounter, 2);
+
+    Finish(true);
+    EXPECT_EQ(player->failCounter, 0) << "a win ends the streak";
+    EXPECT_EQ(gm->levelFailCounter, 0);
+    EXPECT_FALSE(Visible(gm->skipLevelButton));
 }
 
 TEST_F(GameManagerTest, BonusCoins) {
@@ -177,6 +200,7 @@ TEST_F(GameManagerTest, BonusCoins) {
             << c.multiplier << " x " << c.levelCoins;
         EXPECT_EQ(Shown(gm->totalAmountText), std::to_string(c.total));
         EXPECT_EQ(player->coins, 1000 + c.credited);
+        EXPECT_EQ(log.savedCoinsAtWin, 1000 + c.credited) << "saved before the win is raised";
         EXPECT_EQ(Shown(gm->multiplierText), "x" + std::to_string(c.multiplier));
         gm->NextLevel();
         EXPECT_EQ(gm->lvlMultiplier, 0);
