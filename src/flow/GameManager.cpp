@@ -89,6 +89,7 @@ void GameManager::SetPageState(PageState state) {
 
     switch (state) {
         case PageState::MainMenu:
+            DeliverHeldBackCoins();
             lvlMultiplier = 0;
             if (Text* t = levelText.get()) {
                 t->SetText(p && p->tutorialPlayed ? "Level " + std::to_string(p->level)
@@ -158,7 +159,40 @@ void GameManager::LevelFinish(bool win) {
         p->highscore = score_;
         ShowNumber(highscore, score_);
     }
-    SaveSystem::SavePlayer(player.get());
+    SaveProgress();
+}
+
+void GameManager::SaveProgress() {
+    PlayerData data(player);
+    data.coins = Wrap(int64_t{data.coins} + heldBackCoins_);
+    SaveSystem::SavePlayerData(data);
+}
+
+// Every held-back coin gets a picture of its own that flies to the counter and credits it on
+// landing; a picture is shown again only once it has landed.
+Routine GameManager::SpawnLevelEndCoins(int c) {
+    co_await waitSec_;
+    for (int i = 0; i < c && !coinImages.empty(); ++i) {
+        const auto count = static_cast<int64_t>(coinImages.size());
+        const auto next = static_cast<size_t>(((int64_t{coinIndex_} % count) + count) % count);
+        while (coinImages[next] && coinImages[next]->activeSelf()) co_await nextFrame_;
+        OnCoinCollect(0, true);
+        co_await betweenCoins_;
+    }
+    if (NextLevelButton) NextLevelButton->gameObject().SetActive(true);
+    spawnCoins_ = {};
+}
+
+void GameManager::DeliverHeldBackCoins() {
+    if (heldBackCoins_ == 0) return;
+    StopRoutine(spawnCoins_);
+    spawnCoins_ = {};
+    for (const Ref<GameObject>& picture : coinImages) SetShown(picture, false);
+    if (Player* p = player.get()) {
+        p->coins = Wrap(int64_t{p->coins} + heldBackCoins_);
+        ShowNumber(coinsText, p->coins);
+    }
+    heldBackCoins_ = 0;
 }
 
 void GameManager::LevelEndingCoins() {
@@ -170,12 +204,18 @@ void GameManager::LevelEndingCoins() {
     ShowNumber(levelEndCoinsAmount, bonus);
     ShowNumber(totalAmountText, total);
     score_ = total;
+    // Up to maxImageCoins of the bonus arrive as coin pictures; the rest is credited now.
+    DeliverHeldBackCoins();
+    const int32_t held = bonus > 0 ? std::min(maxImageCoins_, bonus) : 0;
     Player* p = player.get();
-    if (p) p->coins = Wrap(int64_t{p->coins} + bonus - std::min(maxImageCoins_, bonus));
-    SaveSystem::SavePlayer(p);
+    if (p) p->coins = Wrap(int64_t{p->coins} + bonus - (bonus > 0 ? held : bonus));
+    heldBackCoins_ = p ? held : 0;
+    if (heldBackCoins_ > 0 && coinImages.empty()) DeliverHeldBackCoins();
+    SaveProgress();
     if (p) ShowNumber(coinsText, p->coins);
     if (Text* t = multiplierText.get()) t->SetText("x" + std::to_string(lvlMultiplier));
     if (NextLevelButton) NextLevelButton->gameObject().SetActive(true);
+    if (heldBackCoins_ > 0) spawnCoins_ = StartRoutine(SpawnLevelEndCoins(heldBackCoins_));
 }
 
 void GameManager::SetMultiply(int amount) {
@@ -196,7 +236,11 @@ void GameManager::OnCoinCollect(int amount, bool showImage) {
         ShowNumber(coinsText, p->coins);
     }
     OnCollectCoin.Raise();
-    if (gameOver_) Haptics::Play(HapticPreset::RigidImpact);
+    if (!gameOver_) return;
+    Haptics::Play(HapticPreset::RigidImpact);
+    // Coins after the finish are saved once the last held-back one has landed.
+    if (heldBackCoins_ > 0) heldBackCoins_ = std::max(0, heldBackCoins_ - std::max(amount, 0));
+    if (heldBackCoins_ == 0) SaveProgress();
 }
 
 void GameManager::NextLevel() {
@@ -206,6 +250,7 @@ void GameManager::NextLevel() {
 
 void GameManager::SkipLevel() {
     if (Player* p = player.get()) p->level = Wrap(int64_t{p->level} + 1);
+    SaveProgress();
     NextLevel();
 }
 

@@ -89,8 +89,15 @@ class GameManager final : public platform::Component {
     int32_t coinIndex() const { return coinIndex_; }
     bool vibration() const { return vibration_; }
     int32_t score() const { return score_; }
+    // Bonus coins still on their way to the counter as coin pictures.
+    int32_t heldBackCoins() const { return heldBackCoins_; }
 
   private:
+    platform::Routine SpawnLevelEndCoins(int c);
+    // Credits at once the coins still in flight and hides their pictures.
+    void DeliverHeldBackCoins();
+    // Saves the progress with the coins still in flight counted, so quitting loses none.
+    void SaveProgress();
     void ShowNumber(const platform::Ref<platform::Text>& label, int32_t value);
     void SetShown(const platform::Ref<platform::GameObject>& obj, bool shown);
 
@@ -101,6 +108,10 @@ class GameManager final : public platform::Component {
     float endTimer_ = 0;
     int32_t maxImageCoins_ = 50;
     platform::WaitForSeconds waitSec_{1.0f};
+    platform::WaitForSeconds betweenCoins_{0.05f};
+    platform::WaitForNextFrame nextFrame_;
+    platform::RoutineHandle spawnCoins_;
+    int32_t heldBackCoins_ = 0;
     bool prepare_ = false;
     // The level's haul (its coins plus the bonus) on a win; the best one is the high score.
     int32_t score_ = 0;

@@ -130,6 +130,10 @@ void SaveSystem::SavePlayer(platform::Ref<Player> player) {
     Write(PlayerData(player), SavePath());
 }
 
+void SaveSystem::SavePlayerData(const PlayerData& data) {
+    Write(data, SavePath());
+}
+
 std::optional<PlayerData> SaveSystem::LoadPlayer() {
     const std::filesystem::path path = SavePath();
     if (path.empty()) {

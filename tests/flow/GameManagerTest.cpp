@@ -175,17 +175,19 @@ TEST_F(GameManagerTest, SecondFailureShowsTheSkipButtonWhichStaysThroughASkip) {
 }
 
 TEST_F(GameManagerTest, BonusCoins) {
+    // Up to 50 bonus coins fly in as pictures; these plain pictures never land, so the held
+    // coins are credited when the page is left. The save counts them from the finish on.
     struct Case {
         int multiplier, levelCoins;
-        int bonus, total, credited;
+        int bonus, total, credited, held;
     };
     const Case cases[] = {
-        {0, 30, 0, 30, 0},
-        {2, 25, 50, 75, 0},
-        {3, 17, 51, 68, 1},
-        {4, 30, 120, 150, 70},
-        {65536, 65536, 0, 65536, 0},  // the 32-bit product wraps to 0
-        {2, 1 << 30, INT32_MIN, INT32_MIN + (1 << 30), 0},
+        {0, 30, 0, 30, 0, 0},
+        {2, 25, 50, 75, 0, 50},
+        {3, 17, 51, 68, 1, 50},
+        {4, 30, 120, 150, 70, 50},
+        {65536, 65536, 0, 65536, 0, 0},  // the 32-bit product wraps to 0
+        {2, 1 << 30, INT32_MIN, INT32_MIN + (1 << 30), 0, 0},
     };
     for (const Case& c : cases) {
         tw.Step(40);
@@ -200,10 +202,14 @@ TEST_F(GameManagerTest, BonusCoins) {
             << c.multiplier << " x " << c.levelCoins;
         EXPECT_EQ(Shown(gm->totalAmountText), std::to_string(c.total));
         EXPECT_EQ(player->coins, 1000 + c.credited);
-        EXPECT_EQ(log.savedCoinsAtWin, 1000 + c.credited) << "saved before the win is raised";
+        EXPECT_EQ(gm->heldBackCoins(), c.held);
+        EXPECT_EQ(log.savedCoinsAtWin, 1000 + c.credited + c.held)
+            << "saved before the win is raised";
         EXPECT_EQ(Shown(gm->multiplierText), "x" + std::to_string(c.multiplier));
         gm->NextLevel();
         EXPECT_EQ(gm->lvlMultiplier, 0);
+        EXPECT_EQ(player->coins, 1000 + c.credited + c.held);
+        EXPECT_FALSE(gm->coinImages[0]->activeSelf()) << "pictures hidden when the page is left";
     }
 }
 

@@ -175,8 +175,7 @@ TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
     EXPECT_EQ(finishes[1]["win"], false);
     EXPECT_EQ(finishes[2]["win"], false);
     EXPECT_EQ(run.trace.back()["kind"], "end");
-    EXPECT_EQ(SavedProgress(dir).level, 2)
-        << "won once; the skip reaches the file with the next finish";
+    EXPECT_EQ(SavedProgress(dir).level, 3) << "won once and skipped once; the skip is saved";
 }
 
 // A copy of the shipped content whose catalogue has five entries, the third with fog.
