@@ -168,15 +168,14 @@ void GameManager::SaveProgress() {
     SaveSystem::SavePlayerData(data);
 }
 
-// Every held-back coin gets a picture of its own that flies to the counter and credits it on
-// landing; a picture is shown again only once it has landed.
+// Every held-back coin gets a flying picture of its own that credits it on landing; a picture
+// is shown again only once it has landed.
 Routine GameManager::SpawnLevelEndCoins(int c) {
     co_await waitSec_;
-    for (int i = 0; i < c && !coinImages.empty(); ++i) {
-        const auto count = static_cast<int64_t>(coinImages.size());
-        const auto next = static_cast<size_t>(((int64_t{coinIndex_} % count) + count) % count);
-        while (coinImages[next] && coinImages[next]->activeSelf()) co_await nextFrame_;
-        OnCoinCollect(0, true);
+    for (int i = 0; i < c && !flyingCoins.empty(); ++i) {
+        const Ref<GameObject>& picture = flyingCoins[static_cast<size_t>(i) % flyingCoins.size()];
+        while (picture && picture->activeSelf()) co_await nextFrame_;
+        SetShown(picture, true);
         co_await betweenCoins_;
     }
     if (NextLevelButton) NextLevelButton->gameObject().SetActive(true);
@@ -187,7 +186,7 @@ void GameManager::DeliverHeldBackCoins() {
     if (heldBackCoins_ == 0) return;
     StopRoutine(spawnCoins_);
     spawnCoins_ = {};
-    for (const Ref<GameObject>& picture : coinImages) SetShown(picture, false);
+    for (const Ref<GameObject>& picture : flyingCoins) SetShown(picture, false);
     if (Player* p = player.get()) {
         p->coins = Wrap(int64_t{p->coins} + heldBackCoins_);
         ShowNumber(coinsText, p->coins);
@@ -210,7 +209,7 @@ void GameManager::LevelEndingCoins() {
     Player* p = player.get();
     if (p) p->coins = Wrap(int64_t{p->coins} + bonus - (bonus > 0 ? held : bonus));
     heldBackCoins_ = p ? held : 0;
-    if (heldBackCoins_ > 0 && coinImages.empty()) DeliverHeldBackCoins();
+    if (heldBackCoins_ > 0 && flyingCoins.empty()) DeliverHeldBackCoins();
     SaveProgress();
     if (p) ShowNumber(coinsText, p->coins);
     if (Text* t = multiplierText.get()) t->SetText("x" + std::to_string(lvlMultiplier));
@@ -319,6 +318,7 @@ SKIPPERHOP_COMPONENT(GameManager, "GameManager") {
     t.Property("gameOver", &GameManager::gameOver, &GameManager::SetGameOver);
     t.Field("vibrationButton", &GameManager::vibrationButton);
     t.Field("coinImages", &GameManager::coinImages);
+    t.Field("flyingCoins", &GameManager::flyingCoins);
     t.Field("lvlMultiplier", &GameManager::lvlMultiplier);
     t.Callable("StartGame", &GameManager::StartGame);
     t.Callable("SetPageState", &GameManager::SetPageStateByNumber);

@@ -59,6 +59,9 @@ class GameManager final : public platform::Component {
     int32_t levelFailCounter = 0;
     platform::Ref<platform::Toggle> vibrationButton;
     std::vector<platform::Ref<platform::GameObject>> coinImages;
+    // Pictures that fly to the coin counter after a win, each bringing one held-back bonus coin
+    // (MoveToCorner icons); without any the held-back coins are credited at once.
+    std::vector<platform::Ref<platform::GameObject>> flyingCoins;
     int32_t lvlMultiplier = 0;
 
     bool gameOver() const { return gameOver_; }

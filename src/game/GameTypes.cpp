@@ -23,6 +23,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, SlowMotionEffect);
     // Player control.
     SKIPPERHOP_REGISTER(registry, PlimmyControl);
+    SKIPPERHOP_REGISTER(registry, LightBulbColor);
     // Level mechanics.
     SKIPPERHOP_REGISTER(registry, StackManager);
     SKIPPERHOP_REGISTER(registry, RandomSpherePoint);

@@ -1,6 +1,7 @@
 #include "mechanics/LevelEndingMultiplier.h"
 
 #include "flow/GameManager.h"
+#include "flow/SlowMotionEffect.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -58,6 +59,7 @@ Routine LevelEndingMultiplier::BlinkColor() {
     // A step worth more claimed in the same frame wins instead.
     if (!game || game->lvlMultiplier != multiplyAmount) co_return;
     game->LevelFinish(true);
+    if (SlowMotionEffect* slow = SlowMotionEffect::Instance.get()) slow->SlowMotion();
     for (int j = 0; j < 20; ++j) {
         if (MeshRenderer* r = mesh.get()) r->sharedMaterial = j % 2 == 0 ? mat : white;
         co_await WaitForSeconds(0.2f);

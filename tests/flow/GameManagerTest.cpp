@@ -73,6 +73,8 @@ class GameManagerTest : public ::testing::Test {
         for (int i = 0; i < 3; ++i) {
             GameObject& coin = tw.world().CreateInactiveObject("coin" + std::to_string(i));
             gm->coinImages.push_back(coin);
+            gm->flyingCoins.push_back(
+                tw.world().CreateInactiveObject("flying" + std::to_string(i)));
         }
         GameManager::OnPrepareLevel.Add<&EventLog::Prepare>(&log);
         GameManager::OnNextLevel.Add<&EventLog::Next>(&log);
@@ -206,10 +208,12 @@ TEST_F(GameManagerTest, BonusCoins) {
         EXPECT_EQ(log.savedCoinsAtWin, 1000 + c.credited + c.held)
             << "saved before the win is raised";
         EXPECT_EQ(Shown(gm->multiplierText), "x" + std::to_string(c.multiplier));
+        tw.Step(61);
+        EXPECT_EQ(gm->flyingCoins[0]->activeSelf(), c.held > 0) << "the first flies after 1 s";
         gm->NextLevel();
         EXPECT_EQ(gm->lvlMultiplier, 0);
         EXPECT_EQ(player->coins, 1000 + c.credited + c.held);
-        EXPECT_FALSE(gm->coinImages[0]->activeSelf()) << "pictures hidden when the page is left";
+        EXPECT_FALSE(gm->flyingCoins[0]->activeSelf()) << "pictures hidden when the page is left";
     }
 }
 

@@ -129,8 +129,8 @@ TEST(LevelScenario, CrashingIntoTheWallUntilTheStackIsEmptyLosesLevel1) {
     EXPECT_EQ(Saved(dir).failCounter, 1);
 }
 
-TEST(LevelScenario, Level2IsWonAtTheChest) {
-    TempFolder dir;
+// A save on level 2 with 7 coins.
+void SeedLevel2(const TempFolder& dir) {
     game::PlayerData progress;
     progress.level = 2;
     progress.coins = 7;
@@ -139,7 +139,25 @@ TEST(LevelScenario, Level2IsWonAtTheChest) {
     std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    const LevelRun run = Play(dir, "Level2Chest.json", 990);
+}
+
+// The frames of the coin credits after the level finish.
+std::vector<int> CoinsAfterFinish(const LevelRun& run) {
+    std::vector<int> frames;
+    const int finish = run.Of("levelFinish").at(0)["frame"];
+    for (const json& e : run.Of("event"))
+        if (e["name"] == "GameManager.OnCollectCoin" && e["frame"] > finish)
+            frames.push_back(e["frame"]);
+    return frames;
+}
+
+// The bulbs before the chest triple its 100 coins: 250 of the 300 bonus coins are credited
+// at the finish and 50 fly in as pictures, one coin each, so counter and save reach the
+// page's TOTAL of 400.
+TEST(LevelScenario, Level2IsWonAtTheChestAndEveryCoinOfItsTotalArrives) {
+    TempFolder dir;
+    SeedLevel2(dir);
+    const LevelRun run = Play(dir, "Level2Chest.json", 1290);
     ExpectGatesApplied(run.Of("gate"), {"+3", "x2", "-2"});
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
@@ -149,8 +167,37 @@ TEST(LevelScenario, Level2IsWonAtTheChest) {
     EXPECT_EQ(opened[0]["object"], "Level/Level2/TreasureChest");
     EXPECT_EQ(opened[0]["parameter"], "open");
     EXPECT_EQ(run.Field("Canvas/LevelWin/LevelCoins", "Text", "text"), "100");
-    EXPECT_EQ(Saved(dir).coins, 107);
+    EXPECT_EQ(run.Field("Canvas/LevelWin/Multiplier", "Text", "text"), "x3");
+    EXPECT_EQ(run.Field("Canvas/LevelWin/BonusCoins", "Text", "text"), "300");
+    EXPECT_EQ(run.Field("Canvas/LevelWin/TotalCoins", "Text", "text"), "400");
+    EXPECT_EQ(CoinsAfterFinish(run).size(), 50u);
+    EXPECT_EQ(run.Field("Canvas/CoinCounter/Coins", "Text", "text"), "407");
+    EXPECT_EQ(Saved(dir).coins, 407);
     EXPECT_EQ(Saved(dir).level, 3);
+    for (const json& scene : run.dump["dumps"].back()["scenes"])
+        for (const json& obj : scene["objects"]) {
+            const std::string path = obj["path"];
+            if (path.rfind("Canvas/FlyingCoin", 0) == 0 || path.rfind("Canvas/CoinImage", 0) == 0) {
+                EXPECT_FALSE(obj["activeSelf"].get<bool>()) << path << " stays on screen";
+            }
+        }
+}
+
+TEST(LevelScenario, QuittingWhileCoinsFlyOrRightAfterTheLastLandsLosesNone) {
+    TempFolder first;
+    SeedLevel2(first);
+    const std::vector<int> credits = CoinsAfterFinish(Play(first, "Level2Chest.json", 1290));
+    ASSERT_EQ(credits.size(), 50u);
+    for (const int quitAt : {credits[10], credits.back()}) {
+        TempFolder dir;
+        SeedLevel2(dir);
+        const std::string timeline = dir.File("quit.json");
+        std::ofstream(timeline)
+            << json{{"end", quitAt}, {"events", {{{"frame", 30}, {"click", "TapToPlay"}}}}}.dump();
+        const auto r = RunSkipperhop({"--headless", "--input", timeline, "--data-dir", dir.path()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Saved(dir).coins, 407) << "quit at frame " << quitAt;
+    }
 }
 
 }  // namespace
