@@ -68,6 +68,10 @@ class GameManager final : public platform::Component {
     void SetGameOver(bool value) { gameOver_ = value; }
 
     void onCreate() override;
+    // A destroyed instance is no instance: the next one of its kind can take the place.
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
     void onFirstFrame() override;
 
     void StartGame();

@@ -163,6 +163,47 @@ TEST(GameFlowScenario, TwoFailuresInARowShowTheSkipButtonWhichStaysThroughASkip)
     EXPECT_EQ(run.Field(2, "Managers/GameManager", "GameManager", "levelFailCounter"), 2);
 }
 
+// Three quick taps on the main menu, away from the play prompt, reload the first scene; after
+// three reloads the game still starts and wins a level, and the save has it.
+TEST(GameFlowScenario, ThreeMultiTapReloadsThenALevelWin) {
+    TempFolder dir;
+    json events = json::array();
+    for (const int start : {20, 80, 140})
+        for (const int k : {0, 12, 24})
+            events.push_back({{"frame", start + k}, {"tap", {270, 940}}});
+    events.push_back({{"frame", 220}, {"click", "TapToPlay"}});
+    events.push_back({{"frame", 280}, {"key", "W"}});
+    const GameRun run = Play(dir, {{"end", 300}, {"events", events}}, "300");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<int> reloads;
+    for (const json& s : run.Of("scene"))
+        if (s["name"] == "Main" && s["event"] == "loaded") reloads.push_back(s["frame"]);
+    EXPECT_EQ(reloads, (std::vector<int>{0, 44, 104, 164}));
+    std::vector<std::string> pages;
+    for (const json& p : run.Of("page")) pages.push_back(p["page"]);
+    EXPECT_EQ(pages, (std::vector<std::string>{"MainMenu", "MainMenu", "MainMenu", "MainMenu",
+                                               "Play", "LevelWin"}));
+    EXPECT_EQ(run.Object(0, "Canvas/LevelWin")["activeSelf"], true);
+    EXPECT_EQ(SavedProgress(dir).level, 2);
+}
+
+TEST(GameFlowScenario, ASkipSurvivesARestart) {
+    TempFolder dir;
+    const json failTwiceAndSkip = {{"end", 240},
+                                   {"events",
+                                    {{{"frame", 30}, {"click", "TapToPlay"}},
+                                     {{"frame", 60}, {"key", "R"}},
+                                     {{"frame", 100}, {"click", "PlayAgainButton"}},
+                                     {{"frame", 130}, {"click", "TapToPlay"}},
+                                     {{"frame", 160}, {"key", "R"}},
+                                     {{"frame", 200}, {"click", "SkipLevelButton"}}}}};
+    ASSERT_EQ(Play(dir, failTwiceAndSkip).exitCode, 0);
+    const GameRun restart = Play(dir, {{"end", 10}, {"events", json::array()}}, "10");
+    EXPECT_EQ(restart.Field(0, "Managers/GameManager", "Player", "level"), 2)
+        << "the skipped-to level is the one the next run starts on";
+    EXPECT_EQ(SavedProgress(dir).failCounter, 2);
+}
+
 TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
     TempFolder dir;
     const json demo =
