@@ -113,8 +113,17 @@ WindowRun RunInWindow(const Options& options, std::optional<int64_t> frames, pla
                       std::string& error) {
     if (options.headless) return WindowRun::NotOpened;
 #if SKIPPERHOP_HAS_FRONTEND
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        platform::Log::Info("no display; running headless");
+        if (options.screenshotPath)
+            platform::Log::Warning("no window, so no screenshot is written");
+        return WindowRun::NotOpened;
+    }
     const platform::WindowedResult result = platform::RunWindowed(
-        world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1), beforeFrame});
+        world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1), beforeFrame,
+                options.inputPath.has_value()});
     framesRun = result.framesRun;
     error = result.error;
     if (result.opened) return result.ok ? WindowRun::Finished : WindowRun::Failed;

@@ -116,7 +116,7 @@ bool GameWindow::Run(World& world, const WindowedRun& run, int64_t& framesRun, s
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        delta = static_cast<double>(now - last) / ticks;
+        delta = run.fixedDelta ? world.HeadlessDelta() : static_cast<double>(now - last) / ticks;
         last = now;
     }
     world.RemoveSystem(renderer);

@@ -22,6 +22,9 @@ struct WindowedRun {
     // Before each frame with the number of frames run so far (dumps); false ends the run
     // with a failure the callback has reported itself.
     std::function<bool(int64_t framesRun)> beforeFrame;
+    // Every frame advances the headless delta instead of the measured time, so a scripted
+    // replay and its screenshots repeat exactly.
+    bool fixedDelta = false;
 };
 
 struct WindowedResult {

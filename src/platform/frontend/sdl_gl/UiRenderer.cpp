@@ -87,10 +87,19 @@ void UiRenderer::DrawImage(const Image& image) {
         }
         return;
     }
+    Vec2 uvMax{1, 1};
     if (image.filled && image.fillMethod == Image::FillMethod::Horizontal) {
         r.max.x = r.min.x + r.size().x * fill;
+        uvMax.x = fill;
     } else if (image.filled && image.fillMethod == Image::FillMethod::Vertical) {
         r.max.y = r.min.y + r.size().y * fill;
+        uvMax.y = fill;
+    }
+    if (const Sprite* sprite = image.sprite.get(); sprite && !sprite->builtin()) {
+        if (const GLuint texture = sprites_.Get(contentRoot_, sprite->path())) {
+            batch_.Picture(r, texture, image.color, uvMax);
+            return;
+        }
     }
     if (!IsControl(image.gameObject())) {
         batch_.FillRect(r, image.color);
