@@ -11,6 +11,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/services/Trace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -56,7 +57,12 @@ void GameManager::SetShown(const Ref<GameObject>& obj, bool shown) {
 
 void GameManager::onCreate() {
     Time::SetTargetFrameRate(60);
-    vibration_ = true;
+    // The sound and vibration switches are the player's settings and last across runs; the
+    // save file is not the place for them.
+    StoredSettings& settings = StoredSettings::Global();
+    vibration_ = settings.GetInt(kVibrationKey, 1) != 0;
+    Haptics::SetEnabled(vibration_);
+    AudioListener::SetVolume(settings.GetFloat(kVolumeKey, 1.0f) < 0.5f ? 0.0f : 1.0f);
     if (Instance) {
         World::Current().Destroy(gameObject());
     } else {
@@ -69,7 +75,8 @@ void GameManager::onCreate() {
         ShowNumber(highscore, p->highscore);
         ShowNumber(coinsText, p->coins);
     }
-    if (Toggle* t = vibrationButton.get()) t->SetIsOnWithoutNotify(false);
+    // The tick shows that vibration is on.
+    if (Toggle* t = vibrationButton.get()) t->SetIsOnWithoutNotify(vibration_);
 }
 
 void GameManager::onFirstFrame() {
@@ -282,10 +289,12 @@ void GameManager::OnNoVibration() {
         Haptics::SetEnabled(true);
         Haptics::Play(HapticPreset::Success);
     }
+    StoredSettings::Global().SetInt(kVibrationKey, vibration_ ? 1 : 0);
 }
 
 void GameManager::ChangeSound() {
     AudioListener::SetVolume(AudioListener::volume() < 0.5f ? 1.0f : 0.0f);
+    StoredSettings::Global().SetFloat(kVolumeKey, AudioListener::volume());
 }
 
 void GameManager::SetPageStateByNumber(int state) {

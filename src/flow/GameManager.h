@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/services/Statics.h"
 
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -114,6 +115,9 @@ class GameManager final : public platform::Component {
     int32_t coinIndex_ = 0;
     float endTimer_ = 0;
     int32_t maxImageCoins_ = 50;
+    static constexpr std::string_view kVibrationKey = "vibration";
+    static constexpr std::string_view kVolumeKey = "volume";
+
     platform::WaitForSeconds waitSec_{1.0f};
     platform::WaitForSeconds betweenCoins_{0.05f};
     platform::WaitForNextFrame nextFrame_;

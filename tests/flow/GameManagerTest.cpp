@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -250,11 +251,14 @@ TEST_F(GameManagerTest, SoundAndHapticsSwitches) {
         EXPECT_EQ(AudioListener::volume(), c.after) << c.volume;
     }
     EXPECT_TRUE(gm->vibration());
+    EXPECT_TRUE(gm->vibrationButton->isOn) << "the tick shows vibration on";
     gm->OnNoVibration();
     EXPECT_FALSE(Haptics::enabled());
+    EXPECT_EQ(StoredSettings::Global().GetInt("vibration", 1), 0);
     gm->OnNoVibration();
     EXPECT_TRUE(Haptics::enabled());
-    EXPECT_FALSE(gm->vibrationButton->isOn);
+    EXPECT_EQ(StoredSettings::Global().GetInt("vibration", 0), 1);
+    EXPECT_EQ(StoredSettings::Global().GetFloat("volume", -1), 1) << "the last switch is kept";
 }
 
 TEST_F(GameManagerTest, HighScoreIsTheBestLevelHaul) {

@@ -204,6 +204,22 @@ TEST(GameFlowScenario, ASkipSurvivesARestart) {
     EXPECT_EQ(SavedProgress(dir).failCounter, 2);
 }
 
+TEST(GameFlowScenario, SoundAndVibrationSwitchesLastAcrossRuns) {
+    TempFolder dir;
+    const json switchBothOff = {{"end", 130},
+                                {"events",
+                                 {{{"frame", 10}, {"click", "SettingsButton"}},
+                                  {{"frame", 40}, {"click", "VibrationToggle"}},
+                                  {{"frame", 100}, {"click", "SoundButton"}}}}};
+    ASSERT_EQ(Play(dir, switchBothOff).exitCode, 0);
+    const json settings = json::parse(ReadText(dir.File("settings.json")));
+    const GameRun next =
+        Play(dir, {{"end", 20}, {"events", {{{"frame", 5}, {"click", "SettingsButton"}}}}}, "20");
+    EXPECT_EQ(next.Field(0, "Canvas/VibrationToggle", "Toggle", "isOn"), false) << settings.dump();
+    EXPECT_EQ(next.Object(0, "Canvas/SoundButton/Off")["activeSelf"], true) << settings.dump();
+    EXPECT_EQ(next.Object(0, "Canvas/SoundButton/On")["activeSelf"], false);
+}
+
 TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
     TempFolder dir;
     const json demo =
