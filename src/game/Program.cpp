@@ -17,6 +17,7 @@
 #include "platform/ui/EventSystem.h"
 
 #if SKIPPERHOP_HAS_FRONTEND
+#include "platform/frontend/sdl_gl/AudioRecording.h"
 #include "platform/frontend/sdl_gl/GameWindow.h"
 #endif
 
@@ -194,7 +195,15 @@ int RunProgram(const Options& options) {
     auto nextDump = options.dumpAt.begin();
     std::string error;
     // Dumps are taken before a frame, numbered by the frames run so far.
+#if SKIPPERHOP_HAS_FRONTEND
+    std::optional<AudioRecording> recording;
+    if (options.audioOutPath) recording.emplace(contentDir);
+#endif
     const auto beforeFrame = [&](int64_t framesRun) {
+#if SKIPPERHOP_HAS_FRONTEND
+        // The sound of the frame just run; a replay's frames are all the headless length.
+        if (recording && framesRun > 0) recording->Frame(world, world.HeadlessDelta());
+#endif
         if (nextDump == options.dumpAt.end() || *nextDump != framesRun) return true;
         dumps.push_back(DumpWorld(world));
         ++nextDump;
@@ -211,6 +220,13 @@ int RunProgram(const Options& options) {
             world.Frame(world.HeadlessDelta());
         }
     }
+#if SKIPPERHOP_HAS_FRONTEND
+    if (recording) {
+        if (!recording->Write(*options.audioOutPath, error)) return Fail(error);
+    }
+#else
+    if (options.audioOutPath) Log::Warning("no sound front end in this build; no sound is written");
+#endif
     StoredSettings::Global().Save();
     Trace::Global().Write("end", {{"frames", framesRun}});
     Trace::Global().Close();
