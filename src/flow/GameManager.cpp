@@ -289,12 +289,15 @@ void GameManager::OnNoVibration() {
         Haptics::SetEnabled(true);
         Haptics::Play(HapticPreset::Success);
     }
+    // Written at once, so a run that is killed keeps the switch too.
     StoredSettings::Global().SetInt(kVibrationKey, vibration_ ? 1 : 0);
+    StoredSettings::Global().Save();
 }
 
 void GameManager::ChangeSound() {
     AudioListener::SetVolume(AudioListener::volume() < 0.5f ? 1.0f : 0.0f);
     StoredSettings::Global().SetFloat(kVolumeKey, AudioListener::volume());
+    StoredSettings::Global().Save();
 }
 
 void GameManager::SetPageStateByNumber(int state) {
