@@ -27,9 +27,13 @@ float Inverse(float scale) {
 
 void LevelEndingMultiplier::SetUp(bool /*activateCollectible*/) {
     const Vec3 s = transform().localScale();
-    // The label lies on the block's top face, so its y runs along the block's z.
+    // The label lies on the block's top face, so its y runs along the block's z; it stands half
+    // its height above the face, so the step itself does not cut it.
     if (WorldText* label = multiplierLabel.get()) {
         label->transform().SetLocalScale({Inverse(s.x), Inverse(s.z), Inverse(s.y)});
+        Vec3 at = label->transform().localPosition();
+        at.y = 0.5f + 0.5f * label->size * Inverse(s.y);
+        label->transform().SetLocalPosition(at);
         label->SetText("x" + std::to_string(multiplyAmount));
     }
     if (MeshRenderer* r = mesh.get()) mat = r->sharedMaterial;
