@@ -174,13 +174,17 @@ TEST(LevelScenario, Level2IsWonAtTheChestAndEveryCoinOfItsTotalArrives) {
     EXPECT_EQ(run.Field("Canvas/CoinCounter/Coins", "Text", "text"), "407");
     EXPECT_EQ(Saved(dir).coins, 407);
     EXPECT_EQ(Saved(dir).level, 3);
+    int pictures = 0;
     for (const json& scene : run.dump["dumps"].back()["scenes"])
         for (const json& obj : scene["objects"]) {
             const std::string path = obj["path"];
-            if (path.rfind("Canvas/FlyingCoin", 0) == 0 || path.rfind("Canvas/CoinImage", 0) == 0) {
+            if (path.rfind("Canvas/CoinFlight/FlyingCoin", 0) == 0 ||
+                path.rfind("Canvas/CoinImage", 0) == 0) {
+                ++pictures;
                 EXPECT_FALSE(obj["activeSelf"].get<bool>()) << path << " stays on screen";
             }
         }
+    EXPECT_EQ(pictures, 23) << "20 flying pictures and 3 that pop at the counter";
 }
 
 TEST(LevelScenario, QuittingWhileCoinsFlyOrRightAfterTheLastLandsLosesNone) {
