@@ -1,5 +1,7 @@
 #include "game/CommandLine.h"
 
+#include "platform/core/Printable.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -57,7 +59,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                result.error = arg + " needs a value";
+                result.error = platform::Excerpt(arg) + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -72,7 +74,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 0) {
-                result.error = "--frames: '" + v + "' is not a frame count (an integer >= 0)";
+                result.error =
+                    "--frames: '" + platform::Excerpt(v) + "' is not a frame count (an integer >= 0)";
                 break;
             }
             o.frames = n;
@@ -80,7 +83,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             uint64_t n = 0;
             if (!ParseNumber(v, n)) {
-                result.error = "--seed: '" + v + "' is not an unsigned integer";
+                result.error =
+                    "--seed: '" + platform::Excerpt(v) + "' is not an unsigned integer";
                 break;
             }
             o.seed = n;
@@ -102,7 +106,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--dump-at") {
             if (!value(v)) break;
             if (!ParseFrameList(v, o.dumpAt)) {
-                result.error = "--dump-at: '" + v + "' is not a list of frames (N or N,M,...)";
+                result.error =
+                    "--dump-at: '" + platform::Excerpt(v) + "' is not a list of frames (N or N,M,...)";
                 break;
             }
         } else if (arg == "--screenshot") {
@@ -112,12 +117,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 1) {
-                result.error = "--at-frame: '" + v + "' is not a frame number (an integer >= 1)";
+                result.error =
+                    "--at-frame: '" + platform::Excerpt(v) + "' is not a frame number (an integer >= 1)";
                 break;
             }
             o.screenshotFrame = n;
         } else {
-            result.error = "unknown option '" + arg + "' (see --help)";
+            result.error = "unknown option '" + platform::Excerpt(arg) + "' (see --help)";
             break;
         }
     }
