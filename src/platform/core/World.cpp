@@ -316,11 +316,12 @@ void World::DestroyObjectNow(GameObject& obj) {
 }
 
 void World::ForgetObject(GameObject& obj) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
+    // From the back: a teardown forgets the newest objects first, each found at once.
+    auto it = std::find_if(objects_.rbegin(), objects_.rend(),
                            [&](const auto& o) { return o.get() == &obj; });
-    assert(it != objects_.end() && "object does not belong to this world");
+    assert(it != objects_.rend() && "object does not belong to this world");
     std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(it);
+    objects_.erase(std::next(it).base());
 }
 
 // ---- searches ----
