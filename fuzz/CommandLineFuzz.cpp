@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzz::CommandLine(const uint8_t* data, size_t size) {
     std::vector<std::string> args;
     std::string_view text = fuzz::Text(data, size);
     while (!text.empty()) {
@@ -19,3 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parsed.error.find('\n') != std::string::npos) std::abort();
     return 0;
 }
+
+#ifndef SKIPPERHOP_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::CommandLine(data, size);
+}
+#endif

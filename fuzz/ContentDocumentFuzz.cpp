@@ -31,7 +31,7 @@ void CheckOneLine(const std::string& error) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzz::ContentDocument(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     if (size == 0) return 0;
     platform::ContentProject& project = Project();
@@ -66,3 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+#ifndef SKIPPERHOP_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::ContentDocument(data, size);
+}
+#endif

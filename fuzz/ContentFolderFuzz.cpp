@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Random.h"
+#include "platform/services/Statics.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +21,10 @@
 namespace {
 
 struct Folder {
+    ~Folder() {
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
     std::filesystem::path root;
     std::vector<std::filesystem::path> files;  // the JSON files, relative, in a fixed order
     std::vector<std::string> originals;
@@ -44,6 +49,7 @@ Folder& Copy() {
         made.root = std::filesystem::temp_directory_path() /
                     ("skipperhop-fuzz-folder-" + std::to_string(getpid()));
         std::filesystem::remove_all(made.root);
+        std::filesystem::create_directories(made.root);
         std::filesystem::copy(SKIPPERHOP_FUZZ_CONTENT_DIR, made.root / "content",
                               std::filesystem::copy_options::recursive);
         for (const auto& entry :
@@ -64,7 +70,7 @@ Folder& Copy() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzz::ContentFolder(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     if (size == 0) return 0;
     Folder& folder = Copy();
@@ -79,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string line = error.ToString();
         if (line.empty() || line.find('\n') != std::string::npos) std::abort();
     } else {
+        // Each run starts as a fresh start of the game would, singletons included.
+        platform::Statics::ResetAll();
         platform::Random::Global().Seed(1);
         platform::World world;
         platform::SceneManager& scenes = platform::SceneManager::Of(world);
@@ -89,3 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteAll(content / folder.files[which], folder.originals[which]);
     return 0;
 }
+
+#ifndef SKIPPERHOP_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::ContentFolder(data, size);
+}
+#endif

@@ -23,7 +23,7 @@ bool SameBits(const game::PlayerData& a, const game::PlayerData& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzz::Save(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     const auto decoded = game::SaveSystem::Decode({data, size});
     if (!decoded) {
@@ -36,3 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (game::SaveSystem::Encode(*again) != encoded) std::abort();
     return 0;
 }
+
+#ifndef SKIPPERHOP_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::Save(data, size);
+}
+#endif

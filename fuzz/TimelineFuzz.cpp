@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzz::Timeline(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     std::string error;
     std::optional<platform::ScriptedInput> script =
@@ -23,3 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int64_t frame = 0; frame < 8; ++frame) script->Feed(input, frame);
     return 0;
 }
+
+#ifndef SKIPPERHOP_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::Timeline(data, size);
+}
+#endif

@@ -152,14 +152,20 @@ void StoredSettings::DeleteAll() {
     entries_.clear();
 }
 
+void StoredSettings::WarnSaveFailed(const std::string& why) {
+    if (warnedSave_) return;
+    warnedSave_ = true;
+    Log::Warning("cannot save stored settings: " + why);
+}
+
 bool StoredSettings::Save() {
     EnsureLoaded();
     if (folder_.empty()) {
-        Log::Warning("cannot save stored settings: there is no data folder");
+        WarnSaveFailed("there is no data folder");
         return false;
     }
     if (const Status created = DataFolder(folder_).EnsureCreated(); !created) {
-        Log::Warning("cannot save stored settings: " + created.error());
+        WarnSaveFailed(created.error());
         return false;
     }
     nlohmann::json document = nlohmann::json::object();
@@ -169,7 +175,7 @@ bool StoredSettings::Save() {
     const std::filesystem::path path = FilePath();
     const Status written = WriteFileAtomically(path, bytes);
     const bool ok = written.ok();
-    if (!ok) Log::Warning("cannot save stored settings: " + written.error());
+    if (!ok) WarnSaveFailed(written.error());
     Trace::Global().WriteLazy("settingsSave", [&] {
         return nlohmann::json{{"path", path.string()}, {"bytes", bytes.size()}, {"ok", ok}};
     });

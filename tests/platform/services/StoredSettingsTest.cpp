@@ -115,6 +115,7 @@ TEST_F(StoredSettingsTest, UnwritableFolderWarnsAndKeepsValuesInMemory) {
     StoredSettings settings(folder_ / "settings.json" / "below");
     settings.SetFloat("volume", 0.5f);
     EXPECT_FALSE(settings.Save());
+    EXPECT_FALSE(settings.Save());  // failing again is not told again
     EXPECT_EQ(warnings_.size(), 1u);
     EXPECT_EQ(settings.GetFloat("volume", 0.0f), 0.5f);
     settings.SetFolder(folder_);  // moving on drops what was never saved
