@@ -1,5 +1,6 @@
 #include "platform/services/StoredSettings.h"
 
+#include "platform/core/JsonLimits.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
@@ -62,8 +63,13 @@ void StoredSettings::EnsureLoaded() {
         return;
     }
     std::string problem;
-    const nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
-    if (document.is_discarded()) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const Status shallow = CheckJsonNesting(text);
+    const nlohmann::json document =
+        shallow ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+    if (!shallow) {
+        problem = "its JSON at " + shallow.error();
+    } else if (document.is_discarded()) {
         problem = "it is not valid JSON";
     } else if (!document.is_object()) {
         problem = "it is not a JSON object";

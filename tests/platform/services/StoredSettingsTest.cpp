@@ -89,6 +89,7 @@ TEST_F(StoredSettingsTest, DamagedFilesAreKeptAsideAndDefaultsApply) {
         "{\"level\": {\"int\": 3, \"float\": 1}}",
         "{\"level\": {\"int\": 4294967296}}",  // past int32
         "",
+        "{\"level\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (size_t i = 0; i < damaged.size(); ++i) {
         Put(damaged[i]);
