@@ -54,6 +54,8 @@ void StoredSettings::EnsureLoaded() {
     entries_.clear();
     if (folder_.empty()) return;
     const std::filesystem::path path = FilePath();
+    // Saves cut short by a crash leave their temporaries; the file itself is whole.
+    RemoveStaleTemporaries(path);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
 
