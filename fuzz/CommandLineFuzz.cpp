@@ -1,7 +1,6 @@
 // The command line: arguments separated by NUL bytes.
 
 #include "FuzzSupport.h"
-
 #include "game/CommandLine.h"
 
 #include <cstdlib>

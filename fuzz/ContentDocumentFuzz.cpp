@@ -2,7 +2,6 @@
 // what it is (project settings, a scene, a template, a data asset), the rest is its text.
 
 #include "FuzzSupport.h"
-
 #include "game/GameTypes.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentProject.h"

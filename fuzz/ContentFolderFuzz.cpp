@@ -2,7 +2,6 @@
 // first byte chooses which): opened and checked, and when it opens, played for a few frames.
 
 #include "FuzzSupport.h"
-
 #include "game/GameTypes.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/SceneManager.h"

@@ -2,7 +2,6 @@
 // that decodes, an encode that decodes to the same record and the same bytes.
 
 #include "FuzzSupport.h"
-
 #include "flow/SaveSystem.h"
 
 #include <bit>

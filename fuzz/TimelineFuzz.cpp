@@ -1,7 +1,6 @@
 // The input timeline: parsed, then fed frame by frame into an input state.
 
 #include "FuzzSupport.h"
-
 #include "platform/input/InputState.h"
 #include "platform/input/ScriptedInput.h"
 

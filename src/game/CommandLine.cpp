@@ -74,8 +74,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 0) {
-                result.error =
-                    "--frames: '" + platform::Excerpt(v) + "' is not a frame count (an integer >= 0)";
+                result.error = "--frames: '" + platform::Excerpt(v) +
+                               "' is not a frame count (an integer >= 0)";
                 break;
             }
             o.frames = n;
@@ -83,8 +83,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             uint64_t n = 0;
             if (!ParseNumber(v, n)) {
-                result.error =
-                    "--seed: '" + platform::Excerpt(v) + "' is not an unsigned integer";
+                result.error = "--seed: '" + platform::Excerpt(v) + "' is not an unsigned integer";
                 break;
             }
             o.seed = n;
@@ -106,8 +105,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--dump-at") {
             if (!value(v)) break;
             if (!ParseFrameList(v, o.dumpAt)) {
-                result.error =
-                    "--dump-at: '" + platform::Excerpt(v) + "' is not a list of frames (N or N,M,...)";
+                result.error = "--dump-at: '" + platform::Excerpt(v) +
+                               "' is not a list of frames (N or N,M,...)";
                 break;
             }
         } else if (arg == "--screenshot") {
@@ -117,8 +116,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) break;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 1) {
-                result.error =
-                    "--at-frame: '" + platform::Excerpt(v) + "' is not a frame number (an integer >= 1)";
+                result.error = "--at-frame: '" + platform::Excerpt(v) +
+                               "' is not a frame number (an integer >= 1)";
                 break;
             }
             o.screenshotFrame = n;

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -394,15 +394,12 @@ TEST_F(SaveSystemTest, HostileSavesAreKeptAsideAndReplaced) {
              Put(save_, b);
          },
          "bytes of memory to hold", false},
-        {"a symlink to /dev/zero",
-         [&] { std::filesystem::create_symlink("/dev/zero", save_); },
+        {"a symlink to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", save_); },
          "not a regular file", true},
         {"a folder", [&] { std::filesystem::create_directories(save_ / "inside"); },
          "not a regular file", false},
         {"larger than any save",
-         [&] {
-             std::filesystem::resize_file(save_, SaveSystem::kMaxFileBytes + 1);
-         },
+         [&] { std::filesystem::resize_file(save_, SaveSystem::kMaxFileBytes + 1); },
          "a save may have", false},
     };
     for (const Case& c : cases) {
@@ -494,8 +491,8 @@ class InjectedFileOps : public platform::FileOps {
         std::ifstream in(save_, std::ios::binary);
         const Bytes now{std::istreambuf_iterator<char>(in), {}};
         if (now != (renamed_ ? after_ : before_)) {
-            violations_.push_back("the save was " + std::string(renamed_ ? "not the new one" :
-                                                                           "changed") +
+            violations_.push_back("the save was " +
+                                  std::string(renamed_ ? "not the new one" : "changed") +
                                   " before " + calls_.back());
         }
     }
@@ -557,9 +554,9 @@ TEST_F(AtomicSaveFaults, WritesSyncsThenRenames) {
     platform::SetFileOps(&ops);
     SaveSystem::SavePlayer(nullptr);
     EXPECT_EQ(ops.calls(), (std::vector<std::string>{
-                                "unlink temporary", "open temporary", "write temporary",
-                                "fsync temporary", "close temporary", "rename temporary over save",
-                                "open folder", "fsync folder", "close folder"}));
+                               "unlink temporary", "open temporary", "write temporary",
+                               "fsync temporary", "close temporary", "rename temporary over save",
+                               "open folder", "fsync folder", "close folder"}));
     EXPECT_TRUE(ops.violations().empty()) << ops.violations()[0];
     EXPECT_EQ(Read(save_), kDefaultSave);
     EXPECT_TRUE(warnings_.empty());
@@ -623,8 +620,8 @@ TEST_F(AtomicSaveFaults, KilledAtEveryStepLeavesAWholeSave) {
     cases.push_back({2, Act::KillMidWrite});
     for (const Case& c : cases) {
         Put(save_, kOld);
-        const std::string label = "call " + std::to_string(c.call) +
-                                  (c.act == Act::KillMidWrite ? " (mid-write)" : "");
+        const std::string label =
+            "call " + std::to_string(c.call) + (c.act == Act::KillMidWrite ? " (mid-write)" : "");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

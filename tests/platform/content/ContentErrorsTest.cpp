@@ -38,7 +38,8 @@ std::map<std::string, std::string> DoublingChain() {
         {"scenes/Main.json", R"({"objects": [{"template": "templates/T1.json"}]})"},
         {"templates/T20.json", R"({"root": {"name": "Leaf"}})"}};
     for (int k = 1; k < 20; ++k) {
-        const std::string next = "{\"template\": \"templates/T" + std::to_string(k + 1) + ".json\"}";
+        const std::string next =
+            "{\"template\": \"templates/T" + std::to_string(k + 1) + ".json\"}";
         files["templates/T" + std::to_string(k) + ".json"] =
             "{\"root\": {\"name\": \"T" + std::to_string(k) + "\", \"children\": [" + next + ", " +
             next + "]}}";
@@ -68,11 +69,8 @@ const std::vector<Case>& Cases() {
          "",
          "",
          "JSON line 1, column 134: nested deeper than 128"},
-        {"templates doubling at every level",
-         DoublingChain(),
-         "templates/T4.json",
-         "T4/children[1]",
-         "template",
+        {"templates doubling at every level", DoublingChain(), "templates/T4.json",
+         "T4/children[1]", "template",
          "placing it would make more than 100000 objects: templates/T1.json -> "
          "templates/T2.json -> templates/T3.json -> templates/T4.json -> templates/T5.json"},
         {"name with a newline and a terminal escape",

@@ -21,7 +21,9 @@ TEST(Printable, EscapesWhatCouldBreakALineAndCutsBeforeEscaping) {
         {"\x1b[2J\x07\x7f", 48, "\\x1b[2J\\x07\\x7f"},
         {std::string("nul\0byte", 8), 48, "nul\\x00byte"},
         {"caf\xc3\xa9 \xe2\x82\xac", 48, "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 kept
-        {"\xc2\x9b" "31m", 48, "\\u009b31m"},                           // C1 control (CSI)
+        {"\xc2\x9b"
+         "31m",
+         48, "\\u009b31m"},  // C1 control (CSI)
         {"bad \xff\xc3 bytes", 48, "bad \\xff\\xc3 bytes"},
         {"\xed\xa0\x80", 48, "\\xed\\xa0\\x80"},  // a surrogate is no character
         {std::string(100, 'x'), 10, "xxxxxxxxxx..."},

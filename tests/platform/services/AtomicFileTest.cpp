@@ -100,7 +100,7 @@ TEST_F(AtomicFileTest, RemovesTheTemporariesOfDeadProcessesOnly) {
     };
     const std::vector<Case> cases = {
         {"save.json.tmp-" + dead, true},
-        {"save.json.tmp-" + std::to_string(getpid()), true},  // ours, and we are not writing
+        {"save.json.tmp-" + std::to_string(getpid()), true},    // ours, and we are not writing
         {"save.json.tmp-" + std::to_string(getppid()), false},  // a live process may be
         {"save.json.tmp-12ab", false},
         {"save.json.tmp-", false},
