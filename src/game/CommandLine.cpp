@@ -1,7 +1,8 @@
 #include "game/CommandLine.h"
 
+#include "platform/core/StdCompat.h"
+
 #include <algorithm>
-#include <charconv>
 
 namespace game {
 

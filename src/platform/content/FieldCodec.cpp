@@ -2,8 +2,8 @@
 
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/StdCompat.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 

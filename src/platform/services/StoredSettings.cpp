@@ -1,5 +1,6 @@
 #include "platform/services/StoredSettings.h"
 
+#include "platform/core/StdCompat.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
@@ -7,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <bit>
 #include <cmath>
 #include <system_error>
 #include <utility>
