@@ -146,6 +146,24 @@ double Log2(double x) {
     return e + 2.0 * s * p * 1.4426950408889634;
 }
 
+double Pow(double x, double y) {
+    if (y == 0.0 || x == 1.0) return 1.0;
+    if (std::isnan(x) || std::isnan(y)) return kNaN;
+    const bool integral = std::isfinite(y) && std::floor(y) == y;
+    const bool odd = integral && std::fabs(y) < 9007199254740992.0 && std::fmod(y, 2.0) != 0.0;
+    if (x == 0.0) {
+        if (y > 0.0) return odd ? x : 0.0;
+        return odd ? std::copysign(kInf, x) : kInf;
+    }
+    if (x < 0.0) {
+        if (std::isinf(y)) return Pow(-x, y);
+        if (!integral) return kNaN;
+        const double magnitude = Pow(-x, y);
+        return odd ? -magnitude : magnitude;
+    }
+    return Exp2(y * Log2(x));
+}
+
 float Sin(float x) {
     return static_cast<float>(Sin(static_cast<double>(x)));
 }
@@ -157,6 +175,11 @@ float Acos(float x) {
     const double d = x;
     return static_cast<float>(Atan2(std::sqrt((1.0 - d) * (1.0 + d)), d));
 }
+float Asin(float x) {
+    if (!(std::fabs(x) <= 1.0f)) return std::numeric_limits<float>::quiet_NaN();
+    const double d = x;
+    return static_cast<float>(Atan2(d, std::sqrt((1.0 - d) * (1.0 + d))));
+}
 float Atan2(float y, float x) {
     return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x)));
 }
@@ -167,4 +190,43 @@ float Log2(float x) {
     return static_cast<float>(Log2(static_cast<double>(x)));
 }
 
+float Pow(float x, float y) {
+    return static_cast<float>(Pow(static_cast<double>(x), static_cast<double>(y)));
+}
+
 }  // namespace platform::Mathf
+
+// Bullet's btSin, btCos, btAcos, btAsin, btAtan2 and btPow call the C library by these names,
+// and C libraries disagree in the last bit (glibc's sinf is not musl's), which is enough for a
+// tumbling body to end elsewhere. Defining them here, in the program itself, makes every build
+// of Bullet (Debian's shared one, the wasm one linked in) use the same functions as the game.
+// This file is always linked: the vector and rotation types use the functions above.
+#if defined(__GLIBC__)
+#define PLATFORM_LIBM_NOEXCEPT noexcept
+#else
+#define PLATFORM_LIBM_NOEXCEPT
+#endif
+extern "C" {
+float sinf(float x) PLATFORM_LIBM_NOEXCEPT {
+    return platform::Mathf::Sin(x);
+}
+float cosf(float x) PLATFORM_LIBM_NOEXCEPT {
+    return platform::Mathf::Cos(x);
+}
+void sincosf(float x, float* sine, float* cosine) PLATFORM_LIBM_NOEXCEPT {
+    *sine = platform::Mathf::Sin(x);
+    *cosine = platform::Mathf::Cos(x);
+}
+float acosf(float x) PLATFORM_LIBM_NOEXCEPT {
+    return platform::Mathf::Acos(x);
+}
+float asinf(float x) PLATFORM_LIBM_NOEXCEPT {
+    return platform::Mathf::Asin(x);
+}
+float atan2f(float y, float x) PLATFORM_LIBM_NOEXCEPT {
+    return platform::Mathf::Atan2(y, x);
+}
+float powf(float x, float y) PLATFORM_LIBM_NOEXCEPT {
+    return platform::Mathf::Pow(x, y);
+}
+}

@@ -41,12 +41,15 @@ double Cos(double x);
 double Atan2(double y, double x);
 double Exp2(double x);
 double Log2(double x);
+double Pow(double x, double y);
 float Sin(float x);
 float Cos(float x);
 float Acos(float x);
+float Asin(float x);
 float Atan2(float y, float x);
 float Exp2(float x);
 float Log2(float x);
+float Pow(float x, float y);
 
 // Negative input gives NaN, as std::sqrt does; callers decide what that means.
 inline float Sqrt(float v) {

@@ -84,6 +84,9 @@ TEST(MathfTest, TranscendentalsMatchTheCLibrary) {
         }
         const float c = static_cast<float>(std::fmod(x, 2.0) - (x < 0 ? -1.0 : 1.0));
         EXPECT_NEAR(Acos(c), std::acos(c), 2.5e-7f) << "Acos " << c;
+        EXPECT_NEAR(Asin(c), std::asin(c), 2.5e-7f) << "Asin " << c;
+        EXPECT_NEAR(Pow(v, x / 8), std::pow(v, x / 8), 1e-14 * std::pow(v, x / 8))
+            << "Pow " << v << " " << x / 8;
     }
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const struct {
@@ -108,6 +111,13 @@ TEST(MathfTest, TranscendentalsMatchTheCLibrary) {
         {"Log2(8)", Log2(8.0), 3.0},
         {"Log2(0)", Log2(0.0), -kInf},
         {"Log2(inf)", Log2(kInf), kInf},
+        {"Pow(-2, 3)", Pow(-2.0, 3.0), -8.0},
+        {"Pow(-2, -2)", Pow(-2.0, -2.0), 0.25},
+        {"Pow(-0, -1)", Pow(-0.0, -1.0), -kInf},
+        {"Pow(0, -2)", Pow(0.0, -2.0), kInf},
+        {"Pow(-0, 3)", Pow(-0.0, 3.0), -0.0},
+        {"Pow(0.5, inf)", Pow(0.5, kInf), 0.0},
+        {"Pow(nan, 0)", Pow(std::nan(""), 0.0), 1.0},
     };
     for (const auto& e : edges) {
         if (std::isinf(e.want)) {
@@ -120,6 +130,7 @@ TEST(MathfTest, TranscendentalsMatchTheCLibrary) {
     EXPECT_TRUE(std::isnan(Log2(-1.0)));
     EXPECT_TRUE(std::isnan(Sin(kInf)));
     EXPECT_TRUE(std::isnan(Acos(1.5f)));
+    EXPECT_TRUE(std::isnan(Pow(-2.0, 0.5)));
     EXPECT_TRUE(std::isnan(Atan2(std::nan(""), 1.0)));
 }
 
