@@ -116,7 +116,7 @@ struct BrowserLoop {
         world.Frame(delta);
         if (++framesRun == 1) TellPagePlaying();
         const double now = emscripten_get_now() / 1000.0;
-        delta = now - last;
+        delta = run.replay ? world.HeadlessDelta() : now - last;
         last = now;
     }
 };

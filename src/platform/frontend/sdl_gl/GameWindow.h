@@ -24,6 +24,9 @@ struct WindowedRun {
     // Before each frame with the number of frames run so far (dumps); a failure ends the run
     // with it.
     std::function<Status(int64_t framesRun)> beforeFrame;
+    // A replayed timeline: in the browser, whose frames come at the display's pace, each frame
+    // then advances by the target frame time so the timeline plays as it does headless.
+    bool replay = false;
 };
 
 class GameWindow {
