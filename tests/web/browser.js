@@ -2,7 +2,7 @@
 // Plays the page in headless Chromium (SwiftShader WebGL): it loads and draws the menu, a tap
 // starts level 1, the level-1 win timeline fed through the page wins, and the save it leaves in
 // IndexedDB survives a reload with the native build's bytes. Prints the load time and the
-// frame times of level 1; writes menu.png, play.png, win.png and reloaded.png.
+// frame times of level 1; writes menu.png, play.png, win.png, reloaded.png and landscape.png.
 'use strict';
 const { chromium } = require('playwright-core');
 const assert = require('node:assert/strict');
@@ -171,6 +171,19 @@ let base;
     assert.ok((await readBytes(reloaded, '/data/SkipperHop.save')).equals(native),
               'the save survives a reload');
     console.log('ok   the save survives a reload of the page');
+
+    // A landscape window: the game stays portrait, as tall as the page, drawn at that size.
+    await reloaded.setViewportSize({ width: 1280, height: 720 });
+    await reloaded.waitForTimeout(500);
+    const fit = await reloaded.evaluate(() => {
+      const canvas = document.getElementById('canvas'), box = canvas.getBoundingClientRect();
+      return { width: canvas.width, height: canvas.height, shownWidth: box.width,
+               shownHeight: box.height };
+    });
+    assert.deepEqual(fit, { width: 405, height: 720, shownWidth: 405, shownHeight: 720 });
+    const landscape = await shoot(reloaded, 'landscape.png');
+    assert.ok(share(landscape, 0.8, 1, grass) > 0.15, 'the landscape page shows the game');
+    console.log('ok   a landscape page keeps the portrait game, as large as fits');
 
     const at = (q) => frameMs[Math.min(frameMs.length - 1, Math.floor(q * frameMs.length))];
     console.log(`load to playing: ${loadMs.toFixed(0)} ms`);
