@@ -131,9 +131,11 @@ let base;
     await menuPage.waitForFunction(
         () => FS.readFile('/trace.jsonl', { encoding: 'utf8' }).includes('"page":"Play"'), null,
         { timeout: 10000 });
+    await menuPage.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null,
+                                   { timeout: 5000 });
     await menuPage.waitForTimeout(1500);
     await shoot(menuPage, 'play.png');
-    console.log('ok   the menu is drawn and a tap starts level 1');
+    console.log('ok   the menu is drawn and a tap starts level 1 and its sound');
     await first.close();
 
     // A win by the level-1 timeline, on a browser with nothing saved yet.
@@ -149,7 +151,7 @@ let base;
       };
     });
     await winPage.waitForFunction(() => window.skipperhop.ended !== null, null, { timeout: 120000 });
-    await winPage.waitForFunction(() => window.skipperhop.saves > 0);
+    await winPage.waitForFunction(() => window.skipperhop.saves > 0 && !window.skipperhop.syncing);
     await winPage.waitForTimeout(500);
     await shoot(winPage, 'win.png');
     const frameMs = (await winPage.evaluate(() => window.skipperhop.frameMs)).sort((a, b) => a - b);
@@ -159,8 +161,11 @@ let base;
     execFileSync(nativeBinary, ['--headless', '--input', path.join(fixtures, 'Level1Win.json'),
                                 '--data-dir', data]);
     const native = fs.readFileSync(path.join(data, 'SkipperHop.save'));
+    const nativeSettings = fs.readFileSync(path.join(data, 'settings.json'));
     fs.rmSync(data, { recursive: true });
     assert.ok(saved.equals(native), 'the browser saves the bytes the native build saves');
+    assert.ok((await readBytes(winPage, '/data/settings.json')).equals(nativeSettings),
+              'the browser keeps the settings the native build keeps');
     console.log('ok   the level-1 timeline wins in the page and saves the native bytes');
 
     // The save comes back from IndexedDB after a reload.
@@ -170,6 +175,8 @@ let base;
     await shoot(reloaded, 'reloaded.png');
     assert.ok((await readBytes(reloaded, '/data/SkipperHop.save')).equals(native),
               'the save survives a reload');
+    assert.ok((await readBytes(reloaded, '/data/settings.json')).equals(nativeSettings),
+              'the settings survive a reload');
     console.log('ok   the save survives a reload of the page');
 
     // A landscape window: the game stays portrait, as tall as the page, drawn at that size.

@@ -8,6 +8,7 @@
 #include "platform/frontend/sdl_gl/Screenshot.h"
 #include "platform/frontend/sdl_gl/SdlInput.h"
 #include "platform/services/Log.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/ui/Screen.h"
 
 #include <SDL.h>
@@ -85,8 +86,10 @@ void FollowCanvasSize(SDL_Window* window) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const int width = static_cast<int>(cssWidth * ratio), height = static_cast<int>(cssHeight * ratio);
-    if (width <= 0 || height <= 0 || (width == Screen::width() && height == Screen::height())) return;
+    const int width = static_cast<int>(cssWidth * ratio);
+    const int height = static_cast<int>(cssHeight * ratio);
+    if (width <= 0 || height <= 0) return;
+    if (width == Screen::width() && height == Screen::height()) return;
     SDL_SetWindowSize(window, width, height);
     emscripten_set_canvas_element_size("#canvas", width, height);
     Screen::SetSize(width, height);
@@ -109,6 +112,7 @@ struct BrowserLoop {
                         !(run.frames && framesRun >= *run.frames) && input->Poll(world.input());
         if (!go) {
             emscripten_cancel_main_loop();
+            StoredSettings::Global().Save();
             Log::Info("played " + std::to_string(framesRun) + " frames");
             TellPageRunEnded(static_cast<int>(framesRun));
             return;
@@ -143,6 +147,12 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     loop->input = std::make_unique<SdlInput>(window);
     loop->delta = world.HeadlessDelta();
     loop->last = emscripten_get_now() / 1000.0;
+    // A page is closed rather than quit: the settings are kept whenever it goes out of sight.
+    emscripten_set_visibilitychange_callback(
+        nullptr, false, [](int, const EmscriptenVisibilityChangeEvent* e, void*) {
+            if (e->hidden) StoredSettings::Global().Save();
+            return EM_FALSE;
+        });
     emscripten_set_main_loop_arg([](void* arg) { static_cast<BrowserLoop*>(arg)->Frame(); }, loop,
                                  0, true);
 #endif
