@@ -1,9 +1,9 @@
 #include "game/CommandLine.h"
 
 #include "platform/core/Printable.h"
+#include "platform/core/StdCompat.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace game {
 

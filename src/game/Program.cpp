@@ -26,6 +26,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace game {
 
@@ -143,10 +146,20 @@ platform::Result<std::optional<int64_t>> RunInWindow(
     return std::optional<int64_t>();
 }
 
+// What the frames keep reaching. Held on the heap: in the browser the frame loop goes on after
+// RunProgram's stack is gone (see GameWindow), so none of it may live there.
+struct RunState {
+    std::optional<platform::ScriptedInput> script;
+    std::optional<platform::World> world;
+    nlohmann::json dumps = nlohmann::json::array();
+    std::vector<int64_t>::const_iterator nextDump;
+};
+
 }  // namespace
 
 int RunProgram(const Options& options) {
     using namespace platform;
+    const auto state = std::make_unique<RunState>();
 
     const Result<std::filesystem::path> folder =
         ResolveDataFolder(options.dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
@@ -159,7 +172,7 @@ int RunProgram(const Options& options) {
         RouteLogToTrace();
     }
 
-    std::optional<ScriptedInput> script;
+    std::optional<ScriptedInput>& script = state->script;
     if (options.inputPath) {
         Result<ScriptedInput> loaded = ScriptedInput::Load(*options.inputPath);
         if (!loaded) return Fail(loaded.error());
@@ -182,7 +195,7 @@ int RunProgram(const Options& options) {
     DataFolder::SetPersistent(*folder);
     Random::Global().Seed(options.seed);
     if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
-    World world;
+    World& world = state->world.emplace();
     InstallEngineSystems(world);
     EventSystem& events = EventSystem::Current();
     if (script) {
@@ -199,8 +212,8 @@ int RunProgram(const Options& options) {
     scenes.SetProject(*project);
     scenes.LoadSceneNow(0);
 
-    nlohmann::json dumps = nlohmann::json::array();
-    auto nextDump = options.dumpAt.begin();
+    nlohmann::json& dumps = state->dumps;
+    auto& nextDump = state->nextDump = options.dumpAt.begin();
     // Dumps are taken before a frame, numbered by the frames run so far.
 #if SKIPPERHOP_HAS_FRONTEND
     std::optional<AudioRecording> recording;

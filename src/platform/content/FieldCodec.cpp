@@ -3,6 +3,7 @@
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/JsonLimits.h"
+#include "platform/core/StdCompat.h"
 
 #include <algorithm>
 #include <charconv>

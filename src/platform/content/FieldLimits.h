@@ -10,10 +10,10 @@
 // Vec3 compare each component with the bound's.
 
 #include "platform/content/ContentError.h"
+#include "platform/core/StdCompat.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 
-#include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <string>

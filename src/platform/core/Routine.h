@@ -4,8 +4,8 @@
 // there. The frame is allocated when the routine is created; resuming never allocates.
 
 #include "platform/core/RoutineFrames.h"
+#include "platform/core/StdCompat.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -32,6 +32,25 @@ inline constexpr float Max(float a, float b) {
 inline constexpr int Max(int a, int b) {
     return a > b ? a : b;
 }
+// The transcendental functions the simulation uses. They are our own rather than the C
+// library's so every build (glibc, musl, any compiler that keeps IEEE arithmetic) gets the
+// same bits from the same input: each is evaluated in double with plain +, -, *, / and sqrt,
+// which are exact to the last bit everywhere, and the float ones round that once. Radians.
+double Sin(double x);
+double Cos(double x);
+double Atan2(double y, double x);
+double Exp2(double x);
+double Log2(double x);
+double Pow(double x, double y);
+float Sin(float x);
+float Cos(float x);
+float Acos(float x);
+float Asin(float x);
+float Atan2(float y, float x);
+float Exp2(float x);
+float Log2(float x);
+float Pow(float x, float y);
+
 // Negative input gives NaN, as std::sqrt does; callers decide what that means.
 inline float Sqrt(float v) {
     return std::sqrt(v);

@@ -53,10 +53,10 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
     }
     // Nearly parallel: sin(theta) is too small to divide by, and nlerp is indistinguishable.
     if (cosTheta > 0.9995f) return Quat::LerpUnclamped(a, b, t);
-    const float theta = std::acos(cosTheta);
-    const float sinTheta = std::sin(theta);
-    const float wa = std::sin((1.0f - t) * theta) / sinTheta;
-    const float wb = std::sin(t * theta) / sinTheta;
+    const float theta = Mathf::Acos(cosTheta);
+    const float sinTheta = Mathf::Sin(theta);
+    const float wa = Mathf::Sin((1.0f - t) * theta) / sinTheta;
+    const float wb = Mathf::Sin(t * theta) / sinTheta;
     return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
         .Normalized();
 }
@@ -80,15 +80,15 @@ float Quat::Angle(Quat a, Quat b) {
     // unaffected by the inputs' lengths.
     const Quat d = Quat{-a.x, -a.y, -a.z, a.w} * b;
     const float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return 2.0f * std::atan2(s, std::fabs(d.w)) * Mathf::kRad2Deg;
+    return 2.0f * Mathf::Atan2(s, std::fabs(d.w)) * Mathf::kRad2Deg;
 }
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     const Vec3 n = axis.Normalized();
     if (n == Vec3::Zero()) return Identity();
     const float half = degrees * Mathf::kDeg2Rad * 0.5f;
-    const float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    const float s = Mathf::Sin(half);
+    return {n.x * s, n.y * s, n.z * s, Mathf::Cos(half)};
 }
 
 Quat Quat::Euler(float x, float y, float z) {
@@ -113,15 +113,15 @@ Vec3 Quat::EulerAngles() const {
     const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
 
     const double cosPitch = std::sqrt(m10 * m10 + m11 * m11);
-    const double pitch = std::atan2(-m12, cosPitch);
+    const double pitch = Mathf::Atan2(-m12, cosPitch);
     double yaw, roll;
     // Below float resolution of pitch the yaw/roll split is noise; put all of it in yaw.
     if (cosPitch < 1e-6) {
         roll = 0.0;
-        yaw = std::atan2(-m20, m00);
+        yaw = Mathf::Atan2(-m20, m00);
     } else {
-        roll = std::atan2(m10, m11);
-        yaw = std::atan2(m02, m22);
+        roll = Mathf::Atan2(m10, m11);
+        yaw = Mathf::Atan2(m02, m22);
     }
     constexpr double kToDeg = 180.0 / 3.14159265358979323846;
     return {WrapDegrees(pitch * kToDeg), WrapDegrees(yaw * kToDeg), WrapDegrees(roll * kToDeg)};

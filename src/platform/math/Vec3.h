@@ -52,7 +52,7 @@ struct Vec3 {
     // Unsigned angle in degrees, [0, 180]; 0 if either vector is zero. atan2 keeps small
     // angles accurate where acos of a near-1 dot product would not.
     static float Angle(Vec3 a, Vec3 b) {
-        return std::atan2(Cross(a, b).Magnitude(), Dot(a, b)) * Mathf::kRad2Deg;
+        return Mathf::Atan2(Cross(a, b).Magnitude(), Dot(a, b)) * Mathf::kRad2Deg;
     }
 
     // v with its component along normal removed; a zero normal leaves v unchanged.

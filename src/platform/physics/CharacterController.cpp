@@ -69,7 +69,7 @@ void CharacterController::SetSkinWidth(float width) {
 }
 
 bool CharacterController::Walkable(const detail::SweepHit& hit, Vec3 capsuleCenter) const {
-    const float minUp = std::cos(slopeLimit_ * Mathf::kDeg2Rad) - kTiny;
+    const float minUp = Mathf::Cos(slopeLimit_ * Mathf::kDeg2Rad) - kTiny;
     if (hit.normal.y >= minUp) return true;
     if (hit.normal.y <= 0 || !hit.collider) return false;
     // At an edge the sweep normal points from the edge to the capsule; the face under the

@@ -22,7 +22,7 @@ TrackMeshData BuildPipeTrack(const PipeTrackShape& shape) {
             const float angle =
                 -arc / 2 + arc * static_cast<float>(a) / static_cast<float>(arcSegments);
             mesh.vertices.push_back(
-                {radius * std::sin(angle), radius - radius * std::cos(angle), z});
+                {radius * Mathf::Sin(angle), radius - radius * Mathf::Cos(angle), z});
         }
     }
     for (int l = 0; l < lengthSegments; ++l) {

@@ -8,6 +8,10 @@
 #include <unistd.h>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
 
 int FileOps::Open(const char* path, int flags, mode_t mode) {
@@ -69,6 +73,10 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 // Makes the rename itself durable; some file systems cannot sync a folder and say EINVAL,
 // which leaves nothing more we could do.
 bool SyncFolder(const std::filesystem::path& folder) {
+#ifdef __EMSCRIPTEN__
+    // In the browser durable means copied into IndexedDB; the page does that in the background.
+    EM_ASM(if (Module.persistFiles) Module.persistFiles(););
+#endif
     const int fd = Ops().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return false;
     const bool ok = Ops().Sync(fd) == 0 || errno == EINVAL;

@@ -1,7 +1,8 @@
 #include "platform/services/MsNrbf.h"
 
+#include "platform/core/StdCompat.h"
+
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <utility>
 

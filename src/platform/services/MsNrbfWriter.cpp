@@ -2,7 +2,7 @@
 
 #include "platform/services/MsNrbf.h"
 
-#include <bit>
+#include "platform/core/StdCompat.h"
 
 namespace platform::nrbf {
 

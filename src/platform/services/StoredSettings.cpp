@@ -1,6 +1,7 @@
 #include "platform/services/StoredSettings.h"
 
 #include "platform/core/JsonLimits.h"
+#include "platform/core/StdCompat.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
@@ -8,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <bit>
 #include <cmath>
 #include <system_error>
 #include <utility>

@@ -10,9 +10,9 @@ namespace platform {
 
 float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-    const float byWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
-    const float byHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
-    return std::exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
+    const float byWidth = Mathf::Log2(static_cast<float>(Screen::width()) / referenceResolution.x);
+    const float byHeight = Mathf::Log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+    return Mathf::Exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
 }
 
 Vec2 Canvas::size() const {

@@ -68,6 +68,72 @@ TEST(MathfTest, ScalarFunctions) {
     EXPECT_FALSE(Approximately(1.0f, 1.001f));
 }
 
+// Our own transcendentals must agree with the C library to within rounding over the angles
+// and ratios the game uses, and keep the C library's answers at the edges.
+TEST(MathfTest, TranscendentalsMatchTheCLibrary) {
+    using namespace Mathf;
+    for (double x = -40.0; x <= 40.0; x += 0.0137) {
+        EXPECT_NEAR(Sin(x), std::sin(x), 4e-16) << "Sin " << x;
+        EXPECT_NEAR(Cos(x), std::cos(x), 4e-16) << "Cos " << x;
+        EXPECT_NEAR(Exp2(x), std::exp2(x), 4e-16 * std::exp2(x)) << "Exp2 " << x;
+        const double v = std::fabs(x) + 1e-3;
+        EXPECT_NEAR(Log2(v), std::log2(v), 4e-16 * std::fmax(1.0, std::fabs(std::log2(v))))
+            << "Log2 " << v;
+        for (double y : {-3.0, -0.5, 0.25, 7.0}) {
+            EXPECT_NEAR(Atan2(y, x), std::atan2(y, x), 8e-16) << "Atan2 " << y << " " << x;
+        }
+        const float c = static_cast<float>(std::fmod(x, 2.0) - (x < 0 ? -1.0 : 1.0));
+        EXPECT_NEAR(Acos(c), std::acos(c), 2.5e-7f) << "Acos " << c;
+        EXPECT_NEAR(Asin(c), std::asin(c), 2.5e-7f) << "Asin " << c;
+        EXPECT_NEAR(Pow(v, x / 8), std::pow(v, x / 8), 1e-14 * std::pow(v, x / 8))
+            << "Pow " << v << " " << x / 8;
+    }
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        double got;
+        double want;
+    } edges[] = {
+        {"Atan2(+0, -0)", Atan2(0.0, -0.0), std::atan2(0.0, -0.0)},
+        {"Atan2(-0, -1)", Atan2(-0.0, -1.0), std::atan2(-0.0, -1.0)},
+        {"Atan2(-0, +1)", Atan2(-0.0, 1.0), std::atan2(-0.0, 1.0)},
+        {"Atan2(1, 0)", Atan2(1.0, 0.0), std::atan2(1.0, 0.0)},
+        {"Atan2(-inf, -inf)", Atan2(-kInf, -kInf), std::atan2(-kInf, -kInf)},
+        {"Atan2(1, -inf)", Atan2(1.0, -kInf), std::atan2(1.0, -kInf)},
+        {"Atan2(1e300, 1e-300)", Atan2(1e300, 1e-300), std::atan2(1e300, 1e-300)},
+        {"Sin(0)", Sin(0.0), 0.0},
+        {"Cos(0)", Cos(0.0), 1.0},
+        {"Sin(1e7)", Sin(1e7), std::sin(1e7)},
+        {"Exp2(0)", Exp2(0.0), 1.0},
+        {"Exp2(-3)", Exp2(-3.0), 0.125},
+        {"Exp2(2000)", Exp2(2000.0), kInf},
+        {"Exp2(-2000)", Exp2(-2000.0), 0.0},
+        {"Log2(8)", Log2(8.0), 3.0},
+        {"Log2(0)", Log2(0.0), -kInf},
+        {"Log2(inf)", Log2(kInf), kInf},
+        {"Pow(-2, 3)", Pow(-2.0, 3.0), -8.0},
+        {"Pow(-2, -2)", Pow(-2.0, -2.0), 0.25},
+        {"Pow(-0, -1)", Pow(-0.0, -1.0), -kInf},
+        {"Pow(0, -2)", Pow(0.0, -2.0), kInf},
+        {"Pow(-0, 3)", Pow(-0.0, 3.0), -0.0},
+        {"Pow(0.5, inf)", Pow(0.5, kInf), 0.0},
+        {"Pow(nan, 0)", Pow(std::nan(""), 0.0), 1.0},
+    };
+    for (const auto& e : edges) {
+        if (std::isinf(e.want)) {
+            EXPECT_EQ(e.got, e.want) << e.what;
+        } else {
+            EXPECT_NEAR(e.got, e.want, 1e-9) << e.what;
+        }
+        EXPECT_EQ(std::signbit(e.got), std::signbit(e.want)) << e.what;
+    }
+    EXPECT_TRUE(std::isnan(Log2(-1.0)));
+    EXPECT_TRUE(std::isnan(Sin(kInf)));
+    EXPECT_TRUE(std::isnan(Acos(1.5f)));
+    EXPECT_TRUE(std::isnan(Pow(-2.0, 0.5)));
+    EXPECT_TRUE(std::isnan(Atan2(std::nan(""), 1.0)));
+}
+
 TEST(MathfTest, IntegerConversions) {
     using namespace Mathf;
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -8,9 +8,15 @@
 #include "platform/frontend/sdl_gl/Screenshot.h"
 #include "platform/frontend/sdl_gl/SdlInput.h"
 #include "platform/services/Log.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/ui/Screen.h"
 
 #include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 namespace platform {
 
@@ -39,9 +45,16 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open() {
         return Fail(std::move(why));
     }
     auto handles = std::make_unique<Handles>();
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, the browser's OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     handles->window =
@@ -60,6 +73,61 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open() {
     return std::unique_ptr<GameWindow>(new GameWindow(std::move(handles)));
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's hooks (index.html): the first frame is on screen, the run has ended.
+EM_JS(void, TellPagePlaying, (), { if (Module.onPlaying) Module.onPlaying(); });
+EM_JS(void, TellPageRunEnded, (int frames), { if (Module.onRunEnded) Module.onRunEnded(frames); });
+
+namespace {
+
+// The page lays the canvas out (portrait, as large as fits); the drawing buffer follows its
+// size in device pixels.
+void FollowCanvasSize(SDL_Window* window) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = static_cast<int>(cssWidth * ratio);
+    const int height = static_cast<int>(cssHeight * ratio);
+    if (width <= 0 || height <= 0) return;
+    if (width == Screen::width() && height == Screen::height()) return;
+    SDL_SetWindowSize(window, width, height);
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    Screen::SetSize(width, height);
+}
+
+// One browser animation frame is one frame of the world.
+struct BrowserLoop {
+    World& world;
+    WindowedRun run;
+    SDL_Window* window;
+    std::unique_ptr<FrameRenderer> renderer;
+    std::unique_ptr<SdlInput> input;
+    double last = 0;
+    double delta = 0;
+    int64_t framesRun = 0;
+
+    void Frame() {
+        FollowCanvasSize(window);
+        const bool go = (!run.beforeFrame || run.beforeFrame(framesRun)) &&
+                        !(run.frames && framesRun >= *run.frames) && input->Poll(world.input());
+        if (!go) {
+            emscripten_cancel_main_loop();
+            StoredSettings::Global().Save();
+            Log::Info("played " + std::to_string(framesRun) + " frames");
+            TellPageRunEnded(static_cast<int>(framesRun));
+            return;
+        }
+        world.Frame(delta);
+        if (++framesRun == 1) TellPagePlaying();
+        const double now = emscripten_get_now() / 1000.0;
+        delta = run.fixedDelta ? world.HeadlessDelta() : now - last;
+        last = now;
+    }
+};
+
+}  // namespace
+#endif
+
 Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     SDL_Window* window = handles_->window;
     int width = 0, height = 0;
@@ -69,6 +137,25 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     ContentProject* project = SceneManager::Of(world).project();
     const std::filesystem::path contentRoot =
         project ? project->assets().root() : std::filesystem::path(".");
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames from here on and this call never returns; what the frames
+    // use is on the heap, and stays for as long as the page.
+    auto* loop = new BrowserLoop{world, run, window, nullptr, nullptr};
+    loop->renderer = std::make_unique<FrameRenderer>(world, window, contentRoot);
+    if (Status started = loop->renderer->Init(); !started) return Fail(started.error());
+    world.AddSystem(*loop->renderer);
+    loop->input = std::make_unique<SdlInput>(window);
+    loop->delta = world.HeadlessDelta();
+    loop->last = emscripten_get_now() / 1000.0;
+    // A page is closed rather than quit: the settings are kept whenever it goes out of sight.
+    emscripten_set_visibilitychange_callback(
+        nullptr, false, [](int, const EmscriptenVisibilityChangeEvent* e, void*) {
+            if (e->hidden) StoredSettings::Global().Save();
+            return EM_FALSE;
+        });
+    emscripten_set_main_loop_arg([](void* arg) { static_cast<BrowserLoop*>(arg)->Frame(); }, loop,
+                                 0, true);
+#endif
     FrameRenderer renderer(world, window, contentRoot);
     if (Status started = renderer.Init(); !started) return Fail(started.error());
     world.AddSystem(renderer);

@@ -24,8 +24,9 @@ struct WindowedRun {
     // Before each frame with the number of frames run so far (dumps); a failure ends the run
     // with it.
     std::function<Status(int64_t framesRun)> beforeFrame;
-    // Every frame advances the headless delta instead of the measured time, so a scripted
-    // replay and its screenshots repeat exactly.
+    // A replayed timeline: every frame advances the headless delta instead of the measured
+    // time (in the browser, whose frames come at the display's pace, too), so the timeline plays
+    // as it does headless and its screenshots repeat exactly.
     bool fixedDelta = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/frontend/sdl_gl/GlProgram.h"
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -16,7 +17,27 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(text.data());
 }
 
-Result<GLuint> Compile(GLenum stage, const char* source) {
+#ifdef __EMSCRIPTEN__
+// The shaders are written for GL 3.3 core and keep to what GLSL ES 3.00 also has; only their
+// first line and the default precision differ.
+std::string ForWebGl(const char* source) {
+    std::string text(source);
+    const std::string desktop = "#version 330 core";
+    if (text.compare(0, desktop.size(), desktop) == 0) {
+        text.replace(0, desktop.size(),
+                     "#version 300 es\nprecision highp float;\nprecision highp int;");
+    }
+    return text;
+}
+#endif
+
+Result<GLuint> Compile(GLenum stage, const char* desktopSource) {
+#ifdef __EMSCRIPTEN__
+    const std::string text = ForWebGl(desktopSource);
+    const char* source = text.c_str();
+#else
+    const char* source = desktopSource;
+#endif
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

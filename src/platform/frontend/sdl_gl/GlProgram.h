@@ -4,9 +4,13 @@
 
 #include "platform/core/Result.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // the browser's WebGL 2
+#else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include <string>
 

@@ -1,0 +1,206 @@
+// node tests/web/browser.js PAGE_DIR NATIVE_BINARY SHOTS_DIR
+// Plays the page in headless Chromium (SwiftShader WebGL): it loads and draws the menu, a tap
+// starts level 1, the level-1 win timeline fed through the page wins, and the save it leaves in
+// IndexedDB survives a reload with the native build's bytes. Prints the load time and the
+// frame times of level 1; writes menu.png, play.png, win.png, reloaded.png and landscape.png.
+'use strict';
+const { chromium } = require('playwright-core');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const [pageDir, nativeBinary, shots] = process.argv.slice(2);
+const repo = path.resolve(__dirname, '../..');
+const fixtures = path.join(repo, 'tests/fixtures/input');
+const kWidth = 540, kHeight = 960;  // the game's reference screen, so timeline taps land alike
+
+// The page's files, and the fixture timelines under /fixtures/.
+function serve() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.json': 'application/json' };
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(new URL(req.url, 'http://page').pathname);
+    const file = url.startsWith('/fixtures/') ? path.join(fixtures, path.basename(url))
+                                             : path.join(pageDir, url === '/' ? 'index.html' : url);
+    fs.readFile(file, (error, data) => {
+      if (error) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// RGBA pixels of a PNG as Chromium writes them (8-bit, not interlaced).
+function decodePng(png) {
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+  const channels = { 2: 3, 6: 4 }[png[25]];
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), type = png.toString('ascii', at + 4, at + 8);
+    if (type === 'IDAT') chunks.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const stride = width * channels, out = Buffer.alloc(width * height * 4);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? line[x - channels] : 0, b = previous[x];
+      const c = x >= channels ? previous[x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[x] = (line[x] + predicted) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      line.copy(out, (y * width + x) * 4, x * channels, x * channels + 3);
+      out[(y * width + x) * 4 + 3] = 255;
+    }
+    previous = line;
+  }
+  return { width, height, at: (x, y) => out.subarray((y * width + x) * 4, (y * width + x) * 4 + 3) };
+}
+
+// The share of pixels in a band of rows that a test on [r, g, b] accepts.
+function share(image, fromRow, toRow, test) {
+  let hits = 0, all = 0;
+  for (let y = Math.floor(fromRow * image.height); y < toRow * image.height; y += 2) {
+    for (let x = 0; x < image.width; x += 2, ++all) if (test(image.at(x, y))) ++hits;
+  }
+  return hits / all;
+}
+const sky = ([r, g, b]) => b > 200 && b > r + 40;
+const grass = ([r, g, b]) => g > 150 && g > r + 40 && g > b + 40;
+const white = ([r, g, b]) => r > 225 && g > 225 && b > 225;
+
+async function shoot(page, name) {
+  const file = path.join(shots, name);
+  await page.screenshot({ path: file });
+  return decodePng(fs.readFileSync(file));
+}
+
+async function open(context, query) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await page.goto(`${base}/${query}`);
+  await page.waitForFunction(() => window.skipperhop.playingAt !== null, null, { timeout: 30000 });
+  return page;
+}
+
+// A finger on the screen for a tenth of a second, as a player's tap.
+async function touch(page, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await page.waitForTimeout(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+const readText = (page, file) => page.evaluate((f) => FS.readFile(f, { encoding: 'utf8' }), file);
+const readBytes = (page, file) =>
+  page.evaluate((f) => Array.from(FS.readFile(f)), file).then((a) => Buffer.from(a));
+
+let base;
+(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  const server = await serve();
+  base = `http://127.0.0.1:${server.address().port}`;
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  });
+  const options = { viewport: { width: kWidth, height: kHeight }, deviceScaleFactor: 1,
+                    hasTouch: true };
+  try {
+    // The menu, then a tap into level 1.
+    const first = await browser.newContext(options);
+    const menuPage = await open(first, '?trace');
+    const loadMs = await menuPage.evaluate(() => window.skipperhop.playingAt);
+    await menuPage.waitForTimeout(1000);
+    const menu = await shoot(menuPage, 'menu.png');
+    assert.ok(share(menu, 0, 0.15, sky) > 0.5, 'the menu shows the sky at the top');
+    assert.ok(share(menu, 0.75, 1, grass) > 0.5, 'the menu shows the track at the bottom');
+    assert.ok(share(menu, 0.70, 0.76, white) > 0.04, 'the menu shows TAP TO PLAY');
+    assert.doesNotMatch(await readText(menuPage, '/trace.jsonl'), /"page":"Play"/);
+    await touch(menuPage, kWidth / 2, kHeight * 0.73);
+    await menuPage.waitForFunction(
+        () => FS.readFile('/trace.jsonl', { encoding: 'utf8' }).includes('"page":"Play"'), null,
+        { timeout: 10000 });
+    await menuPage.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null,
+                                   { timeout: 5000 });
+    await menuPage.waitForTimeout(1500);
+    await shoot(menuPage, 'play.png');
+    console.log('ok   the menu is drawn and a tap starts level 1 and its sound');
+    await first.close();
+
+    // A win by the level-1 timeline, on a browser with nothing saved yet.
+    const second = await browser.newContext(options);
+    const winPage = await open(second, '?input=/fixtures/Level1Win.json');
+    await winPage.evaluate(() => {
+      const frames = window.skipperhop.frameMs = [];
+      const runner = Browser.mainLoop.runner;
+      Browser.mainLoop.runner = () => {
+        const start = performance.now();
+        runner();
+        frames.push(performance.now() - start);
+      };
+    });
+    await winPage.waitForFunction(() => window.skipperhop.ended !== null, null, { timeout: 120000 });
+    await winPage.waitForFunction(() => window.skipperhop.saves > 0 && !window.skipperhop.syncing);
+    await winPage.waitForTimeout(500);
+    await shoot(winPage, 'win.png');
+    const frameMs = (await winPage.evaluate(() => window.skipperhop.frameMs)).sort((a, b) => a - b);
+    const saved = await readBytes(winPage, '/data/SkipperHop.save');
+
+    const data = fs.mkdtempSync(path.join(os.tmpdir(), 'skipperhop-web-'));
+    execFileSync(nativeBinary, ['--headless', '--input', path.join(fixtures, 'Level1Win.json'),
+                                '--data-dir', data]);
+    const native = fs.readFileSync(path.join(data, 'SkipperHop.save'));
+    const nativeSettings = fs.readFileSync(path.join(data, 'settings.json'));
+    fs.rmSync(data, { recursive: true });
+    assert.ok(saved.equals(native), 'the browser saves the bytes the native build saves');
+    assert.ok((await readBytes(winPage, '/data/settings.json')).equals(nativeSettings),
+              'the browser keeps the settings the native build keeps');
+    console.log('ok   the level-1 timeline wins in the page and saves the native bytes');
+
+    // The save comes back from IndexedDB after a reload.
+    await winPage.close();
+    const reloaded = await open(second, '');
+    await reloaded.waitForTimeout(1000);
+    await shoot(reloaded, 'reloaded.png');
+    assert.ok((await readBytes(reloaded, '/data/SkipperHop.save')).equals(native),
+              'the save survives a reload');
+    assert.ok((await readBytes(reloaded, '/data/settings.json')).equals(nativeSettings),
+              'the settings survive a reload');
+    console.log('ok   the save survives a reload of the page');
+
+    // A landscape window: the game stays portrait, as tall as the page, drawn at that size.
+    await reloaded.setViewportSize({ width: 1280, height: 720 });
+    await reloaded.waitForTimeout(500);
+    const fit = await reloaded.evaluate(() => {
+      const canvas = document.getElementById('canvas'), box = canvas.getBoundingClientRect();
+      return { width: canvas.width, height: canvas.height, shownWidth: box.width,
+               shownHeight: box.height };
+    });
+    assert.deepEqual(fit, { width: 405, height: 720, shownWidth: 405, shownHeight: 720 });
+    const landscape = await shoot(reloaded, 'landscape.png');
+    assert.ok(share(landscape, 0.8, 1, grass) > 0.15, 'the landscape page shows the game');
+    console.log('ok   a landscape page keeps the portrait game, as large as fits');
+
+    const at = (q) => frameMs[Math.min(frameMs.length - 1, Math.floor(q * frameMs.length))];
+    console.log(`load to playing: ${loadMs.toFixed(0)} ms`);
+    console.log(`level 1 frame (${frameMs.length} frames): median ${at(0.5).toFixed(2)} ms, ` +
+                `p95 ${at(0.95).toFixed(2)} ms, max ${at(1).toFixed(2)} ms`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+})().catch((error) => {
+  console.error(`FAIL ${error.message}`);
+  process.exit(1);
+});
