@@ -252,9 +252,9 @@ TEST(LevelScenario, AFingerOnTheStickOrWOnTheKeysWalksTheWalkingLevel) {
     for (int frame = 2; frame <= 5; ++frame)
         skipToWalk1.push_back({{"frame", frame}, {"call", "GameManager.DEBUGlevel"}});
     skipToWalk1.push_back({{"frame", 30}, {"click", "TapToPlay"}});
-    const json drag = {{{"frame", 40}, {"down", {540, 400}}},
-                       {{"frame", 45}, {"move", {540, 480}}},
-                       {{"frame", 50}, {"move", {540, 560}}}};
+    const json drag = {{{"frame", 40}, {"down", {270, 200}}},
+                       {{"frame", 45}, {"move", {270, 280}}},
+                       {{"frame", 50}, {"move", {270, 360}}}};
     const json w = {{{"frame", 40}, {"keyDown", "W"}}};
     for (const WalkInputCase& c : {WalkInputCase{"drag", drag, "StickWalker"},
                                    WalkInputCase{"W", w, "Walker"}}) {
