@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Vec2.h"
 #include "platform/render/CameraRig.h"
+#include "platform/ui/Joystick.h"
 
 namespace game {
 
@@ -44,7 +45,8 @@ void ControlScheme::onDeactivate() {
 }
 
 void ControlScheme::onFrame() {
-    const bool stick = Input::stick() != Vec2{};
+    const Joystick* onScreen = joystick.get();
+    const bool stick = (onScreen ? onScreen->input() : Input::stick()) != Vec2{};
     const bool keys = Input::GetAxisRaw("Horizontal") != 0 || Input::GetAxisRaw("Vertical") != 0 ||
                       Input::GetButtonDown("Jump") || Input::GetButtonDown("Dash");
     if (stick && !touch_)
@@ -72,6 +74,7 @@ void ControlScheme::Follow(GameObject* character) {
 SKIPPERHOP_COMPONENT(ControlScheme, "ControlScheme") {
     t.Field("keyboardCharacter", &ControlScheme::keyboardCharacter);
     t.Field("touchCharacter", &ControlScheme::touchCharacter);
+    t.Field("joystick", &ControlScheme::joystick);
     t.Field("scenePlayer", &ControlScheme::scenePlayer);
 }
 

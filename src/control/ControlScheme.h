@@ -1,8 +1,9 @@
 #pragma once
 // How a walking level is played: it brings two variants of its walking character, one for
 // the keyboard (arrows or WASD, Space, Shift) and one for the on-screen stick, and shows the
-// one whose input the player used last, where the other one stood. While the level is there
-// the scene's flying character rests and the camera follows the walker.
+// one whose input the player used last, where the other one stood: the stick (a finger on the
+// level's on-screen stick, a gamepad or a timeline's stick) or the keys. While the level is
+// there the scene's flying character rests and the camera follows the walker.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -13,6 +14,7 @@
 namespace platform {
 class CameraRig;
 class GameObject;
+class Joystick;
 }  // namespace platform
 
 namespace game {
@@ -21,6 +23,8 @@ class ControlScheme final : public platform::Component {
   public:
     platform::Ref<platform::GameObject> keyboardCharacter;
     platform::Ref<platform::GameObject> touchCharacter;
+    // The level's on-screen stick; without one only the input state's stick counts.
+    platform::Ref<platform::Joystick> joystick;
     // The scene's own player, by name, put to rest while this level is there.
     std::string scenePlayer = "Player";
 
@@ -29,6 +33,8 @@ class ControlScheme final : public platform::Component {
     void onFrame() override;
 
     bool touchActive() const { return touch_; }
+    // Whether a walking level is in charge of the player's input.
+    static bool Any() { return schemes_ > 0; }
 
   private:
     void Use(bool touch);

@@ -30,7 +30,7 @@ void FloatingJoystick::OnPointerDown(const PointerEvent& e) {
     if (RectTransform* ring = background.get())
         ring->anchoredPosition = ScreenPointToAnchoredPosition(e.position);
     ShowRing(true);
-    Joystick::OnDrag(e);
+    Joystick::OnPointerDown(e);
 }
 
 void FloatingJoystick::OnPointerUp(const PointerEvent& e) {

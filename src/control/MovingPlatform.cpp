@@ -2,7 +2,9 @@
 
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Time.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/Random.h"
 
 #include <cmath>
@@ -15,22 +17,34 @@ void MovingPlatform::onFirstFrame() {
     startPosition = transform().position();
     if (speed < 1) speed = Random::Global().Range(1.0f, 15.0f);
     _speed = Random::Global().Range(0.0f, 1.0f) < 0.5f ? -speed : speed;
+    body_ = gameObject().GetComponent<Rigidbody>();
+    bodyAt_ = startPosition;
 }
 
-void MovingPlatform::onFrame() {
-    Transform& t = transform();
-    t.SetPosition(t.position() + movingVector * _speed * Time::deltaTime());
-    Vec3 p = t.position();
+Vec3 MovingPlatform::Advance(Vec3 p, float dt) {
+    p += movingVector * _speed * dt;
     const auto reach = static_cast<float>(maxDeltaMovement);
     if (p.x < startPosition.x - reach) {
         p.x = startPosition.x - reach;
-        t.SetPosition(p);
         _speed = -_speed;
     } else if (p.x > startPosition.x + reach) {
         p.x = startPosition.x + reach;
-        t.SetPosition(p);
         _speed = -_speed;
     }
+    return p;
+}
+
+void MovingPlatform::onFrame() {
+    if (body_) return;
+    Transform& t = transform();
+    t.SetPosition(Advance(t.position(), Time::deltaTime()));
+}
+
+void MovingPlatform::onPhysicsStep() {
+    Rigidbody* body = body_.get();
+    if (!body) return;
+    bodyAt_ = Advance(bodyAt_, Time::fixedDeltaTime());
+    body->MovePosition(bodyAt_);
 }
 
 SKIPPERHOP_COMPONENT(MovingPlatform, "MovingPlatform") {

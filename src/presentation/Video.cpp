@@ -1,5 +1,6 @@
 #include "presentation/Video.h"
 
+#include "control/ControlScheme.h"
 #include "flow/GameManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
@@ -23,7 +24,8 @@ void Video::onFrame() {
     if (Input::GetKeyDown(KeyCode::V)) Log::Info("debug break");
     if (Input::GetKeyDown(KeyCode::R) && GameManager::Instance)
         GameManager::Instance->LevelFinish(false);
-    if (Input::GetKeyDown(KeyCode::W) && GameManager::Instance)
+    // W walks forward in a walking level, so there it only walks.
+    if (Input::GetKeyDown(KeyCode::W) && !ControlScheme::Any() && GameManager::Instance)
         GameManager::Instance->LevelFinish(true);
     if (rate != 0) Time::SetTargetFrameRate(rate);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Development aid for recording and testing: keys to win (W), lose (R) or break (V), a fixed
-// frame rate, and objects hidden by a zero scale.
+// Development aid for recording and testing: keys to win (W, except in a walking level, where
+// W walks), lose (R) or break (V), a fixed frame rate, and objects hidden by a zero scale.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

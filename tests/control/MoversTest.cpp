@@ -8,8 +8,10 @@
 #include "control/Rotate.h"
 #include "flow/GameManager.h"
 #include "platform/math/Quat.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,43 @@ TEST(MovingPlatform, ShuttlesBetweenSixEitherSideOfItsStart) {
     }
 }
 
+
+// On a kinematic body the platform moves once per physics step and carries a crate standing
+// on it; interpolated, it is also seen moving in every frame, never more than a step behind.
+TEST(MovingPlatform, OnAKinematicBodyItCarriesWhatStandsOnItAndInterpolatesSmoothly) {
+    for (const bool interpolate : {true, false}) {
+        SCOPED_TRACE(interpolate);
+        testing_support::TestWorld tw(7);
+        tw.clock().fixedDeltaTime = 0.02f;  // frames of 1/60 s: one frame in six has no step
+        GameObject& deck = tw.Create("Platform");
+        deck.transform().SetPosition({0, 0, 0});
+        deck.AddComponent<BoxCollider>().SetSize({4, 0.5f, 4});
+        auto& body = deck.AddComponent<Rigidbody>();
+        body.SetKinematic(true);
+        body.SetInterpolate(interpolate);
+        auto& platform = deck.AddComponent<game::MovingPlatform>();
+        platform.speed = 3;
+        GameObject& crate = tw.Create("Crate");
+        crate.transform().SetPosition({0, 0.75f, 0});
+        crate.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        crate.AddComponent<Rigidbody>().SetFreezeRotation(true);
+        tw.Step(2);
+        const float direction = platform.currentSpeed() > 0 ? 1.0f : -1.0f;
+        int stalled = 0;
+        float shown = deck.transform().position().x;
+        for (int frame = 0; frame < 60; ++frame) {  // one second: 3 units, no turn yet
+            tw.Step();
+            const float x = deck.transform().position().x;
+            stalled += x == shown;
+            shown = x;
+            EXPECT_LE(std::fabs(body.position().x - x), 3 * 0.02f + 1e-4f);
+        }
+        EXPECT_EQ(stalled > 0, !interpolate) << stalled << " frames without motion";
+        // Dragged along by friction (0.5 on each side), still slower than the 3 units it rode.
+        EXPECT_GT(crate.transform().position().x * direction, 1) << "carried along";
+        EXPECT_NEAR(crate.transform().position().y, 0.75f, 0.05f) << "standing on it";
+    }
+}
 TEST(MoveBetweenPoints, SwingsBetweenTheMarkersAndStopsForGood) {
     testing_support::TestWorld tw;
     GameObject& left = tw.Create("Left");

@@ -238,6 +238,44 @@ TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
     }
 }
 
+// On the walking level's opening pad: a finger pressed on the lower half of the screen and
+// dragged up pushes the on-screen stick, which brings the stick walker in and walks it forward;
+// W held on the keyboard walks the keyboard walker and, here, does not win the level.
+struct WalkInputCase {
+    const char* name;
+    json input;
+    const char* walker;
+};
+
+TEST(LevelScenario, AFingerOnTheStickOrWOnTheKeysWalksTheWalkingLevel) {
+    json skipToWalk1 = json::array();
+    for (int frame = 2; frame <= 5; ++frame)
+        skipToWalk1.push_back({{"frame", frame}, {"call", "GameManager.DEBUGlevel"}});
+    skipToWalk1.push_back({{"frame", 30}, {"click", "TapToPlay"}});
+    const json drag = {{{"frame", 40}, {"down", {270, 200}}},
+                       {{"frame", 45}, {"move", {270, 280}}},
+                       {{"frame", 50}, {"move", {270, 360}}}};
+    const json w = {{{"frame", 40}, {"keyDown", "W"}}};
+    for (const WalkInputCase& c : {WalkInputCase{"drag", drag, "StickWalker"},
+                                   WalkInputCase{"W", w, "Walker"}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        json events = skipToWalk1;
+        for (const json& e : c.input) events.push_back(e);
+        const std::string timeline = dir.File("walk.json");
+        std::ofstream(timeline) << json{{"end", 130}, {"events", events}}.dump();
+        const LevelRun run = testing_support::RunScenario(
+            dir, {"--headless", "--input", timeline, "--data-dir", dir.path()}, "39,130");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(run.Of("levelFinish").empty()) << "nothing wins the level here";
+        const std::string walker = std::string("Level/Walk1/") + c.walker;
+        ASSERT_EQ(run.Object(1, walker)["activeSelf"], true);
+        const float before = run.Object(0, "Level/Walk1/Walker")["world"]["position"][2];
+        const float after = run.Object(1, walker)["world"]["position"][2];
+        EXPECT_GT(after - before, 2.5f) << "walked forward for about 1.5 s";
+    }
+}
+
 TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
     TempFolder dir;
     const LevelRun run = Play(dir, "Level3Bulbs.json", 1190);

@@ -214,6 +214,7 @@ void World::PhysicsSteps() {
         clock_.physicsAccumulator -= dt;
         clock_.fixedTime += dt;
     }
+    for (WorldSystem* s : systems_) s->OnStepsDone();
 }
 
 void World::Frame(double realDelta) {

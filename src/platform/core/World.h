@@ -31,6 +31,7 @@ class WorldSystem {
     virtual ~WorldSystem() = default;
     virtual void OnInput() {}                 // after input is sampled (UI pointer events)
     virtual void OnSimulate(float /*dt*/) {}  // one physics step: simulation, then contacts
+    virtual void OnStepsDone() {}             // after the frame's physics steps, even none
     virtual void OnAfterLateFrame() {}        // after onLateFrame (layout, camera rigs)
     virtual void OnRender() {}                // the front end draws
     virtual void OnFrameEnd() {}              // after destruction

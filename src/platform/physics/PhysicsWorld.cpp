@@ -50,4 +50,11 @@ void PhysicsWorld::OnSimulate(float dt) {
     scene_->Step(dt);
 }
 
+void PhysicsWorld::OnStepsDone() {
+    const Clock& clock = World::Current().clock();
+    const double alpha =
+        clock.fixedDeltaTime > 0 ? clock.physicsAccumulator / clock.fixedDeltaTime : 1.0;
+    scene_->ShowInterpolated(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+}
+
 }  // namespace platform

@@ -38,6 +38,7 @@ class PhysicsWorld final : public WorldSystem {
     bool GetLayerCollision(int a, int b) const;
 
     void OnSimulate(float dt) override;
+    void OnStepsDone() override;
 
     // Number of simulation steps taken (tests and diagnostics).
     int64_t stepCount() const { return stepCount_; }

@@ -147,6 +147,7 @@ SKIPPERHOP_COMPONENT(Rigidbody, "Rigidbody") {
     t.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
     t.Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);
     t.Property("sleepThreshold", &Rigidbody::sleepThreshold, &Rigidbody::SetSleepThreshold);
+    t.Property("interpolate", &Rigidbody::interpolate, &Rigidbody::SetInterpolate);
 }
 
 }  // namespace platform

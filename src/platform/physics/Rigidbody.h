@@ -52,6 +52,11 @@ class Rigidbody final : public Component {
     void SetConstraints(uint32_t constraints);
     bool freezeRotation() const { return (constraints_ & kFreezeRotation) == kFreezeRotation; }
     void SetFreezeRotation(bool freeze);
+    // Shown between its last two physics steps: the transform moves every frame, one step
+    // behind the simulation, instead of jumping at each step. Game code reading the transform
+    // between steps reads that shown pose; position() is the simulation's.
+    bool interpolate() const { return interpolate_; }
+    void SetInterpolate(bool interpolate) { interpolate_ = interpolate; }
 
     // A dynamic body slower than this (m/s, and rad/s turning) for half a second falls asleep
     // and costs nothing until something touches or moves it; 0 keeps it always awake.
@@ -90,6 +95,7 @@ class Rigidbody final : public Component {
     float sleepThreshold_ = 0.5f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool interpolate_ = false;
     uint32_t constraints_ = kFreezeNone;
     // Held while the body is not in a physics world, and handed to it when it joins.
     Vec3 velocity_;

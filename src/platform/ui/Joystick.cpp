@@ -34,6 +34,7 @@ Vec2 Joystick::RingHalfSize() const {
 }
 
 void Joystick::OnPointerDown(const PointerEvent& e) {
+    held_ = true;
     OnDrag(e);
 }
 
@@ -62,12 +63,13 @@ void Joystick::HandleInput(float magnitude, Vec2 normalised) {
 }
 
 void Joystick::OnPointerUp(const PointerEvent&) {
+    held_ = false;
     input_ = {};
     if (RectTransform* h = handle.get()) h->anchoredPosition = {};
 }
 
 Vec2 Joystick::input() const {
-    if (input_.x != 0 || input_.y != 0) return input_;
+    if (held_) return input_;
     Vec2 v = Input::stick();
     if (axisOptions == AxisOptions::Horizontal) v.y = 0;
     if (axisOptions == AxisOptions::Vertical) v.x = 0;

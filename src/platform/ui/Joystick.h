@@ -60,6 +60,7 @@ class Joystick : public Component, public PointerHandler {
 
     Ref<Canvas> canvas_;
     Vec2 input_;
+    bool held_ = false;  // a finger is on the stick
 };
 
 }  // namespace platform

@@ -76,6 +76,27 @@ TEST(RigidbodyTest, MovePositionArrivesInTheNextStepAndTransformsTeleport) {
     EXPECT_EQ(rb.velocity(), Vec3::Zero());
 }
 
+// An interpolated body shows the way between its last two steps; a pose that game code sets
+// in between stands and is where the next step starts from.
+TEST(RigidbodyTest, AnInterpolatedBodyShowsItsLastStepPartWayAndAPlacedPoseStands) {
+    testing_support::TestWorld w;
+    w.clock().fixedDeltaTime = 0.02f;
+    GameObject& ball = Ball(w, "ball", {0, 0, 0}, true);
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    rb.SetInterpolate(true);
+    w.Step();  // the first step is taken in the second frame
+    rb.MovePosition({1, 0, 0});
+    w.Step();  // one step, and 2/60 - 0.02 s, 2/3 of a step, left over: shown 2/3 of the way
+    EXPECT_NEAR(rb.position().x, 1, 1e-5f);
+    EXPECT_NEAR(ball.transform().position().x, 0.0f + 1.0f * (2.0f / 60 - 0.02f) / 0.02f, 1e-4f);
+    ball.transform().SetPosition({5, 0, 0});
+    w.Step();
+    EXPECT_EQ(ball.transform().position().x, 5.0f);
+    w.Step(3);
+    EXPECT_NEAR(rb.position().x, 5, 1e-5f);
+    EXPECT_NEAR(ball.transform().position().x, 5, 1e-5f);
+}
+
 TEST(RigidbodyTest, KinematicMoverPushesADynamicBody) {
     testing_support::TestWorld w;
     Box(w, "floor", {0, -0.5f, 0}, {40, 1, 40});

@@ -227,6 +227,8 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
     const btTransform pose = PoseOf(*b.transform);
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
+    b.stepFromPosition = FromBt(pose.getOrigin());
+    b.stepFromRotation = FromBt(pose.getRotation());
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
     body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
@@ -589,6 +591,8 @@ void PhysicsScene::Teleport(BodyRecord& b) {
     b.version = b.transform->version();
     const btTransform pose = PoseOf(*b.transform);
     b.body->setCenterOfMassTransform(pose);
+    b.stepFromPosition = FromBt(pose.getOrigin());
+    b.stepFromRotation = FromBt(pose.getRotation());
     // A kinematic body that was placed, not moved, must not gain a velocity from it.
     if (b.kinematic) b.body->setInterpolationWorldTransform(pose);
     bullet_->world.updateSingleAabb(b.body.get());
@@ -630,6 +634,10 @@ void PhysicsScene::Step(float dt) {
     for (auto& b : bodies_) {
         btRigidBody& body = *b->body;
         const Rigidbody& rb = *b->rigidbody;
+        if (rb.interpolate()) {
+            b->stepFromPosition = FromBt(body.getWorldTransform().getOrigin());
+            b->stepFromRotation = FromBt(body.getWorldTransform().getRotation());
+        }
         if (b->hasMovePosition || b->hasMoveRotation) {
             btTransform target = body.getWorldTransform();
             if (b->hasMovePosition) target.setOrigin(ToBt(b->movePosition));
@@ -673,6 +681,21 @@ void PhysicsScene::WriteBack() {
         b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         b->version = b->transform->version();
         // Children moved with the body; that is not a change game code made.
+        for (ColliderRecord* child : b->children) child->version = child->transform->version();
+    }
+}
+
+void PhysicsScene::ShowInterpolated(float alpha) {
+    for (auto& b : bodies_) {
+        if (!b->rigidbody->interpolate()) continue;
+        // Moved by game code since: the next step takes it there, as for any body.
+        if (b->transform->version() != b->version) continue;
+        const btTransform& to = b->body->getWorldTransform();
+        const Vec3 position = Vec3::Lerp(b->stepFromPosition, FromBt(to.getOrigin()), alpha);
+        const Quat rotation = Quat::Slerp(b->stepFromRotation, FromBt(to.getRotation()), alpha);
+        if (position == b->transform->position() && rotation == b->transform->rotation()) continue;
+        b->transform->SetPositionAndRotation(position, rotation);
+        b->version = b->transform->version();
         for (ColliderRecord* child : b->children) child->version = child->transform->version();
     }
 }

@@ -61,6 +61,8 @@ class PhysicsScene {
     // Scene to Bullet: structure, then poses of whatever game code moved.
     void Sync();
     void Step(float dt);
+    // Puts interpolated bodies' transforms at alpha (0..1) of the way through their last step.
+    void ShowInterpolated(float alpha);
 
     // Queries; layerMask tests the hit object's layer bit.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,

@@ -84,6 +84,9 @@ struct BodyRecord {
     bool hasMoveRotation = false;
     Vec3 movePosition;
     Quat moveRotation;
+    // Where an interpolated body was before its last step.
+    Vec3 stepFromPosition;
+    Quat stepFromRotation;
 
     uint32_t owner() const { return 0x80000000u | id; }
 };
