@@ -93,7 +93,7 @@ TEST_F(ObstacleHandlerTest, ObstacleAndFailLayersActOnTheirOwnAndTogether) {
         EXPECT_EQ(g_hits, c.hits) << c.what;
         EXPECT_EQ(Haptics::playedCount() - haptics, c.hits) << c.what;
         EXPECT_EQ(ObstaEffects() - effects, c.hits) << c.what;
-        EXPECT_EQ(body->velocity(), c.hits ? handler->hitForce : Vec3(0, 0, 7)) << c.what;
+        EXPECT_EQ(body->velocity(), c.hits ? handler->hitForce : (Vec3{0, 0, 7})) << c.what;
         EXPECT_EQ(play.fails, c.fails) << c.what;
     }
 }

@@ -10,12 +10,30 @@
 #include <cstring>
 #include <fstream>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace platform {
 
 namespace {
 
 uint64_t KeyOf(const AudioSource& s) {
     return (static_cast<uint64_t>(s.id().index) << 32) | s.id().generation;
+}
+
+// ALSA prints its own lines to stderr for every device SDL probes and cannot open (a machine
+// with no sound card gives several); the one warning below says all a player needs. SDL loads
+// the same libasound, so a quiet handler set here holds for its probes too.
+void QuietAlsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set([](const char*, int, const char*, int, const char*, ...) {});
+#endif
 }
 
 }  // namespace
@@ -25,6 +43,7 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::Open() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no audio output (") + SDL_GetError() + "); playing silent");
         return false;

@@ -109,7 +109,7 @@ struct BrowserLoop {
     void Frame() {
         FollowCanvasSize(window);
         const bool go = (!run.beforeFrame || run.beforeFrame(framesRun)) &&
-                        !(run.frames && framesRun >= *run.frames) && input->Poll(world.input());
+                        !(run.frames && framesRun >= *run.frames) && !input->quitRequested();
         if (!go) {
             emscripten_cancel_main_loop();
             StoredSettings::Global().Save();
@@ -144,7 +144,8 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     loop->renderer = std::make_unique<FrameRenderer>(world, window, contentRoot);
     if (Status started = loop->renderer->Init(); !started) return Fail(started.error());
     world.AddSystem(*loop->renderer);
-    loop->input = std::make_unique<SdlInput>(window);
+    loop->input = std::make_unique<SdlInput>(window, world.inputSource());
+    world.SetInputSource(loop->input.get());
     loop->delta = world.HeadlessDelta();
     loop->last = emscripten_get_now() / 1000.0;
     // A page is closed rather than quit: the settings are kept whenever it goes out of sight.
