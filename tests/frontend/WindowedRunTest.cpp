@@ -210,8 +210,8 @@ TEST(WindowedRun, DrawsThePipeTrackAndTheFloatingStick) {
 }
 
 // A crash in the first level, a second after the loss: the camera has kept the tumbling
-// ragdoll in view, and its orange body shows in the open middle of the fail page, between
-// the title and the retry button, not hidden under the button or out of the picture.
+// ragdoll in view, and its orange body shows in the open middle of the see-through fail
+// page, between the title and the retry button, not hidden under the button or out of view.
 TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
 #if defined(__SANITIZE_ADDRESS__)
@@ -238,7 +238,8 @@ TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
     for (int y = height * 27 / 100; y < height * 56 / 100; ++y) {
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = pixels + (y * width + x) * 3;
-            if (p[0] > 80 && 2 * p[1] < p[0] && 3 * p[2] < p[0]) ++body;  // shaded orange
+            // Shaded orange: not the yellow of the button, the green ground or the grey wall.
+            if (p[0] > 80 && 10 * p[1] < 7 * p[0] && 5 * p[2] < 2 * p[0]) ++body;
         }
     }
     stbi_image_free(pixels);
