@@ -1,7 +1,9 @@
 #include "presentation/CameraFollow.h"
 
+#include "control/RagdollActivator.h"
 #include "flow/GameManager.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -29,10 +31,25 @@ void CameraFollow::onDeactivate() {
 
 void CameraFollow::onFrame() {
     const GameManager* g = game.get();
-    const Transform* t = target.get();
-    if (!g || g->gameOver() || !t) return;
+    if (!g) return;
+    if (g->gameOver()) {
+        if (const Transform* body = FallenBody())
+            EaseTo(body->position() + (lossOffset == Vec3::Zero() ? offset : lossOffset));
+        return;
+    }
+    if (const Transform* t = target.get()) EaseTo(t->position() + offset);
+}
+
+void CameraFollow::EaseTo(Vec3 place) {
     const float k = Mathf::Clamp01(lerpSpeed * Time::deltaTime());
-    transform().SetPosition(Vec3::Lerp(transform().position(), t->position() + offset, k));
+    transform().SetPosition(Vec3::Lerp(transform().position(), place, k));
+}
+
+// The live ragdoll that replaced the character at the last loss, if any.
+const Transform* CameraFollow::FallenBody() const {
+    const RagdollActivator* ragdolls = RagdollActivator::Instance.get();
+    const GameObject* body = ragdolls ? ragdolls->ragdollCopy() : nullptr;
+    return body && body->activeInHierarchy() ? &body->transform() : nullptr;
 }
 
 // A rig that starts at the world origin is never moved back.
@@ -45,6 +62,7 @@ SKIPPERHOP_COMPONENT(CameraFollow, "CameraFollow") {
     t.Field("target", &CameraFollow::target);
     t.Field("offset", &CameraFollow::offset);
     t.Field("lerpSpeed", &CameraFollow::lerpSpeed);
+    t.Field("lossOffset", &CameraFollow::lossOffset);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps its object (the camera rig) at a fixed offset from a target, easing toward it each
 // frame during play, and puts it back where it started whenever a level is prepared. The
-// offset is the layout at creation.
+// offset is the layout at creation. After a loss, while the character lies as a ragdoll, it
+// keeps easing after the fallen body instead, from lossOffset (zero: the play offset), so
+// the player sees the body tumble.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -20,6 +22,7 @@ class CameraFollow final : public platform::Component {
     platform::Ref<platform::Transform> target;
     platform::Vec3 offset;
     float lerpSpeed = 0;
+    platform::Vec3 lossOffset;
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -30,6 +33,9 @@ class CameraFollow final : public platform::Component {
     void Prepare();
 
   private:
+    void EaseTo(platform::Vec3 place);
+    const platform::Transform* FallenBody() const;
+
     platform::Vec3 startPos;
     platform::Ref<GameManager> game;
 };

@@ -4,12 +4,16 @@
 
 #include "game/GameTypes.h"
 #include "platform/content/ContentProject.h"
+#include "platform/content/TypeRegistry.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -131,6 +135,33 @@ TEST(ContentRules, BadMoverAndReactionValuesNameFileObjectAndField) {
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.ToString();
     }
     fs::remove_all(base);
+}
+
+// Every component type content can add is placed somewhere in the shipped content, so each
+// one is met in play. Abstract bases (Collider) only lend their fields to the types built on
+// them and cannot be added, so they are not counted.
+TEST(ContentRules, EveryTypeContentCanAddIsPlacedInTheShippedContent) {
+    game::RegisterTypes();
+    const auto names = platform::TypeRegistry::Global().ComponentNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Collider"), 0) << "an abstract base";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "BoxCollider"), 1);
+
+    std::set<std::string> placed;
+    const auto collect = [&](const auto& self, const nlohmann::json& node) -> void {
+        if (node.is_object()) {
+            if (const auto type = node.find("type"); type != node.end() && type->is_string())
+                placed.insert(type->get<std::string>());
+            for (const auto& item : node.items()) self(self, item.value());
+        } else if (node.is_array()) {
+            for (const nlohmann::json& item : node) self(self, item);
+        }
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(SKIPPERHOP_SOURCE_CONTENT_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        collect(collect, nlohmann::json::parse(in, nullptr, false));
+    }
+    for (const std::string& name : names) EXPECT_EQ(placed.count(name), 1u) << name;
 }
 
 }  // namespace

@@ -59,6 +59,17 @@ class ScopedEnv {
     std::string old_;
 };
 
+// A save that starts the game at `level`, past the tutorial.
+void SaveAtLevel(const TempFolder& dir, int level) {
+    game::PlayerData progress;
+    progress.level = level;
+    progress.tutorialPlayed = true;
+    const auto bytes = game::SaveSystem::Encode(progress);
+    std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace
 
 TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
@@ -167,13 +178,7 @@ TEST(WindowedRun, DrawsThePipeTrackAndTheFloatingStick) {
     ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
 #endif
     TempFolder dir;
-    game::PlayerData progress;
-    progress.level = 8;  // the pipe track
-    progress.tutorialPlayed = true;
-    const auto bytes = game::SaveSystem::Encode(progress);
-    std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    SaveAtLevel(dir, 8);  // the pipe track
     std::ofstream(dir.File("input.json")) << R"({"events": [
         {"frame": 30, "click": "TapToPlay"},
         {"frame": 100, "swipe": {"from": [200, 200], "to": [260, 210], "frames": 60}}]})";
@@ -202,4 +207,41 @@ TEST(WindowedRun, DrawsThePipeTrackAndTheFloatingStick) {
     stbi_image_free(pixels);
     EXPECT_GT(knob, 1000) << "the knob, about 65 pixels across";
     EXPECT_GT(track, width * height / 4) << "the track fills much of the view";
+}
+
+// A crash in the first level, a second after the loss: the camera has kept the tumbling
+// ragdoll in view, and its orange body shows in the open middle of the see-through fail
+// page, between the title and the retry button, not hidden under the button or out of view.
+TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
+    TempFolder dir;
+    SaveAtLevel(dir, 1);
+    const std::string shot = dir.File("ragdoll.png");
+    const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                "' --frames 1451 --screenshot '" +
+                                shot + "' --at-frame 1450 --data-dir '" + dir.path() +
+                                "' --input '" SKIPPERHOP_TEST_FIXTURES
+                                "/input/Level1CrashRetry.json' --trace '" +
+                                dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    EXPECT_NE(ReadText(dir.File("trace.jsonl")).find(R"("kind":"levelFinish","win":false)"),
+              std::string::npos)
+        << "the timeline loses the level (at frame 1390)";
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
+    int body = 0;
+    for (int y = height * 27 / 100; y < height * 56 / 100; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + (y * width + x) * 3;
+            // Shaded orange: not the yellow of the button, the green ground or the grey wall.
+            if (p[0] > 80 && 10 * p[1] < 7 * p[0] && 5 * p[2] < 2 * p[0]) ++body;
+        }
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(body, 1000) << "the ragdoll's body, some 80 pixels across";
 }

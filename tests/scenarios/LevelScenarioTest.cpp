@@ -301,6 +301,68 @@ TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
         << "the wall fell loose when hit";
 }
 
+// The third level's slider carries a caterpillar that grows in while the level starts and
+// keeps to rows of three on top of it; an arm of links reaches from the slider's post to the
+// slider, spaced out along the way; and every release of the pointer puffs behind the
+// character.
+TEST(LevelScenario, TheSliderCarriesACaterpillarAndAnArmAndEachFlapPuffs) {
+    TempFolder dir;
+    const std::string input = std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/Level3Bulbs.json";
+    const LevelRun run = testing_support::RunScenario(
+        dir, {"--headless", "--input", input, "--data-dir", dir.path()}, "40,400");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.Of("levelFinish").size(), 1u);
+    EXPECT_EQ(run.Of("levelFinish")[0]["win"], true) << "the decorations change nothing";
+    const auto at = [&](size_t dump, const std::string& path, int axis) {
+        return run.Object(dump, "Level/Level3/" + path)["world"]["position"][axis].get<double>();
+    };
+    const auto types = [&](size_t dump) {
+        std::vector<std::string> out;
+        const json caterpillar = run.Object(dump, "Level/Level3/Caterpillar");
+        for (const json& c : caterpillar["components"])
+            out.push_back(c["type"]);
+        return out;
+    };
+
+    // Growing at the start; later full grown, its growth gone for good.
+    const double early = run.Object(0, "Level/Level3/Caterpillar")["local"]["scale"][0];
+    const double grown = run.Object(1, "Level/Level3/Caterpillar")["local"]["scale"][0];
+    EXPECT_LT(early, 0.5);
+    EXPECT_GT(grown, 0.8);
+    EXPECT_EQ(types(0), (std::vector<std::string>{"SnakeMovement", "ExpandByTime"}));
+    EXPECT_EQ(types(1), (std::vector<std::string>{"SnakeMovement"}));
+
+    // Rows of three 0.6 apart, on the slider's top, each row 0.1 further back, near the nose.
+    const double noseX = at(1, "Slider/Nose", 0), noseY = at(1, "Slider/Nose", 1);
+    for (int i = 0; i < 6; ++i) {
+        const std::string seg = "Caterpillar/Seg" + std::to_string(i);
+        SCOPED_TRACE(seg);
+        EXPECT_NEAR(at(1, seg, 1), noseY, 0.05);
+        EXPECT_NEAR(at(1, seg, 2), at(1, "Slider/Nose", 2) - 0.1 * (i / 3), 0.01);
+        EXPECT_NEAR(at(1, seg, 0), at(1, "Caterpillar/Seg" + std::to_string(i % 3), 0), 0.01);
+        if (i % 3) {
+            EXPECT_NEAR(at(1, seg, 0) - at(1, "Caterpillar/Seg" + std::to_string(i - 1), 0), 0.6,
+                        0.01);
+        }
+        EXPECT_NEAR(at(1, seg, 0), noseX, 2.0);
+    }
+
+    // The first link stays on the post; the others run out toward the slider in order.
+    EXPECT_DOUBLE_EQ(at(1, "Arm/Link0", 0), at(1, "SliderLeft", 0));
+    ASSERT_GT(at(1, "Slider", 0), at(1, "SliderLeft", 0) + 4) << "the slider is out";
+    for (int i = 1; i < 5; ++i)
+        EXPECT_GT(at(1, "Arm/Link" + std::to_string(i), 0),
+                  at(1, "Arm/Link" + std::to_string(i - 1), 0) + 1)
+            << i;
+
+    // The run's pointer releases: the tap on the prompt (pressed at 30) and the taps at 1020
+    // and 1040; the puff plays in each release's frame.
+    std::vector<int> puffs;
+    for (const json& p : run.Of("particles"))
+        if (p["emitter"] == "Player/Plimmy/FlapPuff") puffs.push_back(p["frame"]);
+    EXPECT_EQ(puffs, (std::vector<int>{31, 1021, 1041}));
+}
+
 TEST(LevelScenario, TheYardIsWalkedToItsChestByTheRigidBodyRunnerOnTheStick) {
     TempFolder dir;
     const LevelRun run = Play(dir, "WalkYard.json", 400);

@@ -202,4 +202,49 @@ TEST(RunnerLevelScenario, ALostLevelDropsTheRagdollAndTheRetryRemovesIt) {
     }
 }
 
+// The fail page after a crash: its veil is see-through so the fallen body shows, the camera
+// keeps easing after the ragdoll, and the retry button pulses while a shine sweeps across it.
+TEST(RunnerLevelScenario, TheFailPageShowsTheFallenBodyAndItsButtonPulsesAndShines) {
+    const int lost = 1390;  // the crash of Level1CrashRetry.json
+    const RunnerRun run = Play(1, "Level1CrashRetry.json", {lost + 20, lost + 40, lost + 90});
+    ASSERT_EQ(run.LevelFinishFrame(), lost);
+    const auto field = [&](int frame, const std::string& path, const std::string& type,
+                           const std::string& name) {
+        const json obj = run.Object(frame, path);
+        for (const json& c : obj["components"])
+            if (c["type"] == type) return c["fields"][name];
+        return json();
+    };
+    for (int f : {lost + 20, lost + 90}) {
+        EXPECT_EQ(run.Object(f, "Canvas/GameOver")["activeInHierarchy"], true);
+        EXPECT_EQ(field(f, "Canvas/GameOver", "Image", "color"), json::parse("[1,1,1,0]"));
+    }
+
+    std::vector<double> scales, shine;
+    for (int f : {lost + 20, lost + 40, lost + 90}) {
+        scales.push_back(run.Object(f, "Canvas/GameOver/PlayAgainButton")["local"]["scale"][0]);
+        shine.push_back(
+            field(f, "Canvas/GameOver/PlayAgainButton/Shine", "RectTransform", "anchoredPosition")[0]);
+    }
+    for (size_t i = 0; i < scales.size(); ++i) {
+        EXPECT_GE(scales[i], 0.96 - 1e-4) << i;
+        EXPECT_LE(scales[i], 1.08 + 1e-4) << i;
+        EXPECT_GE(shine[i], -242) << i;
+        EXPECT_LE(shine[i], 242 + 420.0 / 60) << "within the button " << i;
+    }
+    EXPECT_NE(scales[0], scales[1]) << "pulsing";
+    EXPECT_NE(shine[0], shine[1]) << "sweeping";
+
+    // Watched from (0, 2.6, -9.7), the body now at rest on the ground.
+    const auto ragdolls = run.Objects(lost + 90, "Ragdoll");
+    ASSERT_EQ(ragdolls.size(), 2u);
+    const json& body = ragdolls[0]["activeInHierarchy"] == true ? ragdolls[0] : ragdolls[1];
+    const json camera = Position(run.Object(lost + 90, "Main Camera"));
+    const double want[3] = {0, 2.6, -9.7};
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(camera[axis].get<double>() - Position(body)[axis].get<double>(), want[axis],
+                    0.5)
+            << axis;
+}
+
 }  // namespace
