@@ -25,6 +25,10 @@ uint64_t KeyOf(const AudioSource& s) {
 // ALSA prints its own lines to stderr for every device SDL probes and cannot open (a machine
 // with no sound card gives several); the one warning below says all a player needs. SDL loads
 // the same libasound, so a quiet handler set here holds for its probes too.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void IgnoreAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 void QuietAlsa() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
@@ -32,7 +36,7 @@ void QuietAlsa() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-        set([](const char*, int, const char*, int, const char*, ...) {});
+        set(&IgnoreAlsaLine);
 #endif
 }
 
