@@ -1,5 +1,6 @@
 #include "game/Program.h"
 
+#include "bot/AutoplayBot.h"
 #include "game/GameTypes.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/FieldEdit.h"
@@ -173,6 +174,22 @@ int RunProgram(const Options& options) {
     if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
     World world;
     EventSystem& events = EventSystem::Current();
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) {
+        bot.emplace(BotSettings{options.goal, 0, options.seed});
+        bot->SetRecordsKept(16);
+        bot->SetOnLevelDone([](const LevelRecord& r) {
+            Trace::Global().Write("botLevel", {{"level", r.level},
+                                               {"template", r.levelTemplate},
+                                               {"finished", r.finished},
+                                               {"won", r.won},
+                                               {"seconds", r.seconds},
+                                               {"stack", r.finalStack},
+                                               {"multiplier", r.multiplier},
+                                               {"coins", r.coins}});
+        });
+        world.SetInputSource(&*bot);
+    }
     if (script) {
         script->SetElementLocator([&](const std::string& name, Vec2& centre) {
             return events.ElementCenter(name, centre);
