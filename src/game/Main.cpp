@@ -2,6 +2,7 @@
 
 #include "game/CommandLine.h"
 #include "game/Program.h"
+#include "game/VerifyLevels.h"
 
 #include <iostream>
 #include <string>
@@ -9,6 +10,14 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "verify-levels") {
+        const auto verify = game::ParseVerifyCommandLine({args.begin() + 1, args.end()});
+        if (!verify) {
+            std::cerr << "skipperhop: " << verify.error() << "\n";
+            return 2;
+        }
+        return game::RunVerifyLevels(*verify);
+    }
     const platform::Result<game::Options> options = game::ParseCommandLine(args);
     if (!options) {
         std::cerr << "skipperhop: " << options.error() << "\n";
