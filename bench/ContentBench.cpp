@@ -1,6 +1,7 @@
 // Content costs: planning a 2,000-object template, instantiating it, and cloning the live
 // copy, reported per object.
 
+#include "platform/EngineSystems.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Template.h"
@@ -87,6 +88,7 @@ void BM_InstantiateTemplate2000(benchmark::State& state) {
     auto level =
         platform::Template::FromDocument(setup.db, "templates/Level.json", LevelDocument());
     platform::World world;
+    platform::InstallEngineSystems(world);
     for (auto _ : state) {
         platform::GameObject& copy = platform::Instantiate(*level);
         state.PauseTiming();
@@ -103,6 +105,7 @@ void BM_CloneLive2000(benchmark::State& state) {
     auto level =
         platform::Template::FromDocument(setup.db, "templates/Level.json", LevelDocument());
     platform::World world;
+    platform::InstallEngineSystems(world);
     platform::GameObject& original = platform::Instantiate(*level);
     for (auto _ : state) {
         platform::GameObject& copy = platform::Instantiate(original);

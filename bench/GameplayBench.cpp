@@ -3,6 +3,7 @@
 
 #include "flow/GameManager.h"
 #include "game/GameTypes.h"
+#include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/World.h"
@@ -37,6 +38,7 @@ class PracticeRun {
         project_ = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR).value_or(nullptr);
         if (!project_) return;
         world_ = std::make_unique<World>();
+        InstallEngineSystems(*world_);
         SceneManager& scenes = SceneManager::Of(*world_);
         scenes.SetProject(project_);
         scenes.LoadSceneNow(0);

@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "flow/Player.h"
 #include "game/GameTypes.h"
+#include "platform/EngineSystems.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/SceneManager.h"
@@ -26,6 +27,7 @@ struct Game {
         auto project =
             platform::ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR).value_or(nullptr);
         world = std::make_unique<platform::World>();
+        platform::InstallEngineSystems(*world);
         platform::SceneManager& scenes = platform::SceneManager::Of(*world);
         scenes.SetProject(project);
         scenes.LoadSceneNow(0);

@@ -1,5 +1,6 @@
 // Step and query costs of the physics layer on scenes of the size the game's levels reach.
 
+#include "platform/EngineSystems.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -20,6 +21,7 @@ namespace {
 // 500 dynamic bodies over a floor with 200 trigger volumes among them, settled for a second.
 std::unique_ptr<World> BusyWorld() {
     auto world = std::make_unique<World>();
+    InstallEngineSystems(*world);
     GameObject& floor = world->CreateObject("floor");
     floor.transform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({200, 1, 200});

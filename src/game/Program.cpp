@@ -2,6 +2,7 @@
 
 #include "bot/AutoplayBot.h"
 #include "game/GameTypes.h"
+#include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/FieldEdit.h"
 #include "platform/content/SceneManager.h"
@@ -173,6 +174,7 @@ int RunProgram(const Options& options) {
     Random::Global().Seed(options.seed);
     if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
     World world;
+    InstallEngineSystems(world);
     EventSystem& events = EventSystem::Current();
     std::optional<AutoplayBot> bot;
     if (options.autoplay) {

@@ -2,12 +2,21 @@
 
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/OutputLists.h"
 #include "platform/services/Trace.h"
 
 namespace platform {
 
+void AudioSource::onCreate() {
+    OutputLists::Of(gameObject().world()).sources.Join(*this);
+}
+
 void AudioSource::onActivate() {
     if (playOnAwake) Play();
+}
+
+void AudioSource::onDestroy() {
+    OutputLists::Of(gameObject().world()).sources.Leave(*this);
 }
 
 void AudioSource::Play() {

@@ -17,7 +17,9 @@ class AudioSource final : public Component {
     bool loop = false;
     bool playOnAwake = false;
 
+    void onCreate() override;
     void onActivate() override;
+    void onDestroy() override;
     // Starts the clip from its beginning (restarting it when it already plays).
     void Play();
     // Plays a clip once on top of whatever plays.

@@ -33,8 +33,11 @@ class SceneManager final : public WorldSystem {
     explicit SceneManager(World& world);
     ~SceneManager() override;
 
-    // The world's scene manager (made on first use).
-    static SceneManager& Of(World& world) { return world.GetOrCreateSystem<SceneManager>(); }
+    // The world's scene manager, made with its other engine systems.
+    static SceneManager& Of(World& world) {
+        return world.System<SceneManager>(
+            "this world has no scene manager; set it up with InstallEngineSystems");
+    }
     static SceneManager& Current() { return Of(World::Current()); }
 
     // Applies the project's settings to the world too.

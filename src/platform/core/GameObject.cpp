@@ -1,12 +1,12 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace platform {
 
@@ -83,7 +83,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component, uint32
 void GameObject::RemoveComponent(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
-    assert(it != components_.end() && "component is not on this object");
+    PLATFORM_ASSERT(it != components_.end(), "the component being removed is not on this object");
     components_.erase(it);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/core/Object.h"
 
-#include <cassert>
+#include "platform/core/Assert.h"
 
 namespace platform {
 
@@ -42,7 +42,9 @@ Object::Object() {
 Object::~Object() {
     Registry& r = TheRegistry();
     Slot& slot = r.slots[id_.index];
-    assert(slot.object == this && "object registry slot does not belong to this object");
+    PLATFORM_ASSERT(slot.object == this,
+                    "the object registry slot of an object being freed belongs to another "
+                    "(an object copied or freed behind the registry's back)");
     slot.object = nullptr;
     ++slot.generation;
     slot.nextFree = r.firstFree;

@@ -1,14 +1,14 @@
 #include "platform/core/RoutineScheduler.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
-
-#include <cassert>
 
 namespace platform {
 
 void WaitBase::await_suspend(Routine::Handle handle) const {
     Routine::promise_type& promise = handle.promise();
-    assert(promise.scheduler && "a routine must be started with StartRoutine before it waits");
+    PLATFORM_ASSERT(promise.scheduler,
+                    "a routine waited outside the scheduler; start it with StartRoutine");
     promise.scheduler->Enqueue(promise.slot, kind_, seconds_);
 }
 

@@ -1,11 +1,11 @@
 #include "platform/core/World.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 #include "platform/services/Trace.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace platform {
 
@@ -14,7 +14,8 @@ World* g_current = nullptr;
 }  // namespace
 
 World::World() {
-    assert(!g_current && "only one World may exist at a time");
+    PLATFORM_ASSERT(!g_current,
+                    "a second World was made while one exists; only one may exist at a time");
     g_current = this;
     persistentScene_ = &CreateScene("DontDestroyOnLoad", -1);
     activeScene_ = &CreateScene("Untitled", -1);
@@ -31,12 +32,13 @@ World::~World() {
         DestroyObjectNow(*root);
     }
     systems_.clear();
-    ownedSystems_.clear();
+    // Later systems may lean on earlier ones, so they go first.
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();
     g_current = nullptr;
 }
 
 World& World::Current() {
-    assert(g_current && "no World exists");
+    PLATFORM_ASSERT(g_current, "World::Current() was called while no World exists");
     return *g_current;
 }
 
@@ -209,6 +211,9 @@ void World::PhysicsSteps() {
 }
 
 void World::Frame(double realDelta) {
+    PLATFORM_ASSERT(!inFrame_,
+                    "World::Frame was called from inside a frame (by a hook or routine)");
+    inFrame_ = true;
     ++clock_.frameCount;
     const double capped = std::min(realDelta, static_cast<double>(clock_.maximumDeltaTime));
     clock_.unscaledDeltaTime = static_cast<float>(realDelta);
@@ -236,6 +241,7 @@ void World::Frame(double realDelta) {
     routines_.ResumeEndOfFrame();
     DestroyPending();
     for (WorldSystem* s : systems_) s->OnFrameEnd();
+    inFrame_ = false;
 }
 
 void World::AddSystem(WorldSystem& system) {
@@ -326,7 +332,8 @@ void World::DestroyObjectNow(GameObject& obj) {
 void World::ForgetObject(GameObject& obj) {
     auto it = std::find_if(objects_.begin(), objects_.end(),
                            [&](const auto& o) { return o.get() == &obj; });
-    assert(it != objects_.end() && "object does not belong to this world");
+    PLATFORM_ASSERT(it != objects_.end(),
+                    "the object being forgotten does not belong to this world");
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
 }

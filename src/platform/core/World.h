@@ -4,8 +4,12 @@
 //   1 input   2 onFirstFrame   3 physics steps (onPhysicsStep, simulation and contacts,
 //   physics-step routines)   4 onFrame, then frame and timed routines   5 onLateFrame
 //   6 rendering   7 end-of-frame routines   8 destruction of what was destroyed this frame
+// The engine's systems take their part in it. InstallEngineSystems makes them in this order
+// when a world is set up: UI pointer events after input (1), the physics simulation (3), the
+// lists the front end draws and plays (6), and scene loads after destruction (8).
 // Only one World exists at a time; game code reaches it through World::Current().
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
@@ -16,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -83,19 +88,28 @@ class World {
     RoutineScheduler& routines() { return routines_; }
 
     void SetInputSource(InputSource* source) { inputSource_ = source; }
-    // Systems plugged in by their owner, called in the order they were added.
+    // Systems plugged in by their owner (the front end). Every system's hooks run in the order
+    // the systems were added, so the engine's own, made when the world is set up, come first.
     void AddSystem(WorldSystem& system);
     void RemoveSystem(WorldSystem& system);
-    // An engine layer the world owns, made on first use (the physics world, the UI).
-    template <class T>
-    T& GetOrCreateSystem() {
-        for (auto& owned : ownedSystems_)
-            if (auto* t = dynamic_cast<T*>(owned.get())) return *t;
-        auto made = std::make_unique<T>(*this);
+
+    // An engine layer the world owns (the UI, physics, scenes), made once, when the world is
+    // set up (InstallEngineSystems), so systems run in the order they were made.
+    template <class T, class... Args>
+    T& MakeSystem(Args&&... args) {
+        PLATFORM_ASSERT(!FindSystem<T>(), "an engine system was made twice for one world");
+        auto made = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *made;
         ownedSystems_.push_back(std::move(made));
         AddSystem(ref);
         return ref;
+    }
+    // The engine layer of type T; missing says which one a world made without it lacks.
+    template <class T>
+    T& System(const char* missing) const {
+        T* found = FindSystem<T>();
+        PLATFORM_ASSERT(found, missing);
+        return *found;
     }
     template <class T>
     T* FindSystem() const {
@@ -141,6 +155,7 @@ class World {
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     InputSource* inputSource_ = nullptr;
     bool tearingDown_ = false;
+    bool inFrame_ = false;
 };
 
 // Shorthands game code uses.

@@ -1,7 +1,7 @@
 #pragma once
 // The physics of one World: a fresh simulation per world, stepped once per fixed step, with
-// contact and trigger events derived after each step. Made on first use by
-// PhysicsWorld::Of(world); components register themselves while they are live.
+// contact and trigger events derived after each step. Made with the world's other engine
+// systems (InstallEngineSystems); components register themselves while they are live.
 
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -23,7 +23,10 @@ class PhysicsWorld final : public WorldSystem {
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
-    static PhysicsWorld& Of(World& world) { return world.GetOrCreateSystem<PhysicsWorld>(); }
+    static PhysicsWorld& Of(World& world) {
+        return world.System<PhysicsWorld>(
+            "this world has no physics; set it up with InstallEngineSystems");
+    }
     static PhysicsWorld& Current() { return Of(World::Current()); }
 
     void Configure(const PhysicsSettings& settings);

@@ -15,6 +15,9 @@ class MeshRenderer final : public Component {
     AssetRef<Mesh> mesh;
     AssetRef<Material> sharedMaterial;
     bool castShadows = true;
+
+    void onActivate() override;
+    void onDeactivate() override;
 };
 
 }  // namespace platform

@@ -4,12 +4,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/OutputLists.h"
 #include "platform/services/Trace.h"
 
 namespace platform {
 
+void ParticleEmitter::onCreate() {
+    OutputLists::Of(gameObject().world()).emitters.Join(*this);
+}
+
 void ParticleEmitter::onActivate() {
     if (playOnAwake) Play();
+}
+
+void ParticleEmitter::onDestroy() {
+    OutputLists::Of(gameObject().world()).emitters.Leave(*this);
 }
 
 void ParticleEmitter::Play() {

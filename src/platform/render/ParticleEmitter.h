@@ -22,7 +22,9 @@ class ParticleEmitter final : public Component {
     Rgba startColor = Rgba::White();
     float gravityModifier = 1;
 
+    void onCreate() override;
     void onActivate() override;
+    void onDestroy() override;
     void Play();
     void Stop();
     bool isPlaying() const;

@@ -1,8 +1,18 @@
 #include "platform/render/WorldText.h"
 
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/OutputLists.h"
 
 namespace platform {
+
+void WorldText::onActivate() {
+    OutputLists::Of(gameObject().world()).texts.Join(*this);
+}
+
+void WorldText::onDeactivate() {
+    OutputLists::Of(gameObject().world()).texts.Leave(*this);
+}
 
 SKIPPERHOP_COMPONENT(WorldText, "WorldText") {
     t.Field("text", &WorldText::text);

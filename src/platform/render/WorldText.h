@@ -17,6 +17,8 @@ class WorldText final : public Component {
     // Height of a line in world units.
     float size = 0.5f;
 
+    void onActivate() override;
+    void onDeactivate() override;
     void SetText(std::string value) { text = std::move(value); }
 };
 

@@ -43,7 +43,8 @@ void FindCanvases(const Transform& t, std::vector<const Canvas*>& out) {
 }  // namespace
 
 EventSystem& EventSystem::Current() {
-    return World::Current().GetOrCreateSystem<EventSystem>();
+    return World::Current().System<EventSystem>(
+        "this world has no event system; set it up with InstallEngineSystems");
 }
 
 void EventSystem::RaycastAll(Vec2 point, std::vector<GameObject*>& out) const {

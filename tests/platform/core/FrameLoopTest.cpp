@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace platform;
 using core_test::Log;
+using core_test::Record;
+using core_test::Recorder;
 using testing_support::TestWorld;
 
 namespace {
@@ -37,6 +41,21 @@ struct SystemProbe : WorldSystem {
     void OnFrameEnd() override { log->push_back("frameEnd"); }
 };
 
+// Enables target again from the named hook, once.
+class Enabler : public Component {
+  public:
+    Recorder* target = nullptr;
+    std::string during;
+    void onPhysicsStep() override { EnableIn("physicsStep"); }
+    void onFrame() override { EnableIn("frame"); }
+    void onLateFrame() override { EnableIn("lateFrame"); }
+
+  private:
+    void EnableIn(const char* hook) {
+        if (during == hook && !target->enabled()) target->SetEnabled(true);
+    }
+};
+
 class Doomed : public Component {
   public:
     Log* log = nullptr;
@@ -64,6 +83,32 @@ TEST(FrameLoop, PhasesRunInOrder) {
     EXPECT_EQ(log, (Log{"input", "firstFrame", "physicsStep", "simulate", "physicsRoutine", "frame",
                         "frameRoutine", "secondsRoutine", "realtimeRoutine", "lateFrame",
                         "afterLate", "render", "endOfFrameRoutine", "destroyed", "frameEnd"}));
+}
+
+TEST(FrameLoop, AComponentEnabledDuringAHookWalkJoinsFromTheNextWalk) {
+    struct Case {
+        const char* during;
+        Log expected;  // what the re-enabled component does in that frame
+    };
+    // The walk under way is over for it; the phases after it in the frame have it.
+    const Case cases[] = {
+        {"physicsStep", {"c:activate", "c:frame", "c:late"}},
+        {"frame", {"c:activate", "c:late"}},
+        {"lateFrame", {"c:activate"}},
+    };
+    for (const Case& c : cases) {
+        TestWorld tw;
+        Log log;
+        Recorder& later = Record(tw.Create("c"), log);
+        tw.Step();  // started, so it rejoins the hook lists at once, after everyone listed
+        later.SetEnabled(false);
+        Enabler& enabler = tw.Add<Enabler>("enabler");
+        enabler.target = &later;
+        enabler.during = c.during;
+        log.clear();
+        tw.Step();
+        EXPECT_EQ(log, c.expected) << "enabled during " << c.during;
+    }
 }
 
 TEST(FrameLoop, PhysicsStepsFollowTheScaledClock) {

@@ -21,7 +21,8 @@ class UiTest : public ::testing::Test {
         Screen::SetSize(540, 960);
         canvas = &tw.Create("Canvas").AddComponent<Canvas>();
         canvas->referenceResolution = {540, 960};
-        EventSystem::Current();  // plug the pointer routing into the frame
+        // Nothing asks for the event system first: a world set up for play routes the
+        // pointer from its first frame.
     }
     void TearDown() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 

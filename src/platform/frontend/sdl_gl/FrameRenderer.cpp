@@ -1,6 +1,7 @@
 #include "platform/frontend/sdl_gl/FrameRenderer.h"
 
 #include "platform/core/Time.h"
+#include "platform/render/OutputLists.h"
 
 namespace platform {
 
@@ -18,11 +19,11 @@ void FrameRenderer::OnRender() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width <= 0 || height <= 0) return;
-    objects_.Collect(world_);
-    particles_.Update(objects_.emitters, Time::deltaTime(), world_.clock().time);
-    scene_.Draw(world_, objects_, particles_.particles(), width, height);
+    const OutputLists& lists = OutputLists::Of(world_);
+    particles_.Update(lists.emitters.members(), Time::deltaTime(), world_.clock().time);
+    scene_.Draw(world_, lists, particles_.particles(), width, height);
     ui_.Draw(world_, contentRoot_, width, height);
-    audio_.Update(objects_.sources);
+    audio_.Update(lists.sources.members());
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
-// The front end's part of the frame (step 6 of the loop): gathers what is shown and heard,
-// advances the particles, draws the world and then the UI pages, and starts new sounds.
+// The front end's part of the frame (step 6 of the loop): takes what is shown and heard from
+// the world's output lists, advances the particles, draws the world and then the UI pages,
+// and starts new sounds.
 
 #include "platform/core/World.h"
 #include "platform/frontend/sdl_gl/AudioMixer.h"
-#include "platform/frontend/sdl_gl/FrameObjects.h"
 #include "platform/frontend/sdl_gl/ParticleSimulator.h"
 #include "platform/frontend/sdl_gl/SceneRenderer.h"
 #include "platform/frontend/sdl_gl/UiRenderer.h"
@@ -25,7 +25,6 @@ class FrameRenderer final : public WorldSystem {
     World& world_;
     SDL_Window* window_;
     std::filesystem::path contentRoot_;
-    FrameObjects objects_;
     ParticleSimulator particles_;
     SceneRenderer scene_;
     UiRenderer ui_;

@@ -4,9 +4,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/frontend/sdl_gl/FrameObjects.h"
 #include "platform/frontend/sdl_gl/Primitives.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OutputLists.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/WorldText.h"
 #include "platform/services/Log.h"
@@ -252,7 +252,7 @@ void SceneRenderer::DrawSky(World&) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::Draw(World& world, const FrameObjects& objects,
+void SceneRenderer::Draw(World& world, const OutputLists& lists,
                          const std::vector<Particle>& particles, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
@@ -291,7 +291,7 @@ void SceneRenderer::Draw(World& world, const FrameObjects& objects,
         DrawMesh(MeshFor(r.mesh.get()), Mat4::FromTrs(t.position(), t.rotation(), scale), scale,
                  t.rotation(), color, 0);
     };
-    for (const MeshRenderer* r : objects.meshes) {
+    for (const MeshRenderer* r : lists.meshes.members()) {
         const Vec3 s = r->transform().lossyScale();
         if (s.x == 0 || s.y == 0 || s.z == 0) continue;
         if (r->sharedMaterial && r->sharedMaterial->color.a < 1) {
@@ -319,13 +319,13 @@ void SceneRenderer::Draw(World& world, const FrameObjects& objects,
     glDepthMask(GL_FALSE);
     for (const Translucent& t : translucent) draw(*t.renderer);
 
-    DrawTexts(world, objects, camera);
+    DrawTexts(world, lists, camera);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawTexts(World& world, const FrameObjects& objects, const Camera& camera) {
-    if (objects.texts.empty()) return;
+void SceneRenderer::DrawTexts(World& world, const OutputLists& lists, const Camera& camera) {
+    if (lists.texts.members().empty()) return;
     const FontAtlas* font = fonts_.Get("", kLabelPixels);
     if (!font) return;
     SetSceneUniforms(label_, world, camera);
@@ -338,7 +338,7 @@ void SceneRenderer::DrawTexts(World& world, const FrameObjects& objects, const C
     Uniform(label_.Uniform("uUp"), up);
     glBindVertexArray(labelVao_);
     glBindBuffer(GL_ARRAY_BUFFER, labelVbo_);
-    for (const WorldText* label : objects.texts) {
+    for (const WorldText* label : lists.texts.members()) {
         if (label->text.empty() || label->size <= 0) continue;
         quads_.clear();
         // Lines centred on the object, the block as a whole centred vertically.

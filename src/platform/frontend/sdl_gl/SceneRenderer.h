@@ -16,13 +16,13 @@ namespace platform {
 
 class Mesh;
 class World;
-struct FrameObjects;
+class OutputLists;
 
 class SceneRenderer {
   public:
     ~SceneRenderer();
     Status Init();
-    void Draw(World& world, const FrameObjects& objects, const std::vector<Particle>& particles,
+    void Draw(World& world, const OutputLists& lists, const std::vector<Particle>& particles,
               int width, int height);
 
     static constexpr float kFieldOfView = 60;
@@ -45,7 +45,7 @@ class SceneRenderer {
     void DrawMesh(const GpuMesh& mesh, const Mat4& model, Vec3 scale, Quat rotation, Rgba color,
                   float glow);
     void DrawSky(World& world);
-    void DrawTexts(World& world, const FrameObjects& objects, const Camera& camera);
+    void DrawTexts(World& world, const OutputLists& lists, const Camera& camera);
 
     GlProgram lit_, sky_, label_;
     GLuint emptyVao_ = 0, labelVao_ = 0, labelVbo_ = 0;
