@@ -5,6 +5,7 @@
 #include "flow/PlayerData.h"
 #include "flow/SaveSystem.h"
 #include "game/GameTypes.h"
+#include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/World.h"
@@ -81,6 +82,7 @@ Result<std::vector<std::string>> ReadCatalogue(const std::shared_ptr<ContentProj
     std::vector<std::string> templates;
     {
         World world;
+        InstallEngineSystems(world);
         SceneManager& scenes = SceneManager::Of(world);
         scenes.SetProject(project);
         scenes.LoadSceneNow(0);
@@ -131,6 +133,7 @@ json RunJob(const Job& job, const std::shared_ptr<ContentProject>& project,
         DataFolder::SetPersistent(dir);
         Random::Global().Seed(job.seed);
         World world;
+        InstallEngineSystems(world);
         AutoplayBot bot(BotSettings{job.goal, job.noise, job.seed, kGiveUpSeconds});
         bool done = false;
         bot.SetOnLevelDone([&](const LevelRecord&) { done = true; });
