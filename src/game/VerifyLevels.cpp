@@ -41,7 +41,7 @@ namespace {
 
 constexpr double kGiveUpSeconds = 120;
 // Perturbed runs: a player who misses or delays taps, at two degrees of carelessness.
-constexpr double kNoises[] = {0.35, 0.7};
+constexpr double kNoises[] = {0.3, 0.6, 0.9};
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {

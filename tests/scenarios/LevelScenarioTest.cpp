@@ -52,7 +52,7 @@ void ExpectGatesApplied(const std::vector<json>& gates, const std::vector<std::s
 
 TEST(LevelScenario, ATapPatternWinsLevel1OnTheStaircase) {
     TempFolder dir;
-    const LevelRun run = Play(dir, "Level1Win.json", 1690);
+    const LevelRun run = Play(dir, "Level1Win.json", 2090);
     const auto gates = run.Of("gate");
     ExpectGatesApplied(gates, {"+3", "x2", "+3", "-5", "/2"});
     ASSERT_EQ(gates.size(), 5u);
@@ -113,7 +113,7 @@ TEST(LevelScenario, Level2IsWonAtTheChest) {
     std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    const LevelRun run = Play(dir, "Level2Chest.json", 990);
+    const LevelRun run = Play(dir, "Level2Chest.json", 2190);
     ExpectGatesApplied(run.Of("gate"), {"+3", "x2", "-2"});
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
