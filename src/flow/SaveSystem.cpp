@@ -1,6 +1,7 @@
 #include "flow/SaveSystem.h"
 
 #include "flow/Player.h"
+#include "platform/core/Printable.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
@@ -79,16 +80,17 @@ platform::Result<PlayerData, SaveSystem::Unreadable> SaveSystem::Decode(
         const platform::Result<platform::nrbf::Graph> graph = platform::nrbf::Read(bytes);
         if (!graph) return Fail(Unreadable{false, graph.error()});
         const platform::nrbf::Object& root = *graph->root();
-        if (root.kind != platform::nrbf::ObjectKind::Class || root.className != kClassName ||
-            root.libraryName != kLibraryName) {
-            return Fail(Unreadable{
-                true, root.kind == platform::nrbf::ObjectKind::Class
-                          ? "the file holds a '" + root.className + "' of '" + root.libraryName + "'"
-                          : "the file holds a string or an array"});
+        if (root.kind != platform::nrbf::ObjectKind::Class || root.className() != kClassName ||
+            root.libraryName() != kLibraryName) {
+            return Fail(Unreadable{true, root.kind == platform::nrbf::ObjectKind::Class
+                                             ? "the file holds a '" +
+                                                   platform::Excerpt(root.className()) + "' of '" +
+                                                   platform::Excerpt(root.libraryName()) + "'"
+                                             : "the file holds a string or an array"});
         }
         // Our own class with other members can only be damage: no version of the game wrote it.
-        if (root.members.size() != 11) {
-            return Fail(Unreadable{false, "PlayerData has " + std::to_string(root.members.size()) +
+        if (root.memberCount() != 11) {
+            return Fail(Unreadable{false, "PlayerData has " + std::to_string(root.memberCount()) +
                                               " members, not 11"});
         }
         PlayerData data;

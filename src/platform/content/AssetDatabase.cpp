@@ -3,6 +3,7 @@
 #include "platform/content/AssetTypes.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Template.h"
+#include "platform/core/JsonLimits.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,7 +15,7 @@ namespace platform {
 namespace {
 
 // Line and column of a byte offset, for parse errors a designer can find.
-std::string Position(const std::string& text, size_t byte) {
+std::string Position(std::string_view text, size_t byte) {
     size_t line = 1, column = 1;
     for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -81,7 +82,15 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(const std::string&
     if (!in) throw ContentException({path, "", "", "cannot open the file"});
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    return ParseJson(buffer.str(), path);
+}
+
+std::shared_ptr<const nlohmann::json> AssetDatabase::ParseJson(std::string_view text,
+                                                               const std::string& path) {
+    // Depth first: everything that walks a document may then assume it is shallow.
+    if (const Status shallow = CheckJsonNesting(text); !shallow) {
+        throw ContentException({path, "", "", "JSON " + shallow.error()});
+    }
     try {
         return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {

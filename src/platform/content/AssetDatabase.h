@@ -37,6 +37,9 @@ class AssetDatabase {
     // The parsed file; throws ContentException naming the file and, for malformed JSON, the
     // line and column.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& path) const;
+    // The same for text already in memory, read as the file at path.
+    static std::shared_ptr<const nlohmann::json> ParseJson(std::string_view text,
+                                                           const std::string& path);
     // Whether path names a file in the folder or a built-in asset ("builtin/..."); the error
     // says what is wrong when not.
     Status Exists(const std::string& path) const;

@@ -34,7 +34,11 @@ std::string DataAsset::KindName() const {
 }
 
 std::shared_ptr<Asset> DataAsset::Load(AssetDatabase& db, const std::string& path) {
-    const auto doc = db.ReadJson(path);
+    return FromDocument(db, path, db.ReadJson(path));
+}
+
+std::shared_ptr<DataAsset> DataAsset::FromDocument(AssetDatabase& db, const std::string& path,
+                                                   const std::shared_ptr<const nlohmann::json>& doc) {
     auto fail = [&](const std::string& field, const std::string& message) {
         throw ContentException({path, "", field, message});
     };

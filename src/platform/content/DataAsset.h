@@ -5,6 +5,9 @@
 
 #include "platform/content/Asset.h"
 
+#include <nlohmann/json.hpp>
+
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -14,6 +17,9 @@ class DataAsset : public Asset {
     // The registered type name of the dynamic type.
     std::string KindName() const override;
     static std::shared_ptr<Asset> Load(AssetDatabase& db, const std::string& path);
+    // Reads a document already parsed, as the file at path. Throws ContentException.
+    static std::shared_ptr<DataAsset> FromDocument(AssetDatabase& db, const std::string& path,
+                                                   const std::shared_ptr<const nlohmann::json>& doc);
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/JsonLimits.h"
 
 #include <charconv>
 #include <cmath>
@@ -37,10 +38,7 @@ std::string EnumNames::List() const {
 }
 
 std::string ShowJson(const Json& value) {
-    std::string text = value.dump();
-    constexpr size_t kMax = 48;
-    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-    return text;
+    return JsonExcerpt(value);
 }
 
 Json FloatJson(float value) {

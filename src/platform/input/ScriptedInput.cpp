@@ -1,5 +1,7 @@
 #include "platform/input/ScriptedInput.h"
 
+#include "platform/core/JsonLimits.h"
+#include "platform/core/Printable.h"
 #include "platform/services/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +17,11 @@ namespace {
 using nlohmann::json;
 
 std::string Where(const std::string& file, size_t index, std::string_view field) {
-    return file + ": events[" + std::to_string(index) + "]." + std::string(field);
+    return file + ": events[" + std::to_string(index) + "]." + Excerpt(field);
+}
+
+std::string Shown(const json& value) {
+    return JsonExcerpt(value);
 }
 
 bool ReadPoint(const json& value, Vec2& out) {
@@ -28,6 +34,9 @@ bool ReadPoint(const json& value, Vec2& out) {
 }  // namespace
 
 Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::string& file) {
+    if (const Status shallow = CheckJsonNesting(text); !shallow) {
+        return Fail(file + ": JSON " + shallow.error());
+    }
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) return Fail(file + ": not valid JSON");
     if (!root.is_object()) return Fail(file + ": the timeline must be a JSON object");
@@ -36,7 +45,10 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
     if (auto it = root.find("end"); it != root.end()) {
         if (!it->is_number_integer() || it->get<int64_t>() < 0)
             return Fail(file + ": end: must be a frame number (an integer >= 0), got " +
-                        it->dump());
+                        Shown(*it));
+        if (it->get<int64_t>() > kMaxFrame)
+            return Fail(file + ": end: " + Shown(*it) + " is past the last frame a timeline may use, " +
+                        std::to_string(kMaxFrame));
         script.end_ = it->get<int64_t>();
     }
     const auto events = root.find("events");
@@ -51,6 +63,10 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         const auto frame = e.find("frame");
         if (frame == e.end() || !frame->is_number_integer() || frame->get<int64_t>() < 1)
             return Fail(Where(file, i, "frame") + ": must be a frame number >= 1");
+        // Unsigned beyond int64 reads as negative above, so only the upper bound is left.
+        if (frame->get<int64_t>() > kMaxFrame)
+            return Fail(Where(file, i, "frame") + ": " + Shown(*frame) +
+                        " is past the last frame a timeline may use, " + std::to_string(kMaxFrame));
         Step step;
         step.frame = frame->get<int64_t>();
 
@@ -78,7 +94,7 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
             if (!(optional && value.is_array() && value.empty())) {
                 if (!ReadPoint(value, step.position))
                     return Fail(Where(file, i, kind) + ": must be a screen point [x, y], got " +
-                                value.dump());
+                                Shown(value));
                 step.hasPosition = true;
             }
             if (kind == "down" || kind == "tap") step.kind = Kind::Down;
@@ -94,7 +110,7 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         } else if (kind == "key" || kind == "keyDown" || kind == "keyUp") {
             const auto key =
                 value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
-            if (!key) return Fail(Where(file, i, kind) + ": unknown key " + value.dump());
+            if (!key) return Fail(Where(file, i, kind) + ": unknown key " + Shown(value));
             step.key = *key;
             step.kind = kind == "keyUp" ? Kind::KeyUp : Kind::KeyDown;
             script.steps_.push_back(step);
@@ -107,7 +123,7 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         } else {
             if (!value.is_string() || value.get<std::string>().empty())
                 return Fail(Where(file, i, kind) + ": must be a non-empty name, got " +
-                            value.dump());
+                            Shown(value));
             step.target = value.get<std::string>();
             step.kind = kind == "click" ? Kind::Click : Kind::Call;
             script.steps_.push_back(step);

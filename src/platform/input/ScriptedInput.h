@@ -27,6 +27,10 @@ namespace platform {
 
 class ScriptedInput : public InputSource {
   public:
+    // Frames past this are refused: far beyond any run, and far from where frame arithmetic
+    // could overflow.
+    static constexpr int64_t kMaxFrame = int64_t{1} << 40;
+
     enum class Kind { Down, Up, Move, KeyDown, KeyUp, Click, Call };
     struct Step {
         int64_t frame = 0;

@@ -9,6 +9,8 @@
 #include "platform/core/Result.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -116,45 +118,67 @@ struct Member {
 
 enum class ObjectKind { Class, String, Array };
 
+// What one class record declares: read once and shared by every object of the class, so a
+// stream of many small objects of a class with long names costs no more than its bytes.
+struct ClassMetadata {
+    // The full type name and the display name of its library (empty for system classes).
+    std::string name;
+    std::string library;
+    std::vector<std::string> memberNames;
+};
+
 struct Object {
     int32_t id = 0;
     ObjectKind kind = ObjectKind::Class;
-    // Class: its full type name and the display name of its library (empty for system classes).
-    std::string className;
-    std::string libraryName;
-    std::vector<Member> members;
+    // Class: its metadata, owned by the graph.
+    const ClassMetadata* metadata = nullptr;
+    // Class: the member values in declared order. Array: the elements in row-major order.
+    std::vector<Value> values;
     // String.
     std::string text;
-    // Array: elements in row-major order, with the shape the stream gave.
-    std::vector<Value> elements;
+    // Array: the shape the stream gave.
     std::vector<int32_t> lengths;
     std::vector<int32_t> lowerBounds;
 
+    std::string_view className() const;
+    std::string_view libraryName() const;
+    size_t memberCount() const { return metadata != nullptr ? values.size() : 0; }
+    std::string_view memberName(size_t index) const;
     // The first member of that name, or nullptr.
     const Value* Find(std::string_view memberName) const;
 };
 
 class Graph {
   public:
+    Graph() = default;
+    Graph(Graph&&) = default;
+    Graph& operator=(Graph&&) = default;
+
     int32_t rootId() const { return rootId_; }
     const Object* root() const { return Find(rootId_); }
     const Object* Find(int32_t id) const;
     // The object a Reference value points at; nullptr for any other value.
     const Object* Resolve(const Value& value) const;
     // In stream order.
-    const std::vector<Object>& objects() const { return objects_; }
+    const std::deque<Object>& objects() const { return objects_; }
 
   private:
     friend class Reader;
     int32_t rootId_ = 0;
-    std::vector<Object> objects_;
+    std::deque<Object> objects_;
+    std::vector<std::unique_ptr<ClassMetadata>> classes_;
     std::unordered_map<int32_t, size_t> byId_;
 };
 
 struct ReadLimits {
     // Caps the values a stream may make; runs of nulls are the only way to claim many values
-    // with few bytes, so this is what bounds memory for a hostile stream.
+    // with few bytes.
     size_t maxValues = size_t{1} << 20;
+    // Caps the memory the graph may take, by an estimate kept as it grows; 0 allows
+    // kMemoryPerByte for each byte of the stream, plus kMemorySlack.
+    size_t maxMemory = 0;
+    static constexpr size_t kMemoryPerByte = 48;
+    static constexpr size_t kMemorySlack = size_t{1} << 20;
 };
 
 // Parses one whole stream, header to MessageEnd with nothing after it. The error reads

@@ -67,7 +67,7 @@ std::string Describe(uint8_t recordType) {
 class Reader {
   public:
     Reader(std::span<const uint8_t> bytes, const ReadLimits& limits, Graph& graph)
-        : bytes_(bytes), limits_(limits), graph_(graph) {}
+        : bytes_(bytes), limits_(limits), graph_(graph), maxMemory_(limits.maxMemory) {}
 
     bool Run();
     const std::string& error() const { return error_; }
@@ -77,10 +77,9 @@ class Reader {
         BinaryType type = BinaryType::Object;
         PrimitiveType primitive = PrimitiveType::Null;
     };
+    // A class record as the reader needs it: the shared metadata and its members' types.
     struct ClassInfo {
-        std::string name;
-        std::string library;
-        std::vector<std::string> names;
+        const ClassMetadata* metadata = nullptr;
         std::vector<MemberType> types;
     };
     // An object whose slots are still being read.
@@ -125,8 +124,10 @@ class Reader {
     bool ReadHeader();
     bool ReadLibrary(size_t start);
     bool ReadAdditionalInfo(MemberType& type);
-    bool ReadClassInfo(uint8_t recordType, ClassInfo& info, int32_t& objectId);
+    bool ReadClassInfo(uint8_t recordType, ClassMetadata& metadata, ClassInfo& info,
+                       int32_t& objectId);
     bool Spend(size_t values, size_t offset);
+    bool Charge(size_t bytes, size_t offset);
     bool AddObject(int32_t id, size_t offset, ObjectKind kind, size_t& index);
     bool ReadObjectRecord(uint8_t recordType, size_t start, Value& out);
     bool ReadClass(uint8_t recordType, size_t start, Value& out);
@@ -141,6 +142,8 @@ class Reader {
     Graph& graph_;
     std::string error_;
     size_t values_ = 0;
+    size_t memory_ = 0;
+    size_t maxMemory_ = 0;
     std::vector<ClassInfo> classes_;
     std::unordered_map<int32_t, size_t> classById_;
     std::unordered_map<int32_t, std::string> libraries_;
@@ -168,6 +171,7 @@ bool Reader::ReadString(std::string& out, const char* what) {
                                " runs past the end (" + std::to_string(Remaining()) +
                                " bytes left)");
     }
+    if (!Charge(length, start)) return false;
     out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return true;
@@ -388,14 +392,16 @@ bool Reader::ReadAdditionalInfo(MemberType& type) {
     }
 }
 
-bool Reader::ReadClassInfo(uint8_t recordType, ClassInfo& info, int32_t& objectId) {
+bool Reader::ReadClassInfo(uint8_t recordType, ClassMetadata& metadata, ClassInfo& info,
+                           int32_t& objectId) {
     const auto type = static_cast<RecordType>(recordType);
     const bool withTypes = type == RecordType::ClassWithMembersAndTypes ||
                            type == RecordType::SystemClassWithMembersAndTypes;
     const bool withLibrary =
         type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers;
     int32_t count = 0;
-    if (!ReadLittle(objectId, "a class record") || !ReadString(info.name, "a class name") ||
+    const size_t start = pos_ - 1;
+    if (!ReadLittle(objectId, "a class record") || !ReadString(metadata.name, "a class name") ||
         !ReadCount(count, "member count")) {
         return false;
     }
@@ -404,8 +410,13 @@ bool Reader::ReadClassInfo(uint8_t recordType, ClassInfo& info, int32_t& objectI
         return Fail(pos_ - 4, "member count " + std::to_string(count) + " exceeds the " +
                                   std::to_string(Remaining()) + " bytes left");
     }
-    info.names.resize(static_cast<size_t>(count));
-    for (std::string& name : info.names)
+    if (!Charge(sizeof(ClassMetadata) + sizeof(ClassInfo) +
+                    static_cast<size_t>(count) * (sizeof(std::string) + sizeof(MemberType)),
+                start)) {
+        return false;
+    }
+    metadata.memberNames.resize(static_cast<size_t>(count));
+    for (std::string& name : metadata.memberNames)
         if (!ReadString(name, "a member name")) return false;
     info.types.resize(static_cast<size_t>(count));
     if (withTypes) {
@@ -427,10 +438,11 @@ bool Reader::ReadClassInfo(uint8_t recordType, ClassInfo& info, int32_t& objectI
         if (!ReadLittle(libraryId, "a class record's library id")) return false;
         const auto it = libraries_.find(libraryId);
         if (it == libraries_.end()) {
-            return Fail(at, "class '" + info.name + "' names library id " +
+            return Fail(at, "class '" + metadata.name + "' names library id " +
                                 std::to_string(libraryId) + ", which was not declared before");
         }
-        info.library = it->second;
+        if (!Charge(it->second.size(), at)) return false;
+        metadata.library = it->second;
     }
     return true;
 }
@@ -441,11 +453,24 @@ bool Reader::Spend(size_t values, size_t offset) {
                     "stream claims more than " + std::to_string(limits_.maxValues) + " values");
     }
     values_ += values;
+    return Charge(values * sizeof(Value), offset);
+}
+
+// Keeps the estimate of what the graph holds under the cap: every object, value, string and
+// piece of metadata is charged before it is made.
+bool Reader::Charge(size_t bytes, size_t offset) {
+    if (bytes > maxMemory_ - memory_) {
+        return Fail(offset, "stream would take more than " + std::to_string(maxMemory_) +
+                                " bytes of memory to hold");
+    }
+    memory_ += bytes;
     return true;
 }
 
 bool Reader::AddObject(int32_t id, size_t offset, ObjectKind kind, size_t& index) {
     if (id == 0) return Fail(offset, "object id 0 is not allowed");
+    // The object, its entry in the id index, and the frame it may take while it fills.
+    if (!Charge(sizeof(Object) + 64 + sizeof(Frame), offset)) return false;
     index = graph_.objects_.size();
     if (!graph_.byId_.emplace(id, index).second) {
         return Fail(offset, "object id " + std::to_string(id) + " is defined twice");
@@ -472,32 +497,35 @@ bool Reader::ReadClass(uint8_t recordType, size_t start, Value& out) {
         }
         infoIndex = it->second;
         // Each member value takes at least one byte.
-        if (classes_[infoIndex].names.size() > Remaining()) {
-            return Fail(start, "class '" + classes_[infoIndex].name + "' needs " +
-                                   std::to_string(classes_[infoIndex].names.size()) +
+        const ClassMetadata& metadata = *classes_[infoIndex].metadata;
+        if (metadata.memberNames.size() > Remaining()) {
+            return Fail(start, "class '" + metadata.name + "' needs " +
+                                   std::to_string(metadata.memberNames.size()) +
                                    " member values but only " + std::to_string(Remaining()) +
                                    " bytes are left");
         }
     } else {
+        auto metadata = std::make_unique<ClassMetadata>();
         ClassInfo info;
-        if (!ReadClassInfo(recordType, info, objectId)) return false;
+        if (!ReadClassInfo(recordType, *metadata, info, objectId)) return false;
+        info.metadata = metadata.get();
+        graph_.classes_.push_back(std::move(metadata));
         infoIndex = classes_.size();
         classes_.push_back(std::move(info));
         classById_.emplace(objectId, infoIndex);
     }
     const ClassInfo& info = classes_[infoIndex];
+    const size_t count = info.types.size();
     size_t index = 0;
-    if (!Spend(info.names.size(), start) || !AddObject(objectId, start, ObjectKind::Class, index)) {
+    // An object without members still counts as a value, so empty objects cannot pile up free.
+    if (!Spend(std::max<size_t>(count, 1), start) ||
+        !AddObject(objectId, start, ObjectKind::Class, index)) {
         return false;
     }
     Object& object = graph_.objects_[index];
-    object.className = info.name;
-    object.libraryName = info.library;
-    object.members.resize(info.names.size());
-    for (size_t i = 0; i < info.names.size(); ++i) object.members[i].name = info.names[i];
-    if (!info.names.empty()) {
-        stack_.push_back(Frame{index, infoIndex, {}, info.names.size(), 0});
-    }
+    object.metadata = info.metadata;
+    object.values.resize(count);
+    if (count > 0) stack_.push_back(Frame{index, infoIndex, {}, count, 0});
     out = Reference{objectId};
     return true;
 }
@@ -510,7 +538,7 @@ bool Reader::ReadPrimitiveElements(size_t object, PrimitiveType type, size_t cou
                                " bytes left");
     }
     if (!Spend(count, start)) return false;
-    std::vector<Value>& elements = graph_.objects_[object].elements;
+    std::vector<Value>& elements = graph_.objects_[object].values;
     elements.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         Value value;
@@ -579,7 +607,10 @@ bool Reader::ReadArray(uint8_t recordType, size_t start, Value& out) {
         count *= static_cast<size_t>(length);
     }
     size_t index = 0;
-    if (!AddObject(objectId, start, ObjectKind::Array, index)) return false;
+    if (!Charge((lengths.size() + lowerBounds.size()) * sizeof(int32_t), start) ||
+        !AddObject(objectId, start, ObjectKind::Array, index)) {
+        return false;
+    }
     graph_.objects_[index].lengths = std::move(lengths);
     graph_.objects_[index].lowerBounds = std::move(lowerBounds);
     out = Reference{objectId};
@@ -587,7 +618,7 @@ bool Reader::ReadArray(uint8_t recordType, size_t start, Value& out) {
         return ReadPrimitiveElements(index, element.primitive, count, start);
     }
     if (!Spend(count, start)) return false;
-    graph_.objects_[index].elements.reserve(std::min(count, Remaining()));
+    graph_.objects_[index].values.reserve(std::min(count, Remaining()));
     if (count > 0) stack_.push_back(Frame{index, kNoClass, element, count, 0});
     return true;
 }
@@ -600,7 +631,7 @@ bool Reader::ReadObjectRecord(uint8_t recordType, size_t start, Value& out) {
             size_t index = 0;
             if (!ReadLittle(id, "a BinaryObjectString record") ||
                 !ReadString(text, "a string value") || !Spend(1, start) ||
-                !AddObject(id, start, ObjectKind::String, index)) {
+                !Charge(text.size(), start) || !AddObject(id, start, ObjectKind::String, index)) {
                 return false;
             }
             graph_.objects_[index].text = text;
@@ -620,9 +651,9 @@ bool Reader::ReadObjectRecord(uint8_t recordType, size_t start, Value& out) {
 void Reader::Store(size_t frame, size_t slot, Value value) {
     Object& object = graph_.objects_[stack_[frame].object];
     if (stack_[frame].classInfo == kNoClass) {
-        object.elements.push_back(std::move(value));
+        object.values.push_back(std::move(value));
     } else {
-        object.members[slot].value = std::move(value);
+        object.values[slot] = std::move(value);
     }
 }
 
@@ -678,6 +709,7 @@ bool Reader::FillNextSlot() {
         case RecordType::MemberReference: {
             int32_t id = 0;
             if (!ReadLittle(id, "a MemberReference record")) return false;
+            if (!Charge(sizeof(PendingReference), start)) return false;
             references_.push_back({id, start});
             ++top.next;
             Store(frame, slot, Reference{id});
@@ -751,7 +783,11 @@ bool Reader::Run() {
 
 Result<Graph> Read(std::span<const uint8_t> bytes, const ReadLimits& limits) {
     Graph graph;
-    Reader reader(bytes, limits, graph);
+    ReadLimits effective = limits;
+    if (effective.maxMemory == 0) {
+        effective.maxMemory = ReadLimits::kMemoryPerByte * bytes.size() + ReadLimits::kMemorySlack;
+    }
+    Reader reader(bytes, effective, graph);
     if (!reader.Run()) return platform::Fail(reader.error());
     return graph;
 }

@@ -59,9 +59,22 @@ std::string_view PrimitiveTypeName(uint8_t type) {
     return type < std::size(kNames) ? kNames[type] : "unknown primitive type";
 }
 
-const Value* Object::Find(std::string_view memberName) const {
-    for (const Member& member : members)
-        if (member.name == memberName) return &member.value;
+std::string_view Object::className() const {
+    return metadata != nullptr ? std::string_view(metadata->name) : std::string_view();
+}
+
+std::string_view Object::libraryName() const {
+    return metadata != nullptr ? std::string_view(metadata->library) : std::string_view();
+}
+
+std::string_view Object::memberName(size_t index) const {
+    return index < memberCount() ? std::string_view(metadata->memberNames[index])
+                                 : std::string_view();
+}
+
+const Value* Object::Find(std::string_view name) const {
+    for (size_t i = 0; i < memberCount(); ++i)
+        if (metadata->memberNames[i] == name) return &values[i];
     return nullptr;
 }
 

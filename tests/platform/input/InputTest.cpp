@@ -118,11 +118,23 @@ TEST(ScriptedInput, ReplaysATimelineByFrame) {
 
 TEST(ScriptedInput, BadTimelinesNameTheProblem) {
     struct Case {
-        const char* json;
-        const char* expected;
+        std::string json;
+        std::string expected;
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {"{", "t.json: not valid JSON"},
+        {R"({"events": [], "x": )" + deep + "}",
+         "t.json: JSON line 1, column 148: nested deeper than 128"},
+        {R"({"events":[{"frame":9223372036854775807,"tap":[1,2]}]})",
+         "t.json: events[0].frame: 9223372036854775807 is past the last frame"},
+        {R"({"events":[{"frame":18446744073709551615,"tap":[1,2]}]})",
+         "t.json: events[0].frame: must be a frame number >= 1"},
+        {R"({"end": 9223372036854775807, "events": []})", "t.json: end: 9223372036854775807 is past"},
+        {"{\"events\": [{\"frame\": 1, \"ta\\np\\u001b[2J\": 1}]}",
+         "t.json: events[0].ta\\np\\x1b[2J: unknown field"},
+        {R"({"events": [{"frame": 1, "click": 7, "pad": ")" + std::string(100000, 'x') + "\"}]}",
+         "t.json: events[0].pad: unknown field"},
         {"[]", "t.json: the timeline must be a JSON object"},
         {R"({"events": 3})", "t.json: events: must be an array"},
         {R"({"events": [{"tap": [1, 2]}]})",
@@ -139,5 +151,7 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
         const auto script = ScriptedInput::Parse(c.json, "t.json");
         ASSERT_FALSE(script) << c.json;
         EXPECT_EQ(script.error().rfind(c.expected, 0), 0u) << "got: " << script.error();
+        EXPECT_EQ(script.error().find('\n'), std::string::npos) << script.error();
+        EXPECT_LT(script.error().size(), 200u) << c.expected;
     }
 }

@@ -71,8 +71,8 @@ TEST(MsNrbfReader, EveryPrimitiveType) {
     const Graph graph = ReadOk(s.bytes);
     const Object* root = graph.root();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->className, "Sys.All");
-    EXPECT_EQ(root->libraryName, "");
+    EXPECT_EQ(root->className(), "Sys.All");
+    EXPECT_EQ(root->libraryName(), "");
     const std::vector<Value> expected = {true,
                                          uint8_t{200},
                                          Char{0x20AC},
@@ -88,13 +88,13 @@ TEST(MsNrbfReader, EveryPrimitiveType) {
                                          uint16_t{65000},
                                          uint32_t{4000000000u},
                                          uint64_t{~0ull}};
-    ASSERT_EQ(root->members.size(), expected.size());
+    ASSERT_EQ(root->memberCount(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(root->members[i].name, names[i]);
-        EXPECT_EQ(root->members[i].value, expected[i]) << names[i];
+        EXPECT_EQ(root->memberName(i), names[i]);
+        EXPECT_EQ(root->values[i], expected[i]) << names[i];
     }
-    EXPECT_EQ(std::get<DateTime>(root->members[11].value).kind(), 1);
-    EXPECT_EQ(std::get<DateTime>(root->members[11].value).ticks(), 12345);
+    EXPECT_EQ(std::get<DateTime>(root->values[11]).kind(), 1);
+    EXPECT_EQ(std::get<DateTime>(root->values[11]).ticks(), 12345);
 }
 
 TEST(MsNrbfReader, RecordsInMemberSlots) {
@@ -114,7 +114,7 @@ TEST(MsNrbfReader, RecordsInMemberSlots) {
 
     const Graph graph = ReadOk(s.bytes);
     const Object& root = *graph.root();
-    EXPECT_EQ(root.libraryName, "Game, Version=1.0.0.0");
+    EXPECT_EQ(root.libraryName(), "Game, Version=1.0.0.0");
     EXPECT_EQ(*root.Find("prim"), Value(int32_t{42}));
     EXPECT_EQ(*root.Find("text"), Value(std::string("hi")));
     EXPECT_EQ(*root.Find("none"), Value(Null{}));
@@ -122,12 +122,12 @@ TEST(MsNrbfReader, RecordsInMemberSlots) {
     EXPECT_EQ(graph.Resolve(*root.Find("later"))->text, "defined afterwards");
     const Object* inner = graph.Resolve(*root.Find("inner"));
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(inner->className, "Other.Inner");
-    EXPECT_EQ(inner->libraryName, "Other");
+    EXPECT_EQ(inner->className(), "Other.Inner");
+    EXPECT_EQ(inner->libraryName(), "Other");
     EXPECT_EQ(*inner->Find("x"), Value(false));
     const Object* again = graph.Resolve(*root.Find("again"));
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->className, "Other.Inner");
+    EXPECT_EQ(again->className(), "Other.Inner");
     EXPECT_EQ(*again->Find("x"), Value(true));
     EXPECT_EQ(graph.Find(3)->text, "hi");
 }
@@ -148,21 +148,21 @@ TEST(MsNrbfReader, Arrays) {
     const Graph graph = ReadOk(s.bytes);
     const Object& root = *graph.root();
     ASSERT_EQ(root.kind, ObjectKind::Array);
-    ASSERT_EQ(root.elements.size(), 9u);
-    EXPECT_EQ(graph.Resolve(root.elements[0])->elements,
+    ASSERT_EQ(root.values.size(), 9u);
+    EXPECT_EQ(graph.Resolve(root.values[0])->values,
               (std::vector<Value>{int32_t{1}, int32_t{2}, int32_t{3}}));
-    const Object& strings = *graph.Resolve(root.elements[1]);
-    EXPECT_EQ(strings.elements,
+    const Object& strings = *graph.Resolve(root.values[1]);
+    EXPECT_EQ(strings.values,
               (std::vector<Value>{std::string("a"), Null{}, Null{}, Null{}, Reference{4}}));
-    for (int i = 2; i <= 4; ++i) EXPECT_EQ(root.elements[i], Value(Null{}));
-    EXPECT_EQ(graph.Resolve(root.elements[5])->elements, (std::vector<Value>{0.5, -1.0}));
-    const Object& grid = *graph.Resolve(root.elements[6]);
+    for (int i = 2; i <= 4; ++i) EXPECT_EQ(root.values[i], Value(Null{}));
+    EXPECT_EQ(graph.Resolve(root.values[5])->values, (std::vector<Value>{0.5, -1.0}));
+    const Object& grid = *graph.Resolve(root.values[6]);
     EXPECT_EQ(grid.lengths, (std::vector<int32_t>{2, 2}));
-    EXPECT_EQ(grid.elements.size(), 4u);
-    const Object& offset = *graph.Resolve(root.elements[7]);
+    EXPECT_EQ(grid.values.size(), 4u);
+    const Object& offset = *graph.Resolve(root.values[7]);
     EXPECT_EQ(offset.lowerBounds, (std::vector<int32_t>{10}));
-    EXPECT_EQ(offset.elements, (std::vector<Value>{std::string("z")}));
-    EXPECT_EQ(graph.Resolve(root.elements[8]), &root);
+    EXPECT_EQ(offset.values, (std::vector<Value>{std::string("z")}));
+    EXPECT_EQ(graph.Resolve(root.values[8]), &root);
 }
 
 TEST(MsNrbfReader, CyclesAndDeepNestingNeedNoRecursion) {
@@ -323,20 +323,20 @@ TEST(MsNrbfWriter, WritesOneClassThatReadsBack) {
     ASSERT_TRUE(bytes) << bytes.error();
     const Graph graph = ReadOk(*bytes);
     const Object& root = *graph.root();
-    EXPECT_EQ(root.className, record.className);
-    EXPECT_EQ(root.libraryName, record.libraryName);
-    ASSERT_EQ(root.members.size(), record.members.size());
+    EXPECT_EQ(root.className(), record.className);
+    EXPECT_EQ(root.libraryName(), record.libraryName);
+    ASSERT_EQ(root.memberCount(), record.members.size());
     for (size_t i = 0; i < 6; ++i) {
         if (i == 1) continue;
-        EXPECT_EQ(root.members[i].value, record.members[i].value) << root.members[i].name;
+        EXPECT_EQ(root.values[i], record.members[i].value) << root.memberName(i);
     }
-    EXPECT_EQ(std::bit_cast<uint32_t>(std::get<float>(root.members[1].value)), 0x7FC12345u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(std::get<float>(root.values[1])), 0x7FC12345u);
 
     record.libraryName.clear();
     bytes = Write(record);
     ASSERT_TRUE(bytes) << bytes.error();
     EXPECT_EQ((*bytes)[17], 4);  // a system class: no library record
-    EXPECT_EQ(ReadOk(*bytes).root()->libraryName, "");
+    EXPECT_EQ(ReadOk(*bytes).root()->libraryName(), "");
 
     record.members.push_back({"s", std::string("text")});
     bytes = Write(record);
@@ -369,7 +369,7 @@ TEST(MsNrbfWriter, LengthPrefixesAtEachByteBoundary) {
             << c.length;
         const Graph graph = ReadOk(*bytes);
         ASSERT_NE(graph.root(), nullptr) << c.length;
-        EXPECT_EQ(graph.root()->className, record.className) << c.length;
+        EXPECT_EQ(graph.root()->className(), record.className) << c.length;
         EXPECT_EQ(*graph.root()->Find("v"), Value(int32_t{5})) << c.length;
     }
 }
