@@ -1,6 +1,7 @@
 #include "game/Program.h"
 
 #include "bot/AutoplayBot.h"
+#include "game/ContentChecks.h"
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
@@ -169,6 +170,11 @@ int RunProgram(const Options& options) {
         error.file = (contentDir / error.file).string();
         return Fail(error.ToString());
     }
+    if (auto checked = CheckGameContent(**project); !checked) {
+        ContentError error = checked.error();
+        error.file = (contentDir / error.file).string();
+        return Fail(error.ToString());
+    }
 
     DataFolder::SetPersistent(*folder);
     Random::Global().Seed(options.seed);
@@ -210,6 +216,7 @@ int RunProgram(const Options& options) {
     auto nextDump = options.dumpAt.begin();
     // Dumps are taken before a frame, numbered by the frames run so far.
     const auto beforeFrame = [&](int64_t framesRun) -> Status {
+        if (script && script->failure()) return platform::Fail(*script->failure());
         if (nextDump == options.dumpAt.end() || *nextDump != framesRun) return Ok();
         dumps.push_back(DumpWorld(world));
         ++nextDump;

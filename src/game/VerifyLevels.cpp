@@ -4,6 +4,7 @@
 #include "flow/LevelPrefabs.h"
 #include "flow/PlayerData.h"
 #include "flow/SaveSystem.h"
+#include "game/ContentChecks.h"
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
@@ -512,6 +513,11 @@ int RunVerifyLevels(const VerifyOptions& options) {
     auto project = ContentProject::Open(contentDir);
     if (!project) {
         ContentError error = project.error();
+        error.file = (contentDir / error.file).string();
+        return fail(error.ToString());
+    }
+    if (auto checked = CheckGameContent(**project); !checked) {
+        ContentError error = checked.error();
         error.file = (contentDir / error.file).string();
         return fail(error.ToString());
     }

@@ -123,7 +123,7 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
     };
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
-        {"{", "t.json: not valid JSON"},
+        {"{", "t.json: malformed JSON at line 1, column 2"},
         {R"({"events": [], "x": )" + deep + "}",
          "t.json: JSON line 1, column 148: nested deeper than 128"},
         {R"({"events":[{"frame":9223372036854775807,"tap":[1,2]}]})",
