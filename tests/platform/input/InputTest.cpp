@@ -146,6 +146,12 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
          "t.json: events[0].key: an event has one action, it also has tap"},
         {R"({"events": [{"frame": 1, "jump": true}]})", "t.json: events[0].jump: unknown field"},
         {R"({"end": -1, "events": []})", "t.json: end: must be a frame number"},
+        {"{\n  \"events\": [\n    {\"frame\": 1,}]}", "t.json: malformed JSON at line 3, column 17"},
+        {R"({"events": [], "speed": 2})", "t.json: speed: unknown field"},
+        {R"({"end": 10, "events": [{"frame": 11, "tap": [1, 2]}]})",
+         "t.json: events[0].frame: 11 is after the timeline's end, 10"},
+        {R"({"events": [{"frame": 1, "frame": 2, "tap": [1, 2]}]})",
+         "t.json: line 1, column 26: the key \"frame\" appears twice in /events/0"},
     };
     for (const Case& c : cases) {
         const auto script = ScriptedInput::Parse(c.json, "t.json");
