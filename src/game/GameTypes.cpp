@@ -1,5 +1,12 @@
 #include "game/GameTypes.h"
 
+// The utility library keeps its own namespace, so its registration line lives in it.
+namespace ZarvGames::Utils {
+static void RegisterUtilityTypes(platform::TypeRegistry& registry) {
+    SKIPPERHOP_REGISTER(registry, ZarvGamesUtils);
+}
+}  // namespace ZarvGames::Utils
+
 namespace game {
 
 // One line per type; its table sits next to the class, in the class's .cpp.
@@ -17,6 +24,13 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, ResetPositionOnPrepareLevel);
     // Player control.
     SKIPPERHOP_REGISTER(registry, PlimmyControl);
+    SKIPPERHOP_REGISTER(registry, LeftRightCharacter);
+    SKIPPERHOP_REGISTER(registry, TouchMovement);
+    SKIPPERHOP_REGISTER(registry, RagdollActivator);
+    SKIPPERHOP_REGISTER(registry, ActivateRagdoll);
+    SKIPPERHOP_REGISTER(registry, RagdollBones);
+    SKIPPERHOP_REGISTER(registry, FloatingJoystick);
+    SKIPPERHOP_REGISTER(registry, RunnerMode);
     // Level mechanics.
     SKIPPERHOP_REGISTER(registry, StackManager);
     SKIPPERHOP_REGISTER(registry, RandomSpherePoint);
@@ -43,6 +57,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, ShineImage);
     SKIPPERHOP_REGISTER(registry, Fade);
     SKIPPERHOP_REGISTER(registry, ExpandByTime);
+    // Shared utilities.
+    ZarvGames::Utils::RegisterUtilityTypes(registry);
 }
 
 }  // namespace game

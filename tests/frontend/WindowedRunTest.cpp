@@ -6,12 +6,14 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#include "flow/SaveSystem.h"
 #include "support/RunBinary.h"
 
 #include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,4 +130,49 @@ TEST(WindowedRun, ScreenshotOptionsAreCheckedTogether) {
         EXPECT_EQ(r.exitCode, 2) << c.line;
         EXPECT_EQ(r.err, c.line);
     }
+}
+
+// The pipe-track level in the window, a finger down on the stick area: the track is drawn in
+// its material's colour and the stick's knob sprite shows under the finger.
+TEST(WindowedRun, DrawsThePipeTrackAndTheFloatingStick) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
+    TempFolder dir;
+    game::PlayerData progress;
+    progress.level = 13;  // the pipe track
+    progress.tutorialPlayed = true;
+    const auto bytes = game::SaveSystem::Encode(progress);
+    std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir.File("input.json")) << R"({"events": [
+        {"frame": 30, "click": "TapToPlay"},
+        {"frame": 100, "swipe": {"from": [200, 200], "to": [260, 210], "frames": 60}}]})";
+    const std::string shot = dir.File("pipe.png");
+    const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                "' --frames 150 --screenshot '" +
+                                shot + "' --at-frame 140 --data-dir '" + dir.path() +
+                                "' --input '" + dir.File("input.json") + "' >'" +
+                                dir.File("out") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
+    const auto near = [](const unsigned char* p, int r, int g, int b) {
+        return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
+    };
+    int knob = 0, track = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + (y * width + x) * 3;
+            if (near(p, 255, 89, 191)) ++knob;
+            if (p[1] > p[0] + 30 && p[1] > p[2] + 30) ++track;  // the green of the track
+        }
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(knob, 1000) << "the knob, about 65 pixels across";
+    EXPECT_GT(track, width * height / 4) << "the track fills much of the view";
 }

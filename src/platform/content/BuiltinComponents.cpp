@@ -13,6 +13,7 @@ void RegisterBuiltinComponents(TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, Text);
     SKIPPERHOP_REGISTER(registry, Button);
     SKIPPERHOP_REGISTER(registry, Toggle);
+    SKIPPERHOP_REGISTER(registry, Joystick);
     SKIPPERHOP_REGISTER(registry, ParticleEmitter);
     SKIPPERHOP_REGISTER(registry, AudioSource);
     SKIPPERHOP_REGISTER(registry, Collider);
@@ -20,6 +21,9 @@ void RegisterBuiltinComponents(TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, SphereCollider);
     SKIPPERHOP_REGISTER(registry, CapsuleCollider);
     SKIPPERHOP_REGISTER(registry, Rigidbody);
+    SKIPPERHOP_REGISTER(registry, Joint);
+    SKIPPERHOP_REGISTER(registry, MeshCollider);
+    SKIPPERHOP_REGISTER(registry, PipeTrack);
     SKIPPERHOP_REGISTER(registry, CharacterController);
     SKIPPERHOP_REGISTER(registry, WorldText);
     SKIPPERHOP_REGISTER(registry, CameraRig);

@@ -4,6 +4,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/JsonLimits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -29,6 +30,13 @@ const int64_t* EnumNames::ValueOf(std::string_view name) const {
     for (const auto& e : entries_)
         if (e.first == name) return &e.second;
     return nullptr;
+}
+
+std::vector<int64_t> EnumNames::Values() const {
+    std::vector<int64_t> values;
+    for (const auto& e : entries_) values.push_back(e.second);
+    std::sort(values.begin(), values.end());
+    return values;
 }
 
 std::string EnumNames::List() const {

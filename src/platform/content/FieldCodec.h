@@ -41,6 +41,8 @@ class EnumNames {
     const std::string* NameOf(int64_t value) const;
     const int64_t* ValueOf(std::string_view name) const;
     bool Has(int64_t value) const { return NameOf(value) != nullptr; }
+    // Every defined value, ascending.
+    std::vector<int64_t> Values() const;
     // "Plus, Minus, Multiply" for error messages.
     std::string List() const;
 

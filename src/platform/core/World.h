@@ -36,7 +36,7 @@ class WorldSystem {
     virtual void OnFrameEnd() {}              // after destruction
 };
 
-// Feeds raw input for a frame before it is sampled (a scripted timeline).
+// Feeds raw input for a frame before it is sampled (the window's events, a scripted timeline).
 class InputSource {
   public:
     virtual ~InputSource() = default;
@@ -87,7 +87,9 @@ class World {
     InputState& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
 
+    // Every frame's raw input comes through this one door, fed just before it is sampled.
     void SetInputSource(InputSource* source) { inputSource_ = source; }
+    InputSource* inputSource() const { return inputSource_; }
     // Systems plugged in by their owner (the front end). Every system's hooks run in the order
     // the systems were added, so the engine's own, made when the world is set up, come first.
     void AddSystem(WorldSystem& system);

@@ -63,8 +63,8 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
     if (events == root.end()) return Fail(file + ": events: missing");
     if (!events->is_array()) return Fail(file + ": events: must be an array");
 
-    static constexpr std::string_view kKinds[] = {"down",    "up",    "move",  "tap", "key",
-                                                  "keyDown", "keyUp", "click", "call"};
+    static constexpr std::string_view kKinds[] = {
+        "down", "up", "move", "tap", "key", "keyDown", "keyUp", "click", "call", "swipe", "hold"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         if (!e.is_object()) return Fail(Where(file, i, "") + ": each event must be an object");
@@ -97,8 +97,67 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         }
         if (kind.empty())
             return Fail(Where(file, i, "") +
-                        ": needs one of down, up, move, tap, key, keyDown, keyUp, click, call");
+                        ": needs one of down, up, move, tap, key, keyDown, keyUp, click, call, "
+                        "swipe, hold");
         const json& value = e.at(std::string(kind));
+
+        // Both spread over frames: {"from", "to", "frames"} and {"key", "frames"}.
+        if (kind == "swipe" || kind == "hold") {
+            if (!value.is_object())
+                return Fail(Where(file, i, kind) + ": must be an object, got " + Shown(value));
+            const auto frames = value.find("frames");
+            if (frames == value.end() || !frames->is_number_integer() ||
+                frames->get<int64_t>() < 1 || frames->get<int64_t>() > 100000)
+                return Fail(Where(file, i, std::string(kind) + ".frames") +
+                            ": must be a frame count 1..100000");
+            const int64_t n = frames->get<int64_t>();
+            for (const auto& [key, v] : value.items()) {
+                const bool known = key == "frames" ||
+                                   (kind == "swipe" && (key == "from" || key == "to")) ||
+                                   (kind == "hold" && key == "key");
+                if (!known)
+                    return Fail(Where(file, i, std::string(kind) + "." + key) + ": unknown field");
+            }
+            if (kind == "hold") {
+                const auto name = value.find("key");
+                const auto key = name != value.end() && name->is_string()
+                                     ? KeyFromName(name->get<std::string>())
+                                     : std::nullopt;
+                if (!key)
+                    return Fail(Where(file, i, "hold.key") + ": unknown key " +
+                                (name == value.end() ? std::string("(missing)") : Shown(*name)));
+                step.key = *key;
+                step.kind = Kind::KeyDown;
+                script.steps_.push_back(step);
+                step.kind = Kind::KeyUp;
+                step.frame += n;
+                script.steps_.push_back(step);
+                continue;
+            }
+            Vec2 from, to;
+            for (const char* end : {"from", "to"}) {
+                const auto point = value.find(end);
+                if (point == value.end() || !ReadPoint(*point, end[0] == 'f' ? from : to))
+                    return Fail(Where(file, i, std::string("swipe.") + end) +
+                                ": must be a screen point [x, y]");
+            }
+            // Pressed at the start, then an even step of the way each frame, released after.
+            step.hasPosition = true;
+            step.position = from;
+            step.kind = Kind::Down;
+            script.steps_.push_back(step);
+            for (int64_t f = 1; f <= n; ++f) {
+                step.frame += 1;
+                step.kind = Kind::Move;
+                step.position =
+                    from + (to - from) * (static_cast<float>(f) / static_cast<float>(n));
+                script.steps_.push_back(step);
+            }
+            step.frame += 1;
+            step.kind = Kind::Up;
+            script.steps_.push_back(step);
+            continue;
+        }
 
         if (kind == "down" || kind == "up" || kind == "move" || kind == "tap") {
             const bool optional = kind == "up";

@@ -7,7 +7,11 @@
 //     {"frame": 40, "key": "W"},                 press at 40, release at 41
 //     {"frame": 50, "keyDown": "R"}, {"frame": 52, "keyUp": "R"},
 //     {"frame": 60, "click": "TapToPlay"},       the centre of a named UI element
-//     {"frame": 70, "call": "GameManager.NextLevel"}]}
+//     {"frame": 70, "call": "GameManager.NextLevel"},
+//     {"frame": 80, "swipe": {"from": [540, 500], "to": [840, 500], "frames": 10}},
+//                                                pressed at 80, moved evenly over 81..90,
+//                                                released at 91
+//     {"frame": 100, "hold": {"key": "RightArrow", "frames": 30}}]}   down at 100, up at 130
 // clang-format on
 // Screen points have their origin at the bottom left. A click presses at the centre of the
 // named element and releases in the next frame; the UI layer provides the locator for it and

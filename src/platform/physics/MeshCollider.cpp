@@ -1,5 +1,6 @@
 #include "platform/physics/MeshCollider.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 
@@ -28,6 +29,11 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     ShapeChanged();
+}
+
+// The triangles come from code or from a builder on the same object (PipeTrack).
+SKIPPERHOP_COMPONENT(MeshCollider, "MeshCollider", Collider) {
+    t.Inherit<Collider>();
 }
 
 }  // namespace platform

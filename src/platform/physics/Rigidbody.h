@@ -14,6 +14,7 @@ namespace platform {
 
 namespace detail {
 struct BodyRecord;
+class JointSet;
 class PhysicsScene;
 }  // namespace detail
 
@@ -78,6 +79,7 @@ class Rigidbody final : public Component {
 
   private:
     friend class detail::PhysicsScene;
+    friend class detail::JointSet;
     detail::BodyRecord* record() const { return record_; }
     void SetRecord(detail::BodyRecord* record) { record_ = record; }
     void Changed();

@@ -1,6 +1,6 @@
 #pragma once
 // What the front end draws and plays, kept by the components themselves so that a frame never
-// searches the scenes for them. Meshes and world labels are listed while they are live: they
+// searches the scenes for them. Meshes, pipe tracks and world labels are listed while they are live: they
 // join when they activate and leave when they deactivate. Particle emitters and audio sources
 // are listed from their creation to their destruction, inactive too, so a sound played just
 // before its object was switched off is still heard and an emitter's plays are counted while
@@ -16,6 +16,7 @@ namespace platform {
 class AudioSource;
 class MeshRenderer;
 class ParticleEmitter;
+class PipeTrack;
 class WorldText;
 
 template <class T>
@@ -44,6 +45,7 @@ class OutputLists final : public WorldSystem {
     }
 
     OutputList<MeshRenderer> meshes;
+    OutputList<PipeTrack> tracks;
     OutputList<WorldText> texts;
     OutputList<ParticleEmitter> emitters;
     OutputList<AudioSource> sources;

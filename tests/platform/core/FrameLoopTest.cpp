@@ -97,8 +97,8 @@ TEST(FrameLoop, AComponentEnabledDuringAHookWalkJoinsFromTheNextWalk) {
         {"lateFrame", {"c:activate"}},
     };
     for (const Case& c : cases) {
+        Log log;  // outlives the world, whose teardown still writes to it
         TestWorld tw;
-        Log log;
         Recorder& later = Record(tw.Create("c"), log);
         tw.Step();  // started, so it rejoins the hook lists at once, after everyone listed
         later.SetEnabled(false);

@@ -116,6 +116,33 @@ TEST(ScriptedInput, ReplaysATimelineByFrame) {
     EXPECT_EQ(actions, (std::vector<std::string>{"GameManager.NextLevel"}));
 }
 
+TEST(ScriptedInput, ASwipeMovesTheTouchEvenlyAndAHoldKeepsAKeyDown) {
+    auto script = ScriptedInput::Parse(R"({"events": [
+        {"frame": 2, "swipe": {"from": [100, 50], "to": [160, 20], "frames": 3}},
+        {"frame": 3, "hold": {"key": "RightArrow", "frames": 2}}]})",
+                                       "swipe.json");
+    ASSERT_TRUE(script) << script.error();
+    TestWorld tw;
+    tw.world().SetInputSource(&*script);
+    std::vector<std::string> seen;
+    for (int frame = 1; frame <= 7; ++frame) {
+        tw.Step();
+        std::string s;
+        if (Input::touchCount() > 0) {
+            const Touch t = Input::GetTouch(0);
+            s += std::to_string(static_cast<int>(t.deltaPosition.x)) + "," +
+                 std::to_string(static_cast<int>(t.deltaPosition.y));
+        }
+        if (Input::GetMouseButtonUp(0)) s += " up";
+        if (Input::GetKey(KeyCode::RightArrow)) s += " right";
+        seen.push_back(s);
+    }
+    // Pressed at 2, 20 and -10 per frame over 3..5, released at 6; the key held over 3..4.
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "0,0", "20,-10 right", "20,-10 right", "20,-10",
+                                              "0,0 up", ""}));
+    EXPECT_EQ(Input::mousePosition(), (Vec2{160, 20}));
+}
+
 TEST(ScriptedInput, BadTimelinesNameTheProblem) {
     struct Case {
         std::string json;
@@ -152,6 +179,14 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
          "t.json: events[0].frame: 11 is after the timeline's end, 10"},
         {R"({"events": [{"frame": 1, "frame": 2, "tap": [1, 2]}]})",
          "t.json: line 1, column 26: the key \"frame\" appears twice in /events/0"},
+        {R"({"events": [{"frame": 1, "swipe": {"from": [0, 0], "frames": 3}}]})",
+         "t.json: events[0].swipe.to: must be a screen point [x, y]"},
+        {R"({"events": [{"frame": 1, "swipe": {"from": [0, 0], "to": [1, 1], "frames": 0}}]})",
+         "t.json: events[0].swipe.frames: must be a frame count 1..100000"},
+        {R"({"events": [{"frame": 1, "hold": {"key": "Up", "frames": 3}}]})",
+         "t.json: events[0].hold.key: unknown key \"Up\""},
+        {R"({"events": [{"frame": 1, "hold": {"key": "W", "frames": 3, "speed": 2}}]})",
+         "t.json: events[0].hold.speed: unknown field"},
     };
     for (const Case& c : cases) {
         const auto script = ScriptedInput::Parse(c.json, "t.json");

@@ -72,7 +72,8 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     FrameRenderer renderer(world, window, contentRoot);
     if (Status started = renderer.Init(); !started) return Fail(started.error());
     world.AddSystem(renderer);
-    SdlInput input(window);
+    SdlInput input(window, world.inputSource());
+    world.SetInputSource(&input);
 
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -85,7 +86,6 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
             if (!status) break;
         }
         if (run.frames && framesRun >= *run.frames) break;
-        if (!input.Poll(world.input())) break;
         world.Frame(delta);
         ++framesRun;
         if (run.screenshotPath && framesRun == run.screenshotFrame) {
@@ -96,6 +96,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
                       *run.screenshotPath);
         }
         SDL_GL_SwapWindow(window);
+        if (input.quitRequested()) break;
 
         const int target = world.clock().targetFrameRate;
         if (target > 0) {
@@ -107,6 +108,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
         delta = static_cast<double>(now - last) / ticks;
         last = now;
     }
+    world.SetInputSource(input.next());
     world.RemoveSystem(renderer);
     if (!status) return Fail(status.error());
     return framesRun;

@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/frontend/sdl_gl/Primitives.h"
+#include "platform/physics/PipeTrack.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OutputLists.h"
 #include "platform/render/RenderSettings.h"
@@ -135,6 +136,7 @@ void Uniform(GLint location, Vec3 v) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    for (auto& [track, entry] : tracks_) Release(entry.mesh);
     for (auto& [name, mesh] : meshes_) {
         glDeleteBuffers(1, &mesh.vbo);
         glDeleteBuffers(1, &mesh.ebo);
@@ -162,15 +164,7 @@ Status SceneRenderer::Init() {
     return Ok();
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::Primitive(const std::string& name) {
-    auto it = meshes_.find(name);
-    if (it != meshes_.end()) return it->second;
-    MeshData data;
-    if (!BuildPrimitive(name, data)) {
-        if (!warnedMeshes_[name]) Log::Warning("no built-in mesh '" + name + "'; drawing a cube");
-        warnedMeshes_[name] = true;
-        return Primitive("Cube");
-    }
+SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
     GpuMesh mesh;
     mesh.count = static_cast<GLsizei>(data.indices.size());
     glGenVertexArrays(1, &mesh.vao);
@@ -190,7 +184,74 @@ const SceneRenderer::GpuMesh& SceneRenderer::Primitive(const std::string& name) 
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    return meshes_.emplace(name, mesh).first->second;
+    return mesh;
+}
+
+void SceneRenderer::Release(GpuMesh& mesh) {
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ebo);
+    glDeleteVertexArrays(1, &mesh.vao);
+    mesh = {};
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::Primitive(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return it->second;
+    MeshData data;
+    if (!BuildPrimitive(name, data)) {
+        if (!warnedMeshes_[name]) Log::Warning("no built-in mesh '" + name + "'; drawing a cube");
+        warnedMeshes_[name] = true;
+        return Primitive("Cube");
+    }
+    return meshes_.emplace(name, Upload(data)).first->second;
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::TrackMeshOf(const PipeTrack& track) {
+    TrackMesh& entry = tracks_[&track];
+    entry.seen = true;
+    if (entry.mesh.vao && entry.owner == track.id() && entry.version == track.meshVersion())
+        return entry.mesh;
+    if (entry.mesh.vao) Release(entry.mesh);
+    // Smooth normals: each vertex takes the sum of its faces' normals, which face the axis.
+    const TrackMeshData& surface = track.mesh();
+    std::vector<Vec3> normals(surface.vertices.size());
+    for (size_t i = 0; i + 2 < surface.indices.size(); i += 3) {
+        const uint32_t a = surface.indices[i], b = surface.indices[i + 1],
+                       c = surface.indices[i + 2];
+        const Vec3 n = Vec3::Cross(surface.vertices[b] - surface.vertices[a],
+                                   surface.vertices[c] - surface.vertices[a]);
+        for (uint32_t v : {a, b, c}) normals[v] += n;
+    }
+    MeshData data;
+    for (size_t v = 0; v < surface.vertices.size(); ++v) {
+        const Vec3 p = surface.vertices[v], n = normals[v].Normalized();
+        data.vertices.insert(data.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    data.indices = surface.indices;
+    entry.mesh = Upload(data);
+    entry.owner = track.id();
+    entry.version = track.meshVersion();
+    return entry.mesh;
+}
+
+void SceneRenderer::DrawTracks(const OutputLists& lists) {
+    for (auto& [track, entry] : tracks_) entry.seen = false;
+    for (const PipeTrack* track : lists.tracks.members()) {
+        const Transform& t = track->transform();
+        const Vec3 scale = t.lossyScale();
+        const Rgba color = track->material ? track->material->color : Rgba{0.8f, 0.8f, 0.8f, 1};
+        DrawMesh(TrackMeshOf(*track), Mat4::FromTrs(t.position(), t.rotation(), scale), scale,
+                 t.rotation(), color, 0);
+    }
+    // Tracks of levels that are gone give their buffers back.
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        if (!it->second.seen) {
+            Release(it->second.mesh);
+            it = tracks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const Mesh* mesh) {
@@ -300,6 +361,8 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
             draw(*r);
         }
     }
+
+    DrawTracks(lists);
 
     const GpuMesh& cube = Primitive("Cube");
     for (const Particle& p : particles) {

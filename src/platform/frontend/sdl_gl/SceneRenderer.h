@@ -1,12 +1,14 @@
 #pragma once
-// Draws the 3D world as the main camera sees it: a sky, the mesh renderers lit by one soft
-// directional light with linear (or exponential) fog, the particles, and the world text
+// Draws the 3D world as the main camera sees it: a sky, the mesh renderers and pipe tracks lit
+// by one soft directional light with linear (or exponential) fog, the particles, and the world text
 // labels facing the camera.
 
+#include "platform/core/Object.h"
 #include "platform/frontend/sdl_gl/FontLibrary.h"
 #include "platform/frontend/sdl_gl/GlMath.h"
 #include "platform/frontend/sdl_gl/GlProgram.h"
 #include "platform/frontend/sdl_gl/ParticleSimulator.h"
+#include "platform/frontend/sdl_gl/Primitives.h"
 
 #include <map>
 #include <string>
@@ -15,6 +17,7 @@
 namespace platform {
 
 class Mesh;
+class PipeTrack;
 class World;
 class OutputLists;
 
@@ -39,6 +42,17 @@ class SceneRenderer {
         Quat rotation;
         Mat4 viewProjection;
     };
+    // A pipe track's surface, uploaded again whenever the track was rebuilt.
+    struct TrackMesh {
+        GpuMesh mesh;
+        ObjectId owner;
+        uint32_t version = 0;
+        bool seen = false;
+    };
+    static GpuMesh Upload(const MeshData& data);
+    static void Release(GpuMesh& mesh);
+    const GpuMesh& TrackMeshOf(const PipeTrack& track);
+    void DrawTracks(const OutputLists& lists);
     const GpuMesh& MeshFor(const Mesh* mesh);
     const GpuMesh& Primitive(const std::string& name);
     void SetSceneUniforms(const GlProgram& program, World& world, const Camera& camera);
@@ -50,6 +64,7 @@ class SceneRenderer {
     GlProgram lit_, sky_, label_;
     GLuint emptyVao_ = 0, labelVao_ = 0, labelVbo_ = 0;
     std::map<std::string, GpuMesh> meshes_;
+    std::map<const PipeTrack*, TrackMesh> tracks_;
     std::map<std::string, bool> warnedMeshes_;
     FontLibrary fonts_;
     std::vector<GlyphQuad> quads_;

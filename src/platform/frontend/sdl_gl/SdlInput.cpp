@@ -52,7 +52,7 @@ void SdlInput::UpdateScreenSize() {
     Screen::SetSize(w, h);
 }
 
-bool SdlInput::Poll(InputState& input) {
+void SdlInput::Feed(InputState& input, int64_t frame) {
     // Window coordinates have y down and may differ from drawable pixels on dense screens.
     const auto toScreen = [&](float x, float y) {
         int w = 1, h = 1;
@@ -66,11 +66,10 @@ bool SdlInput::Poll(InputState& input) {
                     (1.0f - ny) * static_cast<float>(Screen::height())};
     };
     SDL_Event e;
-    bool running = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                running = false;
+                quitRequested_ = true;
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
@@ -110,7 +109,7 @@ bool SdlInput::Poll(InputState& input) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quitRequested_ = true;
                 const std::optional<KeyCode> key = KeyFromSdl(e.key.keysym.sym);
                 if (!key) break;
                 e.type == SDL_KEYDOWN ? input.QueueKeyDown(*key) : input.QueueKeyUp(*key);
@@ -120,7 +119,7 @@ bool SdlInput::Poll(InputState& input) {
                 break;
         }
     }
-    return running;
+    if (next_) next_->Feed(input, frame);
 }
 
 }  // namespace platform

@@ -92,6 +92,13 @@ void UiRenderer::DrawImage(const Image& image) {
     } else if (image.filled && image.fillMethod == Image::FillMethod::Vertical) {
         r.max.y = r.min.y + r.size().y * fill;
     }
+    if (image.sprite && !image.sprite->builtin()) {
+        if (const GLuint texture = sprites_.Get(contentRoot_ / image.sprite->path())) {
+            quads_.assign(1, GlyphQuad{r.min.x, r.min.y, r.max.x, r.max.y, 0, 0, 1, 1});
+            batch_.Glyphs(quads_, texture, image.color, {0, 0});
+            return;
+        }
+    }
     if (!IsControl(image.gameObject())) {
         batch_.FillRect(r, image.color);
         return;

@@ -1,9 +1,11 @@
 #pragma once
 // Draws the UI pages over the world: every active Canvas by sorting order, its Images as
-// filled (and, for buttons, rounded) rectangles and its Texts in hierarchy order.
+// filled (and, for buttons, rounded) rectangles or their sprites, and its Texts in hierarchy
+// order.
 
 #include "platform/frontend/sdl_gl/FontLibrary.h"
 #include "platform/frontend/sdl_gl/QuadBatch.h"
+#include "platform/frontend/sdl_gl/SpriteTextures.h"
 
 #include <filesystem>
 #include <string>
@@ -34,6 +36,7 @@ class UiRenderer {
 
     QuadBatch batch_;
     FontLibrary fonts_;
+    SpriteTextures sprites_;
     std::filesystem::path contentRoot_;
     std::vector<const Canvas*> canvases_;
     std::vector<std::string> lines_;

@@ -79,6 +79,7 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
 }
 
 PhysicsScene::~PhysicsScene() {
+    joints_.Clear(bullet_->world);
     for (auto& r : colliders_) {
         if (r->object && r->inWorld) bullet_->world.removeCollisionObject(r->object.get());
         r->collider->SetRecord(nullptr);
@@ -221,6 +222,7 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
 void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
     BodyRecord* b = rigidbody.record();
     if (!b) return;
+    joints_.BodyLeaving(*b, bullet_->world);
     rigidbody.velocity_ = FromBt(b->body->getLinearVelocity());
     rigidbody.angularVelocity_ = FromBt(b->body->getAngularVelocity());
     for (ColliderRecord* m : b->members) {
@@ -248,6 +250,10 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
 void PhysicsScene::ForgetBody(Rigidbody& rigidbody) {
     RemoveBody(rigidbody);
     std::erase_if(dormantBodies_, [&](const auto& r) { return r->componentId == rigidbody.id(); });
+}
+
+void PhysicsScene::RemoveJoint(Joint& joint) {
+    joints_.Remove(joint, bullet_->world);
 }
 
 void PhysicsScene::BodyChanged(Rigidbody& rigidbody) {
@@ -590,6 +596,7 @@ void PhysicsScene::Sync() {
 
 void PhysicsScene::Step(float dt) {
     Sync();
+    joints_.Resolve(bullet_->world);
     for (auto& b : bodies_) {
         btRigidBody& body = *b->body;
         const Rigidbody& rb = *b->rigidbody;

@@ -6,6 +6,7 @@
 
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/detail/ContactTracker.h"
+#include "platform/physics/detail/Joints.h"
 #include "platform/physics/detail/Records.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 namespace platform {
 class CharacterController;
 class Collider;
+class Joint;
 class Rigidbody;
 }  // namespace platform
 
@@ -52,6 +54,9 @@ class PhysicsScene {
     // The rigidbody's memory is about to go: its record is freed.
     void ForgetBody(Rigidbody& rigidbody);
     void BodyChanged(Rigidbody& rigidbody);
+
+    void AddJoint(Joint& joint) { joints_.Add(joint); }
+    void RemoveJoint(Joint& joint);
 
     // Scene to Bullet: structure, then poses of whatever game code moved.
     void Sync();
@@ -131,6 +136,7 @@ class PhysicsScene {
     bool structureDirty_ = false;
     bool reattachAll_ = false;  // a body came or went: colliders may belong elsewhere now
     ContactTracker contacts_;
+    JointSet joints_;
 };
 
 }  // namespace platform::detail

@@ -1,0 +1,106 @@
+#include "control/LeftRightCharacter.h"
+
+#include "flow/GameManager.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quat.h"
+#include "platform/physics/Physics.h"
+#include "utils/ZarvGamesUtils.h"
+
+namespace game {
+
+using namespace platform;
+using ZarvGames::Utils::ZarvGamesUtils;
+
+void LeftRightCharacter::onActivate() {
+    GameManager::OnLevelWin.Add<&LeftRightCharacter::LevelWin>(this);
+    GameManager::OnPrepareLevel.Add<&LeftRightCharacter::Prepare>(this);
+}
+
+void LeftRightCharacter::onDeactivate() {
+    GameManager::OnLevelWin.Remove<&LeftRightCharacter::LevelWin>(this);
+    GameManager::OnPrepareLevel.Remove<&LeftRightCharacter::Prepare>(this);
+}
+
+void LeftRightCharacter::onFrame() {
+    const float input = ZarvGamesUtils::GetMouseInput()[0] * force;
+    switch (currentMovement) {
+        case Movement::SlidePipe:
+            SlidePipe(input);
+            break;
+        case Movement::TranslateSwipe: {
+            _xConstraint = xConstraint;
+            Transform& t = transform();
+            t.SetPosition(t.position() +
+                          t.TransformDirection(Vec3::Right() * (input * Time::deltaTime())));
+            break;
+        }
+    }
+}
+
+void LeftRightCharacter::SlidePipe(float input) {
+    Transform& t = transform();
+    const float dt = Time::deltaTime();
+    _x = Mathf::Clamp(_x + input * dampingForce, -100.0f, 100.0f);
+    _x += (0 - _x) * Mathf::Clamp01(dt * 3);
+    _xConstraint = kPipeHalfWidth;
+
+    // No track under the next position: no side step this frame.
+    const Vec3 step = t.TransformDirection(Vec3::Right() * (_x * dt));
+    if (Physics::RaycastAny(t.position() + step, t.TransformDirection(Vec3::Down()), 5,
+                            pipeLayer.value))
+        t.SetPosition(t.position() + step);
+
+    RaycastHit hit;
+    const Vec3 probe = t.position() + t.TransformDirection(Vec3::Up() * 5);
+    if (!Physics::Raycast(probe, t.TransformDirection(Vec3::Down()), 100, pipeLayer.value, hit))
+        return;
+
+    const Vec3 up = t.up();
+    t.SetUp(up + (hit.normal - up) * Mathf::Clamp01(dt * 7));
+    t.SetLocalEulerAngles({0, 0, t.localEulerAngles().z});
+    t.SetPosition(hit.point + t.up() * offset.y);
+
+    // On a steep side wall the slide gets a push down the wall, from the next frame on.
+    const Vec3 surfaceUp = t.up();
+    if (Vec3::SqrDistance(surfaceUp, Vec3::Left()) < 1) {
+        _x += -2 * dampingForce * force;
+    } else if (Vec3::SqrDistance(surfaceUp, Vec3::Right()) < 1) {
+        _x += 2 * dampingForce * force;
+    }
+}
+
+void LeftRightCharacter::onLateFrame() {
+    Transform& t = transform();
+    const Vec3 p = t.localPosition();
+    if (p.x < -_xConstraint) {
+        t.SetLocalPosition({-_xConstraint, p.y, p.z});
+    } else if (p.x > _xConstraint) {
+        t.SetLocalPosition({_xConstraint, p.y, p.z});
+    }
+}
+
+void LeftRightCharacter::Prepare() {
+    Transform& t = transform();
+    if (Vec3::SqrDistance(startPos, Vec3::One()) < 9.99999944e-11f) startPos = t.position();
+    t.SetLocalPosition(startPos);
+    t.SetRotation(Quat::Identity());
+    m_levelEnding = false;
+}
+
+SKIPPERHOP_COMPONENT(LeftRightCharacter, "LeftRightCharacter") {
+    t.Field("m_levelEnding", &LeftRightCharacter::m_levelEnding);
+    t.Field("xConstraint", &LeftRightCharacter::xConstraint);
+    t.Field("obstacleLayer", &LeftRightCharacter::obstacleLayer);
+    t.Field("levelEndLayer", &LeftRightCharacter::levelEndLayer);
+    t.Field("pipeLayer", &LeftRightCharacter::pipeLayer);
+    t.Field("offset", &LeftRightCharacter::offset);
+    t.Field("force", &LeftRightCharacter::force);
+    t.Field("dampingForce", &LeftRightCharacter::dampingForce);
+    t.Field("currentMovement", &LeftRightCharacter::currentMovement,
+            {"SlidePipe", "TranslateSwipe"});
+}
+
+}  // namespace game

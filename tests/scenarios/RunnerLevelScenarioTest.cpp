@@ -1,0 +1,205 @@
+// The runner levels of the shipped catalogue played by the real binary, headless: the pipe
+// track ridden by swipes, the lane steered by the arrow keys, and the ragdoll that drops on a
+// lost level and is gone at the next preparation.
+
+#include "flow/SaveSystem.h"
+#include "support/RunBinary.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+using testing_support::ReadText;
+using testing_support::RunSkipperhop;
+using testing_support::TempFolder;
+
+namespace {
+
+constexpr int kPipeRun = 13;
+constexpr int kLaneRun = 14;
+
+struct RunnerRun {
+    std::vector<json> trace;
+    json dumps;
+
+    std::vector<json> Of(const std::string& kind) const {
+        std::vector<json> out;
+        for (const json& line : trace)
+            if (line["kind"] == kind) out.push_back(line);
+        return out;
+    }
+    // Objects of the dump taken at `frame` whose path is `path`, in every scene.
+    std::vector<json> Objects(int frame, const std::string& path) const {
+        std::vector<json> out;
+        for (const json& d : dumps["dumps"])
+            if (d["frame"] == frame)
+                for (const json& scene : d["scenes"])
+                    for (const json& obj : scene["objects"])
+                        if (obj["path"] == path) out.push_back(obj);
+        return out;
+    }
+    json Object(int frame, const std::string& path) const {
+        const auto all = Objects(frame, path);
+        return all.empty() ? json() : all.front();
+    }
+    int LevelFinishFrame() const {
+        const auto finishes = Of("levelFinish");
+        return finishes.empty() ? -1 : finishes.front()["frame"].get<int>();
+    }
+};
+
+void SaveLevel(const TempFolder& dir, int level) {
+    game::PlayerData progress;
+    progress.level = level;
+    progress.tutorialPlayed = true;
+    const auto bytes = game::SaveSystem::Encode(progress);
+    std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+RunnerRun Play(int level, const std::string& timeline, const std::vector<int>& dumpAt) {
+    TempFolder dir;
+    SaveLevel(dir, level);
+    std::string frames;
+    for (int f : dumpAt) frames += (frames.empty() ? "" : ",") + std::to_string(f);
+    const std::string input = std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/" + timeline;
+    const auto r = RunSkipperhop({"--headless", "--input", input, "--data-dir", dir.path(),
+                                  "--trace", dir.File("trace.jsonl"), "--dump",
+                                  dir.File("dump.json"), "--dump-at", frames});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    RunnerRun run;
+    std::istringstream lines(ReadText(dir.File("trace.jsonl")));
+    for (std::string line; std::getline(lines, line);) run.trace.push_back(json::parse(line));
+    run.dumps = json::parse(ReadText(dir.File("dump.json")));
+    return run;
+}
+
+std::vector<std::string> GateOperations(const RunnerRun& run) {
+    std::vector<std::string> ops;
+    for (const json& g : run.Of("gate")) ops.push_back(g["operation"]);
+    return ops;
+}
+
+json Position(const json& obj) {
+    return obj["world"]["position"];
+}
+
+TEST(RunnerLevelScenario, SwipesRideThePipeTrackToTheFinishOnItsSurface) {
+    std::vector<int> frames;
+    for (int f = 40; f <= 1240; f += 80) frames.push_back(f);
+    const RunnerRun run = Play(kPipeRun, "PipeRunSwipes.json", frames);
+
+    // Left through the plus gate, through the full-width x2, then a swipe right past the wall
+    // and through the plus gate on the right.
+    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+6", "x2", "+4"}));
+    const auto finishes = run.Of("levelFinish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]["win"], true);
+    // Past the wall without touching it: nothing hit, no item lost between the gates.
+    for (const json& e : run.Of("event"))
+        EXPECT_NE(e["name"], "ObstacleHandler.OnHitObstacle") << "frame " << e["frame"];
+    const auto gates = run.Of("gate");
+    for (size_t i = 1; i < gates.size(); ++i) EXPECT_EQ(gates[i]["before"], gates[i - 1]["after"]);
+
+    // The track's axis runs along z at (0, 6); its radius is 6 and the rider keeps 0.5 above
+    // the surface, so the rider's distance from the axis is 5.5 the whole way.
+    double lowest = 1e9, highest = -1e9, previousZ = -1;
+    for (int f : frames) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const json p = Position(run.Object(f, "Player/Plimmy"));
+        ASSERT_TRUE(p.is_array());
+        const double x = p[0], y = p[1], z = p[2];
+        const double aboveSurface = 6 - std::hypot(x, y - 6);
+        EXPECT_NEAR(aboveSurface, 0.5, 0.05);
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+        EXPECT_GE(z, previousZ) << "carried forward";
+        previousZ = z;
+    }
+    EXPECT_LT(lowest, -2.5) << "the first swipe took the rider to the left";
+    EXPECT_GT(highest, 2.5) << "the later swipes took it to the right";
+}
+
+TEST(RunnerLevelScenario, ArrowKeysSteerTheLaneRunnerToAWin) {
+    const std::vector<int> frames{100, 400, 700, 1000};
+    const RunnerRun run = Play(kLaneRun, "LaneRunArrows.json", frames);
+    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+5", "x2"}));
+    const auto finishes = run.Of("levelFinish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]["win"], true);
+    // Each hold ends at the lane's edge: the half-width is 3, the holds reach x = +-2.
+    const std::vector<double> lanes{-2, 2, -2, 2};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const json p = Position(run.Object(frames[i], "Player/Plimmy"));
+        EXPECT_NEAR(p[0].get<double>(), lanes[i], 1e-3) << "frame " << frames[i];
+        EXPECT_NEAR(p[1].get<double>(), 1, 1e-3) << "no gravity while running";
+    }
+}
+
+// A lost level swaps the character for a ragdoll at its place; the next preparation (the
+// retry) removes the ragdoll and shows the character again. In a flap level and a lane.
+TEST(RunnerLevelScenario, ALostLevelDropsTheRagdollAndTheRetryRemovesIt) {
+    struct Case {
+        int level;
+        const char* timeline;
+        int retryFrame;  // the timeline's click on PlayAgainButton
+    } cases[] = {{1, "Level1CrashRetry.json", 1700}, {kLaneRun, "LaneRunLoss.json", 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeline);
+        const int lost = Play(c.level, c.timeline, {1}).LevelFinishFrame();
+        ASSERT_GT(lost, 0);
+        ASSERT_LT(lost, c.retryFrame);
+        const int after = c.retryFrame + 2;
+        const RunnerRun run = Play(c.level, c.timeline, {lost - 1, lost, lost + 30, after});
+        ASSERT_EQ(run.Of("levelFinish").size(), 1u);
+        EXPECT_EQ(run.Of("levelFinish")[0]["win"], false);
+        for (const json& line : run.Of("log"))
+            EXPECT_EQ(line.dump().find("RagdollActivator"), std::string::npos)
+                << "the shipped ragdoll matches the character: " << line.dump();
+
+        // Before the loss only the hidden template exists; at the loss a live copy appears
+        // where the character stood, and the character is hidden.
+        EXPECT_EQ(run.Objects(lost - 1, "Ragdoll").size(), 1u);
+        const auto atLoss = run.Objects(lost, "Ragdoll");
+        ASSERT_EQ(atLoss.size(), 2u);
+        const json& copy = atLoss[0]["activeInHierarchy"] == true ? atLoss[0] : atLoss[1];
+        EXPECT_EQ(copy["activeInHierarchy"], true);
+        const json character = run.Object(lost, "Player/Plimmy/Character");
+        EXPECT_EQ(character["activeInHierarchy"], false);
+        const json was = Position(run.Object(lost - 1, "Player/Plimmy/Character"));
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(Position(copy)[axis].get<double>(), was[axis].get<double>(), 0.5);
+
+        // It tumbles: half a second later it has moved away from where it appeared.
+        const auto later = run.Objects(lost + 30, "Ragdoll");
+        ASSERT_EQ(later.size(), 2u);
+        const json& tumbled = later[0]["activeInHierarchy"] == true ? later[0] : later[1];
+        double moved = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            moved += std::pow(
+                Position(tumbled)[axis].get<double>() - Position(copy)[axis].get<double>(), 2);
+        EXPECT_GT(std::sqrt(moved), 1.0);
+        // Its bones still hang together.
+        const json torso = Position(tumbled);
+        const json head = Position(run.Objects(lost + 30, "Ragdoll/Head").back());
+        const double neck = std::hypot(head[0].get<double>() - torso[0].get<double>(),
+                                       head[1].get<double>() - torso[1].get<double>(),
+                                       head[2].get<double>() - torso[2].get<double>());
+        EXPECT_LT(neck, 0.7);
+
+        // After the retry's preparation: the character again, only the hidden template left.
+        const auto retried = run.Objects(after, "Ragdoll");
+        ASSERT_EQ(retried.size(), 1u);
+        EXPECT_EQ(retried[0]["activeSelf"], false);
+        EXPECT_EQ(run.Object(after, "Player/Plimmy/Character")["activeInHierarchy"], true);
+    }
+}
+
+}  // namespace
