@@ -8,6 +8,9 @@
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
+#include "platform/content/ObjectPlan.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
@@ -77,10 +80,21 @@ std::string JobName(const Job& job) {
     return s.str();
 }
 
-// The catalogue as the game builds it: the template path of each entry, in order ("" for an
-// entry without one).
-Result<std::vector<std::string>> ReadCatalogue(const std::shared_ptr<ContentProject>& project) {
-    std::vector<std::string> templates;
+struct CatalogueLevel {
+    std::string path;
+    bool runner = false;  // played with the runner controller, which the bot does not steer
+};
+
+bool IsRunner(const Template& level) {
+    for (const PlanNode& node : level.plan().nodes)
+        for (const PlannedComponent& c : node.components)
+            if (c.type->name() == "RunnerMode") return true;
+    return false;
+}
+
+// The catalogue as the game builds it, in order.
+Result<std::vector<CatalogueLevel>> ReadCatalogue(const std::shared_ptr<ContentProject>& project) {
+    std::vector<CatalogueLevel> templates;
     {
         World world;
         InstallEngineSystems(world);
@@ -89,8 +103,10 @@ Result<std::vector<std::string>> ReadCatalogue(const std::shared_ptr<ContentProj
         scenes.LoadSceneNow(0);
         const LevelPrefabs* levels = LevelPrefabs::Instance.get();
         if (!levels) return Fail(std::string("the first scene has no LevelPrefabs"));
-        for (const auto& entry : levels->levelPrefabs)
-            templates.push_back(entry && entry->levelPrefab ? entry->levelPrefab->path() : "");
+        for (const auto& entry : levels->levelPrefabs) {
+            const Template* level = entry ? entry->levelPrefab.get() : nullptr;
+            templates.push_back({level ? level->path() : "", level && IsRunner(*level)});
+        }
     }
     Statics::ResetAll();
     return templates;
@@ -293,6 +309,7 @@ struct LevelSummary {
     int perturbedRuns = 0, perturbedWins = 0;
     double difficulty = 0;
     bool lossReachable = false;
+    bool runner = false;
     std::vector<std::string> problems;
     json runs = json::array();
     const json* plotRun = nullptr;
@@ -397,14 +414,19 @@ std::string Plot(const LevelSummary& s) {
 }
 
 std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
-                                    const std::vector<std::string>& catalogue,
+                                    const std::vector<CatalogueLevel>& catalogue,
                                     const std::vector<Job>& jobs, const std::vector<json>& results,
                                     const VerifyOptions& options) {
     std::vector<LevelSummary> out;
     for (int level : levels) {
         LevelSummary s;
         s.level = level;
-        s.levelTemplate = catalogue[static_cast<size_t>(level - 1)];
+        s.levelTemplate = catalogue[static_cast<size_t>(level - 1)].path;
+        s.runner = catalogue[static_cast<size_t>(level - 1)].runner;
+        if (s.runner) {
+            out.push_back(std::move(s));
+            continue;
+        }
         int cleanRuns = 0, cleanWins = 0;
         double total = 0;
         s.minSeconds = 1e9;
@@ -531,7 +553,7 @@ int RunVerifyLevels(const VerifyOptions& options) {
     if (ec) return fail("cannot make the workers' folder '" + dataRoot.string() + "'");
     DataFolder::SetPersistent(dataRoot);
 
-    Result<std::vector<std::string>> catalogue = ReadCatalogue(*project);
+    Result<std::vector<CatalogueLevel>> catalogue = ReadCatalogue(*project);
     if (!catalogue) return fail(catalogue.error());
     std::vector<int> levels = options.levels;
     if (levels.empty())
@@ -543,6 +565,7 @@ int RunVerifyLevels(const VerifyOptions& options) {
 
     std::vector<Job> jobs;
     for (int level : levels) {
+        if ((*catalogue)[static_cast<size_t>(level - 1)].runner) continue;
         for (int k = 0; k < options.seeds; ++k)
             jobs.push_back({level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, 0});
         for (double noise : kNoises)
@@ -584,10 +607,16 @@ int RunVerifyLevels(const VerifyOptions& options) {
                                     {"perturbedWins", s.perturbedWins},
                                     {"perturbedRuns", s.perturbedRuns},
                                     {"lossReachable", s.lossReachable},
+                                    {"runner", s.runner},
                                     {"problems", s.problems},
                                     {"plot", s.plotRun ? plotName : ""},
                                     {"runs", s.runs}});
         passed = passed && s.problems.empty();
+        if (s.runner) {
+            table << "| " << s.level << " | " << s.levelTemplate
+                  << " | runner level: not played by the bot | | | | | | | |\n";
+            continue;
+        }
         table << "| " << s.level << " | " << s.levelTemplate << " | " << (s.won ? "yes" : "NO")
               << " | " << (s.won ? Fixed(s.minSeconds) + "–" + Fixed(s.maxSeconds) : "—") << " | "
               << s.stack << " | x" << s.multiplier << " | x" << s.bestMultiplier << " | " << s.coins
