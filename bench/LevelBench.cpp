@@ -1,5 +1,6 @@
 // Level 1 of the shipped content: one frame in play, and building the level with its
 // staircase (the preparation that instantiates it and the first frame that builds the steps).
+// The walking level: one frame of walking, with its platform, movers and crates running.
 
 #include "flow/GameManager.h"
 #include "flow/Player.h"
@@ -9,6 +10,7 @@
 #include "platform/content/ContentProject.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/input/KeyCode.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Statics.h"
 
@@ -55,6 +57,26 @@ void BM_Level1FrameInPlay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level1FrameInPlay)->Iterations(600);
+
+void BM_WalkingLevelFrame(benchmark::State& state) {
+    Game g;
+    g.gm().player->level = 5;
+    g.gm().NextLevel();
+    g.world->RunFrames(3);
+    g.gm().StartGame();
+    // Walking up the ramp and the stairs while the platform shuttles and the lantern swings;
+    // the benchmark ends on the plateau beyond the stairs, short of its far edge.
+    g.world->input().QueueKeyDown(platform::KeyCode::UpArrow);
+    g.world->RunFrames(60);
+    for (auto _ : state) {
+        g.world->RunFrames(1);
+        if (g.gm().gameOver()) {
+            state.SkipWithError("the level ended during the benchmark");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_WalkingLevelFrame)->Iterations(240);
 
 void BM_BuildLevel1WithStaircase(benchmark::State& state) {
     Game g;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kPipeRun = 5;
+constexpr int kPipeRun = 8;
 
 void BM_PipeTrackFrameInPlay(benchmark::State& state) {
     platform::Statics::ResetAll();

@@ -31,6 +31,28 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, RagdollBones);
     SKIPPERHOP_REGISTER(registry, FloatingJoystick);
     SKIPPERHOP_REGISTER(registry, RunnerMode);
+    SKIPPERHOP_REGISTER(registry, CharacterMovement);
+    SKIPPERHOP_REGISTER(registry, Character);
+    SKIPPERHOP_REGISTER(registry, RigidbodyCharacter);
+    SKIPPERHOP_REGISTER(registry, RigidbodyInteraction);
+    SKIPPERHOP_REGISTER(registry, ControlScheme);
+    SKIPPERHOP_REGISTER(registry, SlopeMovement);
+    SKIPPERHOP_REGISTER(registry, StairClimb);
+    SKIPPERHOP_REGISTER(registry, MovingPlatform);
+    SKIPPERHOP_REGISTER(registry, MoveBetweenPoints);
+    SKIPPERHOP_REGISTER(registry, MoveUp);
+    SKIPPERHOP_REGISTER(registry, Rotate);
+    SKIPPERHOP_REGISTER(registry, LerpMultipleWaypoints);
+    SKIPPERHOP_REGISTER(registry, StartWaypointRun);
+    SKIPPERHOP_REGISTER(registry, Waypoints);
+    SKIPPERHOP_REGISTER(registry, Follower);
+    SKIPPERHOP_REGISTER(registry, Movement);
+    SKIPPERHOP_REGISTER(registry, LightBulbColor);
+    SKIPPERHOP_REGISTER(registry, EnableOnTrigger);
+    SKIPPERHOP_REGISTER(registry, RemoveOnTriggerEnter);
+    SKIPPERHOP_REGISTER(registry, MoveOnTriggerEnter);
+    SKIPPERHOP_REGISTER(registry, Dismount);
+    SKIPPERHOP_REGISTER(registry, NotKinematicOnCollision);
     // Level mechanics.
     SKIPPERHOP_REGISTER(registry, StackManager);
     SKIPPERHOP_REGISTER(registry, RandomSpherePoint);
@@ -48,6 +70,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, LevelEnding);
     SKIPPERHOP_REGISTER(registry, LevelEndingMultiplier);
     SKIPPERHOP_REGISTER(registry, TreasureChest);
+    SKIPPERHOP_REGISTER(registry, CoinPickup);
     // Presentation.
     SKIPPERHOP_REGISTER(registry, TapToPlay);
     SKIPPERHOP_REGISTER(registry, SoundButton);

@@ -82,13 +82,14 @@ std::string JobName(const Job& job) {
 
 struct CatalogueLevel {
     std::string path;
-    bool runner = false;  // played with the runner controller, which the bot does not steer
+    // Played with the runner or the walking controllers, which the bot does not steer.
+    bool runner = false;
 };
 
 bool IsRunner(const Template& level) {
     for (const PlanNode& node : level.plan().nodes)
         for (const PlannedComponent& c : node.components)
-            if (c.type->name() == "RunnerMode") return true;
+            if (c.type->name() == "RunnerMode" || c.type->name() == "ControlScheme") return true;
     return false;
 }
 
@@ -614,7 +615,7 @@ int RunVerifyLevels(const VerifyOptions& options) {
         passed = passed && s.problems.empty();
         if (s.runner) {
             table << "| " << s.level << " | " << s.levelTemplate
-                  << " | runner level: not played by the bot | | | | | | | |\n";
+                  << " | runner or walking level: not played by the bot | | | | | | | |\n";
             continue;
         }
         table << "| " << s.level << " | " << s.levelTemplate << " | " << (s.won ? "yes" : "NO")

@@ -3,12 +3,14 @@
 #include "flow/GameManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/services/Trace.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -54,9 +56,13 @@ Routine LevelEndingMultiplier::BlinkColor() {
     Trace::Global().WriteLazy("stairClaim", [&] {
         return nlohmann::json{{"step", gameObject().Path()}, {"multiplyAmount", multiplyAmount}};
     });
+    const int64_t frame = Time::frameCount();
+    bestClaim_ = claimFrame_ == frame ? std::max(bestClaim_, multiplyAmount) : multiplyAmount;
+    claimFrame_ = frame;
     co_await WaitForEndOfFrame();
-    // A step worth more claimed in the same frame wins instead.
-    if (!game || game->lvlMultiplier != multiplyAmount) co_return;
+    // A step worth more claimed in the same frame wins instead. A multiplier the level raised
+    // before (a row of light bulbs) does not keep a lower step from ending the level.
+    if (!game || bestClaim_ > multiplyAmount) co_return;
     game->LevelFinish(true);
     for (int j = 0; j < 20; ++j) {
         if (MeshRenderer* r = mesh.get()) r->sharedMaterial = j % 2 == 0 ? mat : white;

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/services/Statics.h"
 
 #include <cstdint>
 
@@ -41,6 +42,14 @@ class LevelEndingMultiplier final : public platform::Component {
 
     platform::AssetRef<platform::Material> mat;
     bool blink = false;
+
+    // The highest multiplier claimed in the frame claims were last made in.
+    static inline int64_t claimFrame_ = -1;
+    static inline int32_t bestClaim_ = 0;
+    static inline platform::StaticReset reset_{[] {
+        claimFrame_ = -1;
+        bestClaim_ = 0;
+    }};
 };
 
 }  // namespace game

@@ -21,7 +21,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kPipeRun = 13;
+constexpr int kPipeRun = 8;
 
 // The swipes of tests/fixtures/input/PipeRunSwipes.json, in frames after the start of play:
 // left at 50, right at 640 and 670, ten frames of 30 pixels each.

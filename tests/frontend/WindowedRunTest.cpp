@@ -141,7 +141,7 @@ TEST(WindowedRun, DrawsThePipeTrackAndTheFloatingStick) {
 #endif
     TempFolder dir;
     game::PlayerData progress;
-    progress.level = 13;  // the pipe track
+    progress.level = 8;  // the pipe track
     progress.tutorialPlayed = true;
     const auto bytes = game::SaveSystem::Encode(progress);
     std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)

@@ -135,11 +135,11 @@ TEST(DesignerReadme, EveryJsonExamplePassesTheContentCheck) {
         if (obj["name"] == "Managers")
             for (json& c : obj["children"][0]["components"])
                 if (c["type"] == "LevelPrefabs")
-                    c["fields"]["levelPrefabs"] = {"levels/Catalogue15.json"};
+                    c["fields"]["levelPrefabs"] = {"levels/Catalogue18.json"};
     std::ofstream(content / "scenes/Main.json") << scene.dump();
-    json entry = json::parse(ReadText((content / "levels/Catalogue15.json").string()));
+    json entry = json::parse(ReadText((content / "levels/Catalogue18.json").string()));
     entry["fields"]["levelPrefab"] = "levels/MyLevel.json";
-    std::ofstream(content / "levels/Catalogue15.json") << entry.dump();
+    std::ofstream(content / "levels/Catalogue18.json") << entry.dump();
     auto withLevel = ContentProject::Open(content);
     ASSERT_TRUE(withLevel) << withLevel.error().ToString();
     const auto checked = game::CheckGameContent(**withLevel);

@@ -197,6 +197,16 @@ TEST(LevelEndingMultiplier, OfTwoStepsClaimedInOneFrameTheOneWorthMoreWins) {
     EXPECT_EQ(s.pw.wins, 1);
 }
 
+TEST(LevelEndingMultiplier, AMultiplierRaisedEarlierStillLetsALowerStepWin) {
+    Staircase s;
+    s.pw.gm->lvlMultiplier = 5;  // light bulbs passed on the way
+    s.Step(2).multiplyAmount = 2;
+    s.Touch(s.Step(2), 1);
+    s.pw.tw.Step();
+    EXPECT_EQ(s.pw.wins, 1);
+    EXPECT_EQ(s.pw.gm->lvlMultiplier, 5);
+}
+
 TEST(LevelEndingMultiplier, OnlyALandingFromAboveClaims) {
     struct Case {
         size_t step;

@@ -1,5 +1,6 @@
-// Levels 1 and 2 of the shipped content, played by the real binary, headless, from scripted
-// tap patterns: the gates, the machine, the crash wall, the staircase and the chest.
+// Levels of the shipped content, played by the real binary, headless, from scripted input:
+// the gates, the machine, the crash wall, the staircase and the chest of the flying levels;
+// the walking level on the keyboard and on the stick; the light bulbs and revealed coins.
 
 #include "flow/SaveSystem.h"
 #include "support/ScenarioRun.h"
@@ -125,6 +126,107 @@ TEST(LevelScenario, Level2IsWonAtTheChest) {
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "100");
     EXPECT_EQ(Saved(dir).coins, 107);
     EXPECT_EQ(Saved(dir).level, 3);
+}
+
+// The walking level (fifth in the catalogue; the timelines reach it with the development
+// shortcut that skips a level): the shoved crate, the ramp, the stairs, the moving platform,
+// the arch and the chest.
+struct WalkCase {
+    const char* timeline;
+    const char* walker;  // the variant the input chose
+    const char* resting;
+    bool ridesThePlatform;
+    int dumpAt;  // after the win
+};
+
+TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
+    for (const WalkCase c : {WalkCase{"WalkKeyboard.json", "Walker", "StickWalker", true, 1200},
+                             WalkCase{"WalkStick.json", "StickWalker", "Walker", false, 700}}) {
+        SCOPED_TRACE(c.timeline);
+        TempFolder dir;
+        const LevelRun run = Play(dir, c.timeline, c.dumpAt);
+        std::vector<std::string> levels;
+        for (const json& l : run.Of("level")) levels.push_back(l["template"]);
+        ASSERT_FALSE(levels.empty());
+        EXPECT_EQ(levels.back(), "levels/Walk1.json");
+        const auto finishes = run.Of("levelFinish");
+        ASSERT_EQ(finishes.size(), 1u);
+        EXPECT_EQ(finishes[0]["win"], true);
+        std::vector<std::string> animated;
+        for (const json& a : run.Of("animator"))
+            if (a["parameter"] != "Speed") animated.push_back(a["object"]);
+        EXPECT_EQ(animated,
+                  (std::vector<std::string>{"Level/Walk1/Arch", "Level/Walk1/TreasureChest"}))
+            << "through the arch to the chest";
+
+        const std::string walker = std::string("Level/Walk1/") + c.walker;
+        const json& dump = run.dumps["dumps"].back();
+        auto object = [&](const std::string& path) {
+            for (const json& scene : dump["scenes"])
+                for (const json& obj : scene["objects"])
+                    if (obj["path"] == path) return obj;
+            return json();
+        };
+        EXPECT_EQ(object(walker)["activeSelf"], true);
+        EXPECT_EQ(object(std::string("Level/Walk1/") + c.resting)["activeSelf"], false);
+        EXPECT_EQ(object("Player")["activeSelf"], false) << "the flying character rests";
+        const json at = object(walker)["world"]["position"];
+        EXPECT_GT(at[1].get<float>(), 2.9f) << "up the ramp and the stairs";
+        EXPECT_GT(at[0].get<float>(), 16) << "over the gap";
+        EXPECT_GT(at[2].get<float>(), 34) << "at the chest";
+        EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "30");
+        EXPECT_EQ(Saved(dir).level, 6);
+        if (c.ridesThePlatform) {
+            bool logged = false;
+            for (const json& l : run.Of("log")) logged = logged || l["message"] == "Dash";
+            EXPECT_TRUE(logged);
+            const float crate = object("Level/Walk1/Crate1")["world"]["position"][0];
+            EXPECT_GT(crate, 2.5f) << "shoved aside at the start";
+        }
+    }
+}
+
+TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
+    TempFolder dir;
+    const LevelRun run = Play(dir, "Level3Bulbs.json", 2190);
+    const auto finishes = run.Of("levelFinish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]["win"], true);
+    const auto claims = run.Of("stairClaim");
+    ASSERT_FALSE(claims.empty());
+    EXPECT_LT(claims[0]["multiplyAmount"].get<int>(), 5) << "a step worth less than the bulbs";
+    int credited = 0;
+    for (const json& e : run.Of("event")) credited += e["name"] == "GameManager.OnCollectCoin";
+    EXPECT_EQ(credited, 5) << "every revealed coin glided out and was picked up";
+
+    EXPECT_EQ(run.Field(0, "Managers/GameManager", "GameManager", "lvlMultiplier"), 5);
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/Multiplier", "Text", "text"), "x5");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "5");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/BonusCoins", "Text", "text"), "25");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/TotalCoins", "Text", "text"), "30");
+    // The save holds the page's total but the part of the bonus the win page's coin pictures
+    // deliver one by one as they reach the counter (at most 50).
+    EXPECT_EQ(Saved(dir).coins, 30 - 25);
+    EXPECT_EQ(Saved(dir).level, 7);
+    EXPECT_EQ(run.Field(0, "Level/Level3/LooseWall/Brick01", "Rigidbody", "isKinematic"), false)
+        << "the wall fell loose when hit";
+}
+
+TEST(LevelScenario, TheYardIsWalkedToItsChestByTheRigidBodyRunnerOnTheStick) {
+    TempFolder dir;
+    const LevelRun run = Play(dir, "WalkYard.json", 400);
+    const auto finishes = run.Of("levelFinish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]["win"], true);
+    EXPECT_EQ(run.Field(0, "Level/Walk2/Runner", "RigidbodyCharacter", "Speed"), 4);
+    for (const json& scene : run.dumps["dumps"].back()["scenes"])
+        for (const json& obj : scene["objects"])
+            if (obj["path"] == "Level/Walk2/Runner") {
+                EXPECT_EQ(obj["activeSelf"], true);
+                EXPECT_GT(obj["world"]["position"][2].get<float>(), 20) << "at the chest";
+            }
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "20");
+    EXPECT_EQ(Saved(dir).level, 8);
 }
 
 }  // namespace

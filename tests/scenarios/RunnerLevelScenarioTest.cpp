@@ -21,8 +21,8 @@ using testing_support::TempFolder;
 
 namespace {
 
-constexpr int kPipeRun = 13;
-constexpr int kLaneRun = 14;
+constexpr int kPipeRun = 8;
+constexpr int kLaneRun = 9;
 
 struct RunnerRun {
     std::vector<json> trace;

@@ -25,6 +25,13 @@ const char* KindName(Animator::ParameterKind kind) {
 
 }  // namespace
 
+// Room for the few parameters a controller has, so the first set of each in play (a trigger
+// fired on entry) allocates nothing; names this short stay in the string itself.
+Animator::Animator() {
+    constexpr size_t kTypicalParameters = 4;
+    parameters_.reserve(kTypicalParameters);
+}
+
 const Animator::Parameter* Animator::Find(std::string_view name, ParameterKind kind) const {
     for (const Parameter& p : parameters_)
         if (p.name == name) return p.kind == kind ? &p : nullptr;

@@ -15,6 +15,8 @@ class Animator final : public Component {
   public:
     enum class ParameterKind { Float, Int, Bool, Trigger };
 
+    Animator();
+
     void SetFloat(std::string_view name, float value);
     void SetInteger(std::string_view name, int value);
     void SetBool(std::string_view name, bool value);

@@ -151,19 +151,30 @@ struct Callable {
     void CheckArgument(const Json& argument) const;
 };
 
+// A rule over a component's values taken together (a list that may not be empty, two lists
+// of one length, a speed that must be a number), checked with the rest of the content: check
+// returns what is wrong with the value of field, or "".
+struct FieldRule {
+    std::string field;
+    std::function<std::string(const void* owner)> check;
+};
+
 class FieldTable {
   public:
     const Field* Find(std::string_view name) const;
     const Callable* FindCallable(std::string_view name) const;
     const std::vector<std::unique_ptr<Field>>& fields() const { return fields_; }
     const std::vector<Callable>& callables() const { return callables_; }
+    const std::vector<FieldRule>& rules() const { return rules_; }
 
     void Add(std::unique_ptr<Field> field);
     void Add(Callable callable);
+    void Add(FieldRule rule) { rules_.push_back(std::move(rule)); }
 
   private:
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<Callable> callables_;
+    std::vector<FieldRule> rules_;
 };
 
 }  // namespace platform

@@ -435,6 +435,34 @@ void ObjectPlanner::Check() {
         }
     }
     pending_.clear();
+    for (uint32_t n = 0; n < plan_.nodes.size(); ++n) {
+        for (const PlannedComponent& component : plan_.nodes[n].components) {
+            if (!component.type->table().rules().empty()) CheckRules(n, component);
+        }
+    }
+}
+
+// The rules look at a scratch component holding the planned values over its defaults.
+void ObjectPlanner::CheckRules(uint32_t node, const PlannedComponent& component) {
+    const std::unique_ptr<Component> scratch = component.type->Create();
+    void* owner = component.type->Owner(*scratch);
+    for (const PlannedField& planned : component.fields) {
+        PlanCheckContext ctx(db_, plan_, planned.scope);
+        planned.field->Read(owner, *planned.value, ctx);  // checked above, so it fits
+    }
+    for (const FieldRule& rule : component.type->table().rules()) {
+        const std::string problem = rule.check(owner);
+        if (!problem.empty())
+            Fail(0, PathOf(node), component.type->name() + "." + rule.field, problem);
+    }
+}
+
+std::string ObjectPlanner::PathOf(uint32_t node) const {
+    std::string path = plan_.nodes[node].name;
+    for (int32_t p = plan_.nodes[node].parent; p >= 0;
+         p = plan_.nodes[static_cast<size_t>(p)].parent)
+        path = plan_.nodes[static_cast<size_t>(p)].name + "/" + path;
+    return path;
 }
 
 }  // namespace platform

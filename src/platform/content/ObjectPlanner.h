@@ -49,6 +49,8 @@ class ObjectPlanner {
     void ReadOverrides(const nlohmann::json& list, uint32_t templateScope,
                        const std::string& templateRootName, uint32_t scope,
                        const std::string& path);
+    void CheckRules(uint32_t node, const PlannedComponent& component);
+    std::string PathOf(uint32_t node) const;
     [[noreturn]] void Fail(uint32_t scope, const std::string& path, const std::string& field,
                            const std::string& message) const;
 

@@ -230,6 +230,16 @@ class FieldTableBuilder {
                                  }});
     }
 
+    // A rule over the component's values as a whole, checked when content is checked (with
+    // references still unresolved, so it looks at values and list lengths): check(const C&)
+    // returns what is wrong with field, or "".
+    template <class F>
+    void Rule(std::string field, F check) {
+        table_.Add(FieldRule{std::move(field), [check](const void* owner) -> std::string {
+                                 return check(*static_cast<const C*>(owner));
+                             }});
+    }
+
     // Takes over the fields and callables of a registered base class, in its order, limits
     // included. B is the base named at C's registration, or one of its own bases.
     template <class B>

@@ -53,4 +53,8 @@ bool Input::GetButtonUp(std::string_view name) {
     return State().GetButtonUp(name);
 }
 
+Vec2 Input::stick() {
+    return State().stick();
+}
+
 }  // namespace platform

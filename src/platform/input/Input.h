@@ -21,6 +21,7 @@ class Input {
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    static Vec2 stick();
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/input/InputState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -32,6 +33,7 @@ void InputState::Reset() {
     pointerDown_ = pointerHeld_ = pointerUp_ = false;
     touchActive_ = false;
     touch_ = {};
+    stick_ = {};
     for (Axis& a : axes_) a.value = 0;
 }
 
@@ -49,6 +51,10 @@ void InputState::QueueKeyDown(KeyCode k) {
 }
 void InputState::QueueKeyUp(KeyCode k) {
     queue_.push_back({RawKind::KeyUp, {}, k});
+}
+
+void InputState::QueueStick(Vec2 value) {
+    queue_.push_back({RawKind::Stick, value, KeyCode::None});
 }
 
 void InputState::Sample(float dt) {
@@ -84,6 +90,10 @@ void InputState::Sample(float dt) {
                 k.held = false;
                 break;
             }
+            case RawKind::Stick:
+                stick_ = {std::clamp(raw.position.x, -1.0f, 1.0f),
+                          std::clamp(raw.position.y, -1.0f, 1.0f)};
+                break;
         }
     }
     queue_.clear();

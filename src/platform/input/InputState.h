@@ -55,6 +55,9 @@ class InputState {
     void QueuePointerMove(Vec2 position);
     void QueueKeyDown(KeyCode key);
     void QueueKeyUp(KeyCode key);
+    // Where a stick (a gamepad's, or a scripted one) is pushed: each axis -1 .. 1, held until
+    // the next stick event.
+    void QueueStick(Vec2 value);
 
     // Phase 1 of the frame: applies the queued events. dt eases the axes.
     void Sample(float dt);
@@ -69,6 +72,8 @@ class InputState {
     bool GetKey(KeyCode key) const { return keys_[Index(key)].held; }
     bool GetKeyDown(KeyCode key) const { return keys_[Index(key)].down; }
     bool GetKeyUp(KeyCode key) const { return keys_[Index(key)].up; }
+
+    Vec2 stick() const { return stick_; }
 
     // Unknown names read 0 / false.
     float GetAxis(std::string_view name) const;
@@ -85,7 +90,7 @@ class InputState {
     struct KeyState {
         bool held = false, down = false, up = false;
     };
-    enum class RawKind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+    enum class RawKind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Stick };
     struct Raw {
         RawKind kind;
         Vec2 position;
@@ -108,6 +113,7 @@ class InputState {
     Vec2 previousPosition_;
     bool touchActive_ = false;
     Touch touch_;
+    Vec2 stick_;
     std::vector<Axis> axes_;
     std::vector<ButtonConfig> buttons_;
 };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -63,8 +64,9 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
     if (events == root.end()) return Fail(file + ": events: missing");
     if (!events->is_array()) return Fail(file + ": events: must be an array");
 
-    static constexpr std::string_view kKinds[] = {
-        "down", "up", "move", "tap", "key", "keyDown", "keyUp", "click", "call", "swipe", "hold"};
+    static constexpr std::string_view kKinds[] = {"down",  "up",    "move", "tap",  "key",
+                                                  "keyDown", "keyUp", "stick", "click", "call",
+                                                  "swipe", "hold"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         if (!e.is_object()) return Fail(Where(file, i, "") + ": each event must be an object");
@@ -97,8 +99,8 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         }
         if (kind.empty())
             return Fail(Where(file, i, "") +
-                        ": needs one of down, up, move, tap, key, keyDown, keyUp, click, call, "
-                        "swipe, hold");
+                        ": needs one of down, up, move, tap, key, keyDown, keyUp, stick, click, "
+                        "call, swipe, hold");
         const json& value = e.at(std::string(kind));
 
         // Both spread over frames: {"from", "to", "frames"} and {"key", "frames"}.
@@ -190,6 +192,13 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
                 ++release.frame;
                 script.steps_.push_back(release);
             }
+        } else if (kind == "stick") {
+            if (!ReadPoint(value, step.position) || std::abs(step.position.x) > 1 ||
+                std::abs(step.position.y) > 1)
+                return Fail(Where(file, i, kind) +
+                            ": must be a stick position [x, y], each -1 .. 1, got " + Shown(value));
+            step.kind = Kind::Stick;
+            script.steps_.push_back(step);
         } else {
             if (!value.is_string() || value.get<std::string>().empty())
                 return Fail(Where(file, i, kind) + ": must be a non-empty name, got " +
@@ -244,6 +253,9 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
                 break;
             case Kind::KeyUp:
                 input.QueueKeyUp(step.key);
+                break;
+            case Kind::Stick:
+                input.QueueStick(step.position);
                 break;
             case Kind::Click: {
                 Vec2 centre;

@@ -6,6 +6,7 @@
 //     {"frame": 20, "down": [100, 200]}, {"frame": 25, "move": [120, 200]}, {"frame": 30, "up": []},
 //     {"frame": 40, "key": "W"},                 press at 40, release at 41
 //     {"frame": 50, "keyDown": "R"}, {"frame": 52, "keyUp": "R"},
+//     {"frame": 55, "stick": [0, 1]},            the stick pushed up, until the next stick event
 //     {"frame": 60, "click": "TapToPlay"},       the centre of a named UI element
 //     {"frame": 70, "call": "GameManager.NextLevel"},
 //     {"frame": 80, "swipe": {"from": [540, 500], "to": [840, 500], "frames": 10}},
@@ -35,7 +36,7 @@ class ScriptedInput : public InputSource {
     // could overflow.
     static constexpr int64_t kMaxFrame = int64_t{1} << 40;
 
-    enum class Kind { Down, Up, Move, KeyDown, KeyUp, Click, Call };
+    enum class Kind { Down, Up, Move, KeyDown, KeyUp, Stick, Click, Call };
     struct Step {
         int64_t frame = 0;
         Kind kind = Kind::Down;

@@ -36,6 +36,14 @@ bool Misused(const char* what, float value, const CharacterController& cc) {
 
 }  // namespace
 
+// Room for the hits of an ordinary move, made with the controller so walking allocates
+// nothing.
+CharacterController::CharacterController() : Collider(ColliderShape::Controller) {
+    constexpr size_t kTypicalHits = 8;
+    hits_.reserve(kTypicalHits);
+    delivering_.reserve(kTypicalHits);
+}
+
 void CharacterController::SetRadius(float radius) {
     if (Misused("radius", radius, *this)) return;
     radius_ = radius;
@@ -150,6 +158,7 @@ CharacterController::Attempt CharacterController::Slide(Vec3 start, Vec3 motion,
         if (walkable) {
             result.grounded = true;
             result.supportY = hit.point.y;
+            result.support = hit.collider;
             break;
         }
         // Too steep to stand on: the rest of the fall follows the face.
@@ -174,6 +183,8 @@ uint32_t CharacterController::Move(Vec3 motion) {
     const Vec3 startPosition = t.position();
     const Vec3 offset = Vec3::Scale(center(), t.lossyScale());
     Vec3 start = startPosition + offset;
+    if (const auto* ground = dynamic_cast<const Collider*>(Object::Resolve(ground_)))
+        start += ground->transform().position() - groundAt_;
 
     // A start inside something (a teleport, a mover) is pushed out before the move.
     for (int pass = 0; pass < 4; ++pass) {
@@ -200,6 +211,8 @@ uint32_t CharacterController::Move(Vec3 motion) {
     }
 
     grounded_ = attempt.grounded;
+    ground_ = attempt.grounded && attempt.support ? attempt.support->id() : ObjectId{};
+    if (attempt.support) groundAt_ = attempt.support->transform().position();
     const Vec3 end = attempt.end - offset;
     t.SetPosition(end);
     scene->ControllerMoved(*this);

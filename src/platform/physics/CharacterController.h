@@ -2,7 +2,8 @@
 // A capsule moved by game code, not by the simulation: Move() sweeps it through the world,
 // sliding along walls, climbing steps up to stepOffset and refusing slopes steeper than
 // slopeLimit, and reports what it touched through onControllerHit on its own object's
-// components. It is always upright; bodies collide with it as with a kinematic wall.
+// components. Standing on something that moves (a platform), it moves along at its next
+// Move. It is always upright; bodies collide with it as with a kinematic wall.
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -25,7 +26,7 @@ enum CollisionFlags : uint32_t {
 
 class CharacterController final : public Collider {
   public:
-    CharacterController() : Collider(ColliderShape::Controller) {}
+    CharacterController();
 
     float radius() const { return radius_; }
     void SetRadius(float radius);
@@ -58,6 +59,7 @@ class CharacterController final : public Collider {
         Vec3 end;
         bool grounded = false;
         float supportY = 0;  // height of the point stood on, when grounded
+        Collider* support = nullptr;
     };
     Attempt Slide(Vec3 start, Vec3 motion, float step);
     void Record(const detail::SweepHit& hit, uint32_t flag, Vec3 motion);
@@ -72,6 +74,10 @@ class CharacterController final : public Collider {
     bool grounded_ = false;
     uint32_t flags_ = kCollidedNone;
     Vec3 velocity_;
+    // What the last move ended standing on, and where it was then: a platform that moves
+    // carries the controller along.
+    ObjectId ground_;
+    Vec3 groundAt_;
     std::vector<PendingHit> hits_;        // reused by every Move
     std::vector<PendingHit> delivering_;  // hits being reported, so a nested Move is safe
     int deliveryDepth_ = 0;

@@ -44,15 +44,11 @@ void Write(LogLevel level, std::string_view message) {
         return;
     }
     if (state.quiet) return;
-    // One write per line so lines from different threads do not interleave mid-line.
-    std::string line;
-    line.reserve(message.size() + 12);
-    line += '[';
-    line += LogLevelName(level);
-    line += "] ";
-    line += message;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    // One write per line so lines from different threads do not interleave mid-line; no
+    // string is built, so a line logged in play allocates nothing.
+    const std::string_view name = LogLevelName(level);
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+                 static_cast<int>(message.size()), message.data());
 }
 
 void Info(std::string_view message) {

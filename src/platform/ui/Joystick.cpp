@@ -2,6 +2,7 @@
 
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace platform {
-
-Joystick::~Joystick() = default;
 
 void Joystick::Start() {
     canvas_ = gameObject().GetComponentInParent<Canvas>();
@@ -67,11 +66,21 @@ void Joystick::OnPointerUp(const PointerEvent&) {
     if (RectTransform* h = handle.get()) h->anchoredPosition = {};
 }
 
-float Joystick::SnapFloat(float value, AxisOptions snapAxis) const {
+Vec2 Joystick::input() const {
+    if (input_.x != 0 || input_.y != 0) return input_;
+    Vec2 v = Input::stick();
+    if (axisOptions == AxisOptions::Horizontal) v.y = 0;
+    if (axisOptions == AxisOptions::Vertical) v.x = 0;
+    const float length = v.Magnitude();
+    if (length <= deadZone) return {};
+    return length > 1 ? v / length : v;
+}
+
+float Joystick::SnapFloat(Vec2 input, float value, AxisOptions snapAxis) const {
     if (value == 0) return 0;
     if (axisOptions == AxisOptions::Both) {
         // Within 22.5 degrees of the other axis the snapped axis reads 0.
-        const float angle = std::atan2(std::fabs(input_.x), std::fabs(input_.y)) * Mathf::kRad2Deg;
+        const float angle = std::atan2(std::fabs(input.x), std::fabs(input.y)) * Mathf::kRad2Deg;
         const float fromOther = snapAxis == AxisOptions::Horizontal ? angle : 90 - angle;
         if (fromOther < 22.5f) return 0;
     }
@@ -79,11 +88,13 @@ float Joystick::SnapFloat(float value, AxisOptions snapAxis) const {
 }
 
 float Joystick::Horizontal() const {
-    return snapX ? SnapFloat(input_.x, AxisOptions::Horizontal) : input_.x;
+    const Vec2 v = input();
+    return snapX ? SnapFloat(v, v.x, AxisOptions::Horizontal) : v.x;
 }
 
 float Joystick::Vertical() const {
-    return snapY ? SnapFloat(input_.y, AxisOptions::Vertical) : input_.y;
+    const Vec2 v = input();
+    return snapY ? SnapFloat(v, v.y, AxisOptions::Vertical) : v.y;
 }
 
 Vec2 Joystick::ScreenPointToAnchoredPosition(Vec2 screenPoint) const {

@@ -2,8 +2,9 @@
 // An on-screen stick: a ring (background) with a handle inside it. Pressing or dragging on
 // the stick's rectangle reads the pointer's offset from the ring's centre as an input of
 // length up to 1 (nothing inside the dead zone), optionally on one axis only, and moves the
-// handle with it; releasing returns both to the centre. A base for the sticks content
-// places (FloatingJoystick), which override the virtual steps.
+// handle with it; releasing returns both to the centre. While no finger holds it, it reads
+// the input state's stick (a gamepad, or a scripted timeline's "stick"). Content places it
+// as it is or as a variant that overrides the virtual steps (FloatingJoystick).
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -18,8 +19,6 @@ class RectTransform;
 class Joystick : public Component, public PointerHandler {
   public:
     enum class AxisOptions { Both = 0, Horizontal = 1, Vertical = 2 };
-
-    ~Joystick() override = 0;
 
     // How far the handle travels, as a share of the ring's half size.
     float handleRange = 1;
@@ -38,7 +37,9 @@ class Joystick : public Component, public PointerHandler {
     float Horizontal() const;
     float Vertical() const;
     Vec2 Direction() const { return {Horizontal(), Vertical()}; }
-    Vec2 input() const { return input_; }
+    // The finger's input while one holds the stick, else the input state's stick; no longer
+    // than 1 and restricted to the stick's axes.
+    Vec2 input() const;
 
     void OnDrag(const PointerEvent& e) override;
     void OnPointerDown(const PointerEvent& e) override;
@@ -53,7 +54,7 @@ class Joystick : public Component, public PointerHandler {
     Vec2 ScreenPointToAnchoredPosition(Vec2 screenPoint) const;
 
   private:
-    float SnapFloat(float value, AxisOptions snapAxis) const;
+    float SnapFloat(Vec2 input, float value, AxisOptions snapAxis) const;
     Vec2 RingHalfSize() const;
     float ScaleFactor() const;
 

@@ -1,8 +1,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Joystick.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -187,6 +190,8 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
          "t.json: events[0].hold.key: unknown key \"Up\""},
         {R"({"events": [{"frame": 1, "hold": {"key": "W", "frames": 3, "speed": 2}}]})",
          "t.json: events[0].hold.speed: unknown field"},
+        {R"({"events": [{"frame": 1, "stick": [0, 1.5]}]})",
+         "t.json: events[0].stick: must be a stick position [x, y], each -1 .. 1, got [0,1.5]"},
     };
     for (const Case& c : cases) {
         const auto script = ScriptedInput::Parse(c.json, "t.json");
@@ -195,4 +200,27 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
         EXPECT_EQ(script.error().find('\n'), std::string::npos) << script.error();
         EXPECT_LT(script.error().size(), 200u) << c.expected;
     }
+}
+
+TEST(ScriptedInput, AStickIsHeldWhereTheTimelinePutsItAndTheJoystickReadsIt) {
+    auto script = ScriptedInput::Parse(
+        R"({"events": [{"frame": 2, "stick": [1, 1]}, {"frame": 4, "stick": [-0.5, 0]}]})",
+        "t.json");
+    ASSERT_TRUE(script) << script.error();
+    TestWorld tw;
+    tw.world().SetInputSource(&*script);
+    auto& stick = tw.Add<Joystick>("Stick");
+    std::vector<Vec2> readings;
+    for (int frame = 1; frame <= 5; ++frame) {
+        tw.Step();
+        readings.push_back({stick.Horizontal(), stick.Vertical()});
+    }
+    const float d = 1 / std::sqrt(2.0f);  // pushed into the corner, the stick reads length 1
+    const std::vector<Vec2> expected = {{0, 0}, {d, d}, {d, d}, {-0.5f, 0}, {-0.5f, 0}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(readings[i].x, expected[i].x, 1e-6f) << "frame " << i + 1;
+        EXPECT_NEAR(readings[i].y, expected[i].y, 1e-6f) << "frame " << i + 1;
+    }
+    tw.world().input().Reset();
+    EXPECT_EQ(Input::stick(), Vec2{});
 }

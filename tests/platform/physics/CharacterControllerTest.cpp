@@ -126,4 +126,26 @@ TEST_F(ControllerTest, WalksThroughTriggersAndTheyNoticeIt) {
     EXPECT_EQ(rec.counts.overlapEnd, 1);
 }
 
+TEST_F(ControllerTest, RidesAMovingPlatformAndStaysWhenItStepsOff) {
+    GameObject& platform = Box(w_, "platform", {0, 0.25f, 6}, {3, 0.5f, 3});
+    cc_->transform().SetPosition({0, 0.6f, 6});
+    cc_->Move({0, -0.1f, 0});
+    ASSERT_TRUE(cc_->isGrounded());
+    const Vec3 start = feet();
+    for (int i = 1; i <= 10; ++i) {
+        platform.transform().SetPosition({0.1f * static_cast<float>(i), 0.25f, 6});
+        cc_->Move({0, -0.02f, 0});
+    }
+    EXPECT_NEAR(feet().x - start.x, 1.0f, 1e-3f) << "carried as far as the platform went";
+    EXPECT_NEAR(feet().y, start.y, 1e-3f);
+
+    // Off the platform, on the floor, its moves no longer carry the controller.
+    cc_->transform().SetPosition({0, 0.05f, -4});
+    cc_->Move({0, -0.1f, 0});
+    const Vec3 onFloor = feet();
+    platform.transform().SetPosition({3, 0.25f, 6});
+    cc_->Move({0, -0.02f, 0});
+    EXPECT_NEAR(feet().x, onFloor.x, 1e-4f);
+}
+
 }  // namespace

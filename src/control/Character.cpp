@@ -1,0 +1,72 @@
+#include "control/Character.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/Log.h"
+
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+// The speed a dash adds on one axis: the distance, spread over what the drag leaves of it.
+// Without drag on the axis the dash adds nothing there.
+float DashSpeed(float forward, float distance, float drag, float dt) {
+    if (drag == 0 || dt <= 0) return 0;
+    return forward * distance * std::log(1 / (dt * drag + 1)) / -dt;
+}
+
+}  // namespace
+
+void Character::onFirstFrame() {
+    _controller = gameObject().GetComponent<CharacterController>();
+    if (transform().childCount() > 0) _groundChecker = transform().GetChild(0);
+}
+
+void Character::onFrame() {
+    const Transform* checker = _groundChecker.get();
+    _isGrounded =
+        checker && Physics::CheckSphere(checker->position(), GroundDistance, Ground.value);
+    if (_isGrounded && _velocity.y < 0) _velocity.y = 0;
+
+    const float dt = Time::deltaTime();
+    CharacterController* controller = _controller.get();
+    const Vec3 move{Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")};
+    if (controller) controller->Move(move * dt * Speed);
+    if (move != Vec3::Zero()) transform().SetForward(move);
+
+    if (Input::GetButtonDown("Jump") && _isGrounded)
+        _velocity.y += std::sqrt(JumpHeight * -2 * Gravity);
+    if (Input::GetButtonDown("Dash")) {
+        Log::Info("Dash");
+        const Vec3 f = transform().forward();
+        _velocity +=
+            {DashSpeed(f.x, DashDistance, Drag.x, dt), 0, DashSpeed(f.z, DashDistance, Drag.z, dt)};
+    }
+    _velocity.y += Gravity * dt;
+    _velocity.x /= 1 + Drag.x * dt;
+    _velocity.y /= 1 + Drag.y * dt;
+    _velocity.z /= 1 + Drag.z * dt;
+    // The controller may have gone with a hit handler of the first move.
+    if ((controller = _controller.get())) controller->Move(_velocity * dt);
+}
+
+SKIPPERHOP_COMPONENT(Character, "Character") {
+    t.Field("Speed", &Character::Speed);
+    t.Field("JumpHeight", &Character::JumpHeight);
+    t.Field("Gravity", &Character::Gravity);
+    t.Field("GroundDistance", &Character::GroundDistance);
+    t.Field("DashDistance", &Character::DashDistance);
+    t.Field("Ground", &Character::Ground);
+    t.Field("Drag", &Character::Drag);
+}
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#include "control/CharacterMovement.h"
+
+#include "flow/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Joystick.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+// Below this squared length a direction to face is meaningless.
+constexpr float kNoDirection = 9.99999944e-11f;
+constexpr float kGroundProbeRadius = 0.5f;
+constexpr float kGroundProbeReach = 5;
+
+}  // namespace
+
+float CharacterMovement::ClampAngle(float angle, float from, float to) {
+    if (angle < 0) angle += 360;
+    if (angle > 180) return std::max(angle, from + 360);
+    return std::min(angle, to);
+}
+
+void CharacterMovement::onCreate() {
+    t = &transform();
+}
+
+void CharacterMovement::onFirstFrame() {
+    game = GameManager::Instance;
+}
+
+void CharacterMovement::onFrame() {
+    const Joystick* stick = joystick.get();
+    horizontal = stick ? stick->Horizontal() : 0;
+    vertical = stick ? stick->Vertical() : 0;
+    const float dt = Time::deltaTime();
+    float aim = 0;
+    if (rotationCamera) {
+        const float yaw = ClampAngle(t->localEulerAngles().y + horizontal * rotationSpeed * dt,
+                                     -maxRotationLimit, maxRotationLimit);
+        t->SetLocalEulerAngles({0, yaw, 0});
+        _inputs = t->forward() * vertical;
+        aim = vertical;
+    } else {
+        _inputs = {horizontal, 0, vertical};
+        if (_inputs.SqrMagnitude() >= kNoDirection) transform().SetForward(_inputs);
+        // Sideways or backwards the animation plays its reverse speed.
+        aim = (vertical > 0 ? 1.0f : -1.0f) * std::fabs(vertical + horizontal);
+    }
+    animationSpeed += (aim - animationSpeed) * Mathf::Clamp01(dt * 5);
+    if (Animator* a = anim.get()) a->SetFloat(speedHash, animationSpeed);
+}
+
+void CharacterMovement::onPhysicsStep() {
+    if (game && game->gameOver()) return;
+    Rigidbody* body = _body.get();
+    if (!body) return;
+    const float fixedStep = Time::fixedDeltaTime();
+    const Vec3 p = body->position();
+    const float step = moveSpeed * fixedStep;
+    const Vec3 move = _inputs * step;
+
+    RaycastHit hit;
+    if (const Transform* wall = wallChecker.get();
+        wall && Physics::SphereCast(wall->position(), wallDetectRadius, move, wallOffset,
+                                    wallLayer.value, hit)) {
+        return;
+    }
+
+    float y = p.y + _inputs.y * step;
+    const Transform* ground = groundChecker.get();
+    if (ground && Physics::SphereCast(ground->position(), kGroundProbeRadius, Vec3::Down(),
+                                      kGroundProbeReach, groundLayer.value, hit)) {
+        y += (hit.point.y + groundOffset - y) * Mathf::Clamp01(fixedStep * groundLerpSpeed);
+    } else if (p.y > 0) {
+        // The velocity is cleared every step, so this is a fall at a constant speed.
+        y += Physics::gravity().y * fixedStep;
+    } else {
+        y = 0;
+    }
+    body->SetVelocity(Vec3::Zero());
+    body->MovePosition({p.x + move.x, y, p.z + move.z});
+}
+
+SKIPPERHOP_COMPONENT(CharacterMovement, "CharacterMovement") {
+    t.Field("_controller", &CharacterMovement::_controller);
+    t.Field("groundOffset", &CharacterMovement::groundOffset);
+    t.Field("groundChecker", &CharacterMovement::groundChecker);
+    t.Field("groundLayer", &CharacterMovement::groundLayer);
+    t.Field("groundLerpSpeed", &CharacterMovement::groundLerpSpeed);
+    t.Field("joystick", &CharacterMovement::joystick);
+    t.Field("rotationSpeed", &CharacterMovement::rotationSpeed);
+    t.Field("moveSpeed", &CharacterMovement::moveSpeed);
+    t.Field("_body", &CharacterMovement::_body);
+    t.Field("maxRotationLimit", &CharacterMovement::maxRotationLimit);
+    t.Field("anim", &CharacterMovement::anim);
+    t.Field("wallChecker", &CharacterMovement::wallChecker);
+    t.Field("wallOffset", &CharacterMovement::wallOffset);
+    t.Field("wallDetectRadius", &CharacterMovement::wallDetectRadius);
+    t.Field("wallLayer", &CharacterMovement::wallLayer);
+    t.Field("stopSpeed", &CharacterMovement::stopSpeed);
+    t.Field("target", &CharacterMovement::target);
+    t.Field("rotationCamera", &CharacterMovement::rotationCamera);
+    t.Field("lerpSpeed", &CharacterMovement::lerpSpeed);
+}
+
+}  // namespace game

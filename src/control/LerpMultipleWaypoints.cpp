@@ -1,0 +1,90 @@
+#include "control/LerpMultipleWaypoints.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/services/Log.h"
+
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+constexpr float kNextSegmentAt = 0.9f;
+
+}  // namespace
+
+void LerpMultipleWaypoints::onCreate() {
+    Instance = this;
+}
+
+void LerpMultipleWaypoints::onDeactivate() {
+    // Deactivation ends the run's routine; without this the mover would refuse every new run.
+    moving = false;
+}
+
+void LerpMultipleWaypoints::MoveThroughWaypoints(const std::vector<Vec3>& waypoints,
+                                                 float moveSpeed, Transform* moveTransform) {
+    if (moving) return;
+    if (waypoints.size() < 2 || !(moveSpeed > 0) || !moveTransform) {
+        Log::Misuse("LerpMultipleWaypoints",
+                    gameObject().Path() +
+                        ": a run needs two points or more, a speed above 0 and a transform; "
+                        "ignored");
+        return;
+    }
+    if (&waypoints != &_waypoints) _waypoints.assign(waypoints.begin(), waypoints.end());
+    _moveSpeed = moveSpeed;
+    _moveTransform = moveTransform;
+    currentIndex = 0;
+    SetPoints();
+    StartRoutine(MoveCoro());
+}
+
+Vec3 LerpMultipleWaypoints::Point(int32_t index) const {
+    const auto n = static_cast<int32_t>(_waypoints.size());
+    const int32_t modulus = n > 2 ? n - 1 : n;
+    return _waypoints[static_cast<size_t>(index % modulus)];
+}
+
+void LerpMultipleWaypoints::SetPoints() {
+    startMarker = Point(currentIndex);
+    endMarker = Point(currentIndex + 1);
+    startTime = Time::time();
+    journeyLength = Vec3::Distance(startMarker, endMarker);
+}
+
+void LerpMultipleWaypoints::Move() {
+    // A segment of no length is done as soon as it starts.
+    const float f = journeyLength > 0 ? (Time::time() - startTime) * _moveSpeed / journeyLength : 1;
+    if (Transform* moved = _moveTransform.get())
+        moved->SetPosition(Vec3::Lerp(startMarker, endMarker, f));
+    if (f >= kNextSegmentAt) {
+        ++currentIndex;
+        SetPoints();
+    }
+}
+
+Routine LerpMultipleWaypoints::MoveCoro() {
+    startTime = Time::time();
+    moving = true;
+    while (currentIndex < static_cast<int32_t>(_waypoints.size()) - 1) {
+        Move();
+        co_await WaitForEndOfFrame();
+    }
+    moving = false;
+}
+
+SKIPPERHOP_COMPONENT(LerpMultipleWaypoints, "LerpMultipleWaypoints") {
+    t.Field("_waypoints", &LerpMultipleWaypoints::_waypoints);
+    t.Field("moving", &LerpMultipleWaypoints::moving);
+    t.Rule("_waypoints", [](const LerpMultipleWaypoints& c) -> std::string {
+        return c._waypoints.size() >= 2 ? "" : "a waypoint run needs at least two points";
+    });
+}
+
+}  // namespace game

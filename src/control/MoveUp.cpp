@@ -1,0 +1,39 @@
+#include "control/MoveUp.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+void MoveUp::onActivate() {
+    startPos = transform().position();
+}
+
+void MoveUp::onFrame() {
+    Transform& self = transform();
+    const Vec3 p = self.position();
+    if (!(p.y < startPos.y + dy)) return;
+    const Vec3 top = startPos + Vec3{0, dy, 0};
+    self.SetPosition(p + (top - p) * Mathf::Clamp01(Time::deltaTime() * moveSpeed));
+}
+
+SKIPPERHOP_COMPONENT(MoveUp, "MoveUp") {
+    t.Field("dy", &MoveUp::dy);
+    t.Field("moveSpeed", &MoveUp::moveSpeed);
+    t.Rule("moveSpeed", [](const MoveUp& c) -> std::string {
+        return std::isfinite(c.moveSpeed) && c.moveSpeed != 0
+                   ? ""
+                   : "the rise needs a speed other than 0";
+    });
+    t.Rule("dy", [](const MoveUp& c) -> std::string {
+        return std::isfinite(c.dy) ? "" : "the height to rise must be a number";
+    });
+}
+
+}  // namespace game

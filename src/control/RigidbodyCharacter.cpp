@@ -1,0 +1,49 @@
+#include "control/RigidbodyCharacter.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Joystick.h"
+
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+void RigidbodyCharacter::onFirstFrame() {
+    _body = gameObject().GetComponent<Rigidbody>();
+    if (transform().childCount() > 0) _groundChecker = transform().GetChild(0);
+}
+
+void RigidbodyCharacter::onFrame() {
+    const Transform* checker = _groundChecker.get();
+    _isGrounded =
+        checker && Physics::CheckSphere(checker->position(), GroundDistance, Ground.value);
+    const Joystick* stick = joystick.get();
+    _inputs = stick ? Vec3{stick->Horizontal(), 0, stick->Vertical()} : Vec3::Zero();
+    if (_inputs != Vec3::Zero()) transform().SetForward(_inputs);
+    // The jump ignores the mass: it is a change of velocity, not a push.
+    if (Rigidbody* body = _body.get(); body && Input::GetButtonDown("Jump") && _isGrounded)
+        body->AddVelocityChange({0, std::sqrt(JumpHeight * -2 * Physics::gravity().y), 0});
+}
+
+void RigidbodyCharacter::onPhysicsStep() {
+    if (Rigidbody* body = _body.get())
+        body->MovePosition(body->position() + _inputs * Speed * Time::fixedDeltaTime());
+}
+
+SKIPPERHOP_COMPONENT(RigidbodyCharacter, "RigidbodyCharacter") {
+    t.Field("Speed", &RigidbodyCharacter::Speed);
+    t.Field("JumpHeight", &RigidbodyCharacter::JumpHeight);
+    t.Field("GroundDistance", &RigidbodyCharacter::GroundDistance);
+    t.Field("DashDistance", &RigidbodyCharacter::DashDistance);
+    t.Field("Ground", &RigidbodyCharacter::Ground);
+    t.Field("joystick", &RigidbodyCharacter::joystick);
+}
+
+}  // namespace game

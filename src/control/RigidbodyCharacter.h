@@ -1,0 +1,39 @@
+#pragma once
+// Walks a rigid body with an on-screen stick, facing where it goes, and jumps it JumpHeight
+// high under the world's gravity with the "Jump" button while its first child touches ground.
+
+#include "platform/content/LayerMask.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vec3.h"
+
+namespace platform {
+class Joystick;
+class Rigidbody;
+}  // namespace platform
+
+namespace game {
+
+class RigidbodyCharacter final : public platform::Component {
+  public:
+    float Speed = 5;
+    float JumpHeight = 2;
+    float GroundDistance = 0.2f;
+    float DashDistance = 5;
+    platform::LayerMask Ground;
+    platform::Ref<platform::Joystick> joystick;
+
+    void onFirstFrame() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
+
+    bool isGrounded() const { return _isGrounded; }
+
+  private:
+    platform::Ref<platform::Rigidbody> _body;
+    platform::Vec3 _inputs;
+    bool _isGrounded = true;
+    platform::Ref<platform::Transform> _groundChecker;
+};
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "control/SlopeMovement.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Physics.h"
+
+namespace game {
+
+using namespace platform;
+
+void SlopeMovement::onFrame() {
+    MoveSlope();
+}
+
+void SlopeMovement::MoveSlope() {
+    const Transform* checker = _groundChecker.get();
+    if (!checker || !Physics::Raycast(checker->position(), Vec3::Down(), GroundDistance * 5,
+                                      GroundLayer.value, hit))
+        return;
+    // The world height of the ground against the local height of the character, as designed:
+    // the character sits at the top of its hierarchy.
+    const Vec3 l = transform().localPosition();
+    const float t = Mathf::Clamp01(Time::deltaTime() * slopeSpeed);
+    transform().SetLocalPosition({l.x, l.y + (hit.point.y + groundOffset - l.y) * t, l.z});
+}
+
+SKIPPERHOP_COMPONENT(SlopeMovement, "SlopeMovement") {
+    t.Field("_groundChecker", &SlopeMovement::_groundChecker);
+    t.Field("GroundDistance", &SlopeMovement::GroundDistance);
+    t.Field("slopeSpeed", &SlopeMovement::slopeSpeed);
+    t.Field("groundOffset", &SlopeMovement::groundOffset);
+    t.Field("GroundLayer", &SlopeMovement::GroundLayer);
+}
+
+}  // namespace game

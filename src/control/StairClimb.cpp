@@ -1,0 +1,55 @@
+#include "control/StairClimb.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+void StairClimb::onCreate() {
+    rb = gameObject().GetComponent<Rigidbody>();
+}
+
+void StairClimb::onPhysicsStep() {
+    stepClimb();
+}
+
+void StairClimb::stepClimb() {
+    const GameObject* lower = stepRayLower.get();
+    const GameObject* upper = stepRayUpper.get();
+    if (!lower || !upper) return;
+    static constexpr Vec3 kProbes[] = {{0, 0, 1}, {1.5f, 0, 1}, {-1.5f, 0, 1}};
+    for (const Vec3 local : kProbes) {
+        const Vec3 direction = transform().TransformDirection(local);
+        if (!Physics::RaycastAny(lower->transform().position(), direction, maxDist,
+                                 groundLayer.value))
+            continue;
+        if (Physics::RaycastAny(upper->transform().position(), direction, maxDist,
+                                groundLayer.value))
+            continue;
+        // Each probe lifts on its own, from the position as it reads now.
+        if (Rigidbody* body = rb.get())
+            body->MovePosition(body->position() + Vec3{0, stepHeight * Time::fixedDeltaTime(), 0});
+    }
+}
+
+SKIPPERHOP_COMPONENT(StairClimb, "StairClimb") {
+    t.Field("groundLayer", &StairClimb::groundLayer);
+    t.Field("stepRayUpper", &StairClimb::stepRayUpper);
+    t.Field("stepRayLower", &StairClimb::stepRayLower);
+    t.Field("stepHeight", &StairClimb::stepHeight);
+    t.Field("stepSmooth", &StairClimb::stepSmooth);
+    t.Field("maxDist", &StairClimb::maxDist);
+    t.Rule("maxDist", [](const StairClimb& c) -> std::string {
+        return c.maxDist >= 0 ? "" : "the step rays cannot reach a negative distance";
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+// Walking the walking level of the shipped content allocates nothing per frame: the walker
+// on its controller, the shoved crates, the moving platform, the swinging lantern, the
+// spinning hoop, the bird's waypoint run and the reactions on the way to the chest.
+
+#include "alloc/AllocationCounter.h"
+#include "flow/GameManager.h"
+#include "flow/Player.h"
+#include "game/GameTypes.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentProject.h"
+#include "platform/content/SceneManager.h"
+#include "platform/input/KeyCode.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Random.h"
+#include "support/RunBinary.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct Hold {
+    KeyCode key;
+    int from, to;  // frames after the start of play
+};
+
+// Up the ramp and the stairs to the edge of the gap, with a shove and a jump.
+const std::vector<Hold> kToTheGap = {
+    {KeyCode::RightArrow, 10, 30},
+    {KeyCode::UpArrow, 32, 345},
+    {KeyCode::RightArrow, 390, 415},
+    {KeyCode::Space, 470, 471},
+};
+
+// Walks the level to the chest: the route to the gap, then onto the platform when it comes,
+// off it at the far side and on to the chest with a dash. Calls measure() for every frame.
+template <class F>
+void WalkTheLevel(testing_support::TestWorld& tw, F&& measure) {
+    game::GameManager* gm = game::GameManager::Instance.get();
+    // Through another level first, so no part of the last walk is still there.
+    gm->player->level = 1;
+    gm->NextLevel();
+    tw.Step(2);
+    gm->player->level = 5;
+    Random::Global().Seed(1);  // the platform sets off the same way each time
+    gm->NextLevel();
+    tw.Step(5);
+    gm->StartGame();
+    const Transform& platform = World::Current().Find("Platform")->transform();
+    int boarded = 0, crossed = 0;
+    for (int frame = 1; frame < 2400 && !gm->gameOver(); ++frame) {
+        for (const Hold& h : kToTheGap) {
+            if (frame == h.from) tw.KeyDown(h.key);
+            if (frame == h.to) tw.KeyUp(h.key);
+        }
+        const float x = platform.position().x;
+        if (frame > 500 && !boarded && x < 4.2f) boarded = frame, tw.KeyDown(KeyCode::RightArrow);
+        if (boarded && frame == boarded + 20) tw.KeyUp(KeyCode::RightArrow);
+        if (boarded && frame > boarded + 60 && !crossed && x > 15.8f)
+            crossed = frame, tw.KeyDown(KeyCode::RightArrow);
+        if (crossed && frame == crossed + 25) tw.KeyUp(KeyCode::RightArrow);
+        if (crossed && frame == crossed + 35) tw.KeyDown(KeyCode::UpArrow);
+        if (crossed && frame == crossed + 60) tw.KeyDown(KeyCode::LeftShift);
+        if (crossed && frame == crossed + 61) tw.KeyUp(KeyCode::LeftShift);
+        measure(frame);
+    }
+    tw.KeyUp(KeyCode::UpArrow);
+    tw.Step();
+}
+
+TEST(WalkingLevelAlloc, WalkingWithMoversAndReactionsAllocatesNothingPerFrame) {
+    testing_support::TempFolder data;
+    DataFolder::SetPersistent(data.path());
+    testing_support::TestWorld tw;
+    tw.clock().fixedDeltaTime = 0.02f;
+    game::RegisterTypes();
+    auto project = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR);
+    ASSERT_TRUE(project) << project.error().ToString();
+    SceneManager& scenes = SceneManager::Of(tw.world());
+    scenes.SetProject(*project);
+    ASSERT_TRUE(scenes.LoadSceneNow(0));
+    tw.Step(3);
+    ASSERT_NE(game::GameManager::Instance, nullptr);
+
+    WalkTheLevel(tw, [&](int) { tw.Step(); });  // the first walk warms the caches
+    ASSERT_EQ(game::GameManager::Instance->player->level, 6) << "the first walk won";
+
+    int walked = 0;
+    std::string allocating;
+    WalkTheLevel(tw, [&](int frame) {
+        testing_support::AllocationScope scope;
+        tw.Step();
+        // The frame that wins the level saves the game; that is not play any more.
+        if (game::GameManager::Instance->gameOver()) return;
+        ++walked;
+        if (scope.count() > 0)
+            allocating += " " + std::to_string(frame) + ":" + std::to_string(scope.count());
+    });
+    EXPECT_GT(walked, 900);
+    EXPECT_EQ(game::GameManager::Instance->player->level, 6) << "walked to the chest";
+    EXPECT_EQ(allocating, "") << "frames that allocated (frame:count)";
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Bad values of the walking, mover and reaction components stop the content at start with
+// one error naming the file, the object path and the field; values whose behaviour is
+// defined (a platform speed of 0 is drawn at random) load.
+
+#include "game/GameTypes.h"
+#include "platform/content/ContentProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SceneWith(const std::string& components) {
+    return R"({"objects": [{"name": "Level", "children": [{"name": "Thing", "components": [)" +
+           components + "]}]}]}";
+}
+
+struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    const char* file;  // "" when the content loads
+    const char* objectPath;
+    const char* field;
+    const char* message;
+};
+
+std::vector<Case> Cases() {
+    return {
+        {"swing that never moves",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "MoveBetweenPoints", "fields": {"moveSpeed": 0}})")}},
+         "scenes/Main.json",
+         "Level/Thing",
+         "MoveBetweenPoints.moveSpeed",
+         "speed other than 0"},
+        {"rise that never moves",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "MoveUp", "fields": {"dy": 2, "moveSpeed": 0}})")}},
+         "scenes/Main.json",
+         "Level/Thing",
+         "MoveUp.moveSpeed",
+         "speed other than 0"},
+        {"path of one point",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "Waypoints", "fields": {"waypoints": ["Level"]}})")}},
+         "scenes/Main.json",
+         "Level/Thing",
+         "Waypoints.waypoints",
+         "at least two points"},
+        {"waypoint run left without points",
+         {{"scenes/Main.json", SceneWith(R"({"type": "LerpMultipleWaypoints"})")}},
+         "scenes/Main.json",
+         "Level/Thing",
+         "LerpMultipleWaypoints._waypoints",
+         "at least two points"},
+        {"light-bulb row without bulbs",
+         {{"scenes/Main.json",
+           SceneWith(
+               R"({"type": "LightBulbColor", "fields": {"multiplyAmount": 3, "m_lightbulbMesh": []}})")}},
+         "scenes/Main.json",
+         "Level/Thing",
+         "LightBulbColor.m_lightbulbMesh",
+         "at least one bulb"},
+        {"stair rays of negative reach",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "StairClimb", "fields": {"maxDist": -0.5}})")}},
+         "scenes/Main.json",
+         "Level/Thing",
+         "StairClimb.maxDist",
+         "negative distance"},
+        {"objects without their targets",
+         {{"scenes/Main.json",
+           SceneWith(
+               R"({"type": "MoveOnTriggerEnter", "fields": {"m_objects": ["Level", "Level/Thing"], "targets": ["Level"]}})")}},
+         "scenes/Main.json",
+         "Level/Thing",
+         "MoveOnTriggerEnter.targets",
+         "2 objects but 1 targets"},
+        {"an override that breaks a good template",
+         {{"templates/Riser.json",
+           R"({"root": {"name": "Riser", "components": [{"type": "MoveUp", "fields": {"dy": 1}}]}})"},
+          {"scenes/Main.json",
+           R"({"objects": [{"name": "Level", "children": [{"template": "templates/Riser.json", "name": "Lift", "overrides": [{"component": "MoveUp", "fields": {"moveSpeed": 0}}]}]}]})"}},
+         "scenes/Main.json",
+         "Level/Lift",
+         "MoveUp.moveSpeed",
+         "speed other than 0"},
+        {"a platform speed of 0 is drawn at start",
+         {{"scenes/Main.json", SceneWith(R"({"type": "MovingPlatform", "fields": {"speed": 0}})")}},
+         "",
+         "",
+         "",
+         ""},
+    };
+}
+
+TEST(ContentRules, BadMoverAndReactionValuesNameFileObjectAndField) {
+    game::RegisterTypes();
+    const fs::path base =
+        fs::temp_directory_path() / ("skipperhop_content_rules_" + std::to_string(getpid()));
+    size_t index = 0;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = base / std::to_string(index++);
+        fs::remove_all(dir);
+        std::map<std::string, std::string> files = {
+            {"project.json", R"({"scenes": ["scenes/Main.json"]})"}};
+        for (const auto& [path, text] : c.files) files[path] = text;
+        for (const auto& [path, text] : files) {
+            fs::create_directories((dir / path).parent_path());
+            std::ofstream(dir / path, std::ios::binary) << text;
+        }
+        const auto project = platform::ContentProject::Open(dir);
+        if (std::string(c.file).empty()) {
+            EXPECT_TRUE(project) << project.error().ToString();
+            continue;
+        }
+        ASSERT_FALSE(project);
+        const platform::ContentError& error = project.error();
+        EXPECT_EQ(error.file, c.file) << error.ToString();
+        EXPECT_EQ(error.objectPath, c.objectPath) << error.ToString();
+        EXPECT_EQ(error.field, c.field) << error.ToString();
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.ToString();
+    }
+    fs::remove_all(base);
+}
+
+}  // namespace
