@@ -1,10 +1,12 @@
 #include "FlapWorkload.h"
 
+#include "platform/EngineSystems.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -116,14 +118,18 @@ class Spiller final : public Component {
   public:
     void onFrame() override {
         if (frame++ % 10 != 0) return;
-        GameObject& box = *pool[next];
-        next = (next + 1) % pool.size();
-        box.GetComponent<Rigidbody>()->SetVelocity({});
-        box.transform().SetPosition(player->position());
-        box.SetActive(true);
+        for (int k = 0; k < perDrop; ++k) {
+            GameObject& box = *pool[next];
+            next = (next + 1) % pool.size();
+            box.GetComponent<Rigidbody>()->SetVelocity({});
+            box.transform().SetPosition(player->position() +
+                                        Vec3{0.4f * static_cast<float>(k), 0, 0});
+            box.SetActive(true);
+        }
     }
     Rigidbody* player = nullptr;
     std::vector<GameObject*> pool;
+    int perDrop = 1;  // boxes dropped together, side by side
     size_t next = 0;
     int64_t frame = 0;
 };
@@ -134,6 +140,7 @@ FlapWorkload::FlapWorkload(Scale scale) {
     Statics::ResetAll();
     world_ = std::make_unique<World>();
     World& w = *world_;
+    InstallEngineSystems(w);
     w.clock().fixedDeltaTime = 0.02f;
     PhysicsWorld& physics = PhysicsWorld::Of(w);
     PhysicsSettings settings = physics.settings();
@@ -202,6 +209,7 @@ FlapWorkload::FlapWorkload(Scale scale) {
 
     auto& spiller = level.AddComponent<Spiller>();
     spiller.player = &body;
+    spiller.perDrop = n;
     for (int i = 0; i < 100 * n; ++i) {
         GameObject& box = w.CreateInactiveObject("spill");
         box.SetLayer(kSpill);
@@ -210,6 +218,11 @@ FlapWorkload::FlapWorkload(Scale scale) {
         box.AddComponent<Rigidbody>().SetMass(0.2f);
         spiller.pool.push_back(&box);
     }
+    // A pool warms its items once, as game pools do: what an item needs in the physics scene
+    // is made now and kept while it waits, so bringing it into play allocates nothing.
+    for (GameObject* box : spiller.pool) box->SetActive(true);
+    Physics::SyncTransforms();
+    for (GameObject* box : spiller.pool) box->SetActive(false);
 }
 
 FlapWorkload::~FlapWorkload() {

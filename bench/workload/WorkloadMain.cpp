@@ -62,10 +62,11 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"harness\":\"skipperhop\",\"frames\":%ld,\"steps\":%lld,\"wall_s\":%.6f,\"fps\":%.1f,"
         "\"gate_overlap_begins\":%d,\"player_contact_begins\":%d,\"player_final\":[%.4f,%.4f,%.4f],"
-        "\"peak_rss_kib\":%ld,\"allocs_per_frame\":%.3f,\"bullet_allocs_per_frame\":%.3f}\n",
+        "\"peak_rss_kib\":%ld,\"allocs_per_frame\":%.3f,\"bullet_allocs_per_frame\":%.3f,"
+        "\"allocs_from_600\":%zu,\"bullet_allocs_from_600\":%zu}\n",
         frames, static_cast<long long>(level.steps()), wall, wall > 0 ? frames / wall : 0.0,
         level.gateBegins(), level.contactBegins(), static_cast<double>(p.x),
         static_cast<double>(p.y), static_cast<double>(p.z), static_cast<long>(usage.ru_maxrss),
-        perFrame(newsAfter), perFrame(bulletsAfter));
+        perFrame(newsAfter), perFrame(bulletsAfter), newsAfter, bulletsAfter);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/services/Trace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -56,7 +57,12 @@ void GameManager::SetShown(const Ref<GameObject>& obj, bool shown) {
 
 void GameManager::onCreate() {
     Time::SetTargetFrameRate(60);
-    vibration_ = true;
+    // The sound and vibration switches are the player's settings and last across runs; the
+    // save file is not the place for them.
+    StoredSettings& settings = StoredSettings::Global();
+    vibration_ = settings.GetInt(kVibrationKey, 1) != 0;
+    Haptics::SetEnabled(vibration_);
+    AudioListener::SetVolume(settings.GetFloat(kVolumeKey, 1.0f) < 0.5f ? 0.0f : 1.0f);
     if (Instance) {
         World::Current().Destroy(gameObject());
     } else {
@@ -69,7 +75,8 @@ void GameManager::onCreate() {
         ShowNumber(highscore, p->highscore);
         ShowNumber(coinsText, p->coins);
     }
-    if (Toggle* t = vibrationButton.get()) t->SetIsOnWithoutNotify(false);
+    // The tick shows that vibration is on.
+    if (Toggle* t = vibrationButton.get()) t->SetIsOnWithoutNotify(vibration_);
 }
 
 void GameManager::onFirstFrame() {
@@ -89,6 +96,7 @@ void GameManager::SetPageState(PageState state) {
 
     switch (state) {
         case PageState::MainMenu:
+            DeliverHeldBackCoins();
             lvlMultiplier = 0;
             if (Text* t = levelText.get()) {
                 t->SetText(p && p->tutorialPlayed ? "Level " + std::to_string(p->level)
@@ -158,7 +166,39 @@ void GameManager::LevelFinish(bool win) {
         p->highscore = score_;
         ShowNumber(highscore, score_);
     }
-    SaveSystem::SavePlayer(player.get());
+    SaveProgress();
+}
+
+void GameManager::SaveProgress() {
+    PlayerData data(player);
+    data.coins = Wrap(int64_t{data.coins} + heldBackCoins_);
+    SaveSystem::SavePlayerData(data);
+}
+
+// Every held-back coin gets a flying picture of its own that credits it on landing; a picture
+// is shown again only once it has landed.
+Routine GameManager::SpawnLevelEndCoins(int c) {
+    co_await waitSec_;
+    for (int i = 0; i < c && !flyingCoins.empty(); ++i) {
+        const Ref<GameObject>& picture = flyingCoins[static_cast<size_t>(i) % flyingCoins.size()];
+        while (picture && picture->activeSelf()) co_await nextFrame_;
+        SetShown(picture, true);
+        co_await betweenCoins_;
+    }
+    if (NextLevelButton) NextLevelButton->gameObject().SetActive(true);
+    spawnCoins_ = {};
+}
+
+void GameManager::DeliverHeldBackCoins() {
+    if (heldBackCoins_ == 0) return;
+    StopRoutine(spawnCoins_);
+    spawnCoins_ = {};
+    for (const Ref<GameObject>& picture : flyingCoins) SetShown(picture, false);
+    if (Player* p = player.get()) {
+        p->coins = Wrap(int64_t{p->coins} + heldBackCoins_);
+        ShowNumber(coinsText, p->coins);
+    }
+    heldBackCoins_ = 0;
 }
 
 void GameManager::LevelEndingCoins() {
@@ -170,12 +210,18 @@ void GameManager::LevelEndingCoins() {
     ShowNumber(levelEndCoinsAmount, bonus);
     ShowNumber(totalAmountText, total);
     score_ = total;
+    // Up to maxImageCoins of the bonus arrive as coin pictures; the rest is credited now.
+    DeliverHeldBackCoins();
+    const int32_t held = bonus > 0 ? std::min(maxImageCoins_, bonus) : 0;
     Player* p = player.get();
-    if (p) p->coins = Wrap(int64_t{p->coins} + bonus - std::min(maxImageCoins_, bonus));
-    SaveSystem::SavePlayer(p);
+    if (p) p->coins = Wrap(int64_t{p->coins} + bonus - (bonus > 0 ? held : bonus));
+    heldBackCoins_ = p ? held : 0;
+    if (heldBackCoins_ > 0 && flyingCoins.empty()) DeliverHeldBackCoins();
+    SaveProgress();
     if (p) ShowNumber(coinsText, p->coins);
     if (Text* t = multiplierText.get()) t->SetText("x" + std::to_string(lvlMultiplier));
     if (NextLevelButton) NextLevelButton->gameObject().SetActive(true);
+    if (heldBackCoins_ > 0) spawnCoins_ = StartRoutine(SpawnLevelEndCoins(heldBackCoins_));
 }
 
 void GameManager::SetMultiply(int amount) {
@@ -196,7 +242,11 @@ void GameManager::OnCoinCollect(int amount, bool showImage) {
         ShowNumber(coinsText, p->coins);
     }
     OnCollectCoin.Raise();
-    if (gameOver_) Haptics::Play(HapticPreset::RigidImpact);
+    if (!gameOver_) return;
+    Haptics::Play(HapticPreset::RigidImpact);
+    // Coins after the finish are saved once the last held-back one has landed.
+    if (heldBackCoins_ > 0) heldBackCoins_ = std::max(0, heldBackCoins_ - std::max(amount, 0));
+    if (heldBackCoins_ == 0) SaveProgress();
 }
 
 void GameManager::NextLevel() {
@@ -206,6 +256,7 @@ void GameManager::NextLevel() {
 
 void GameManager::SkipLevel() {
     if (Player* p = player.get()) p->level = Wrap(int64_t{p->level} + 1);
+    SaveProgress();
     NextLevel();
 }
 
@@ -238,10 +289,15 @@ void GameManager::OnNoVibration() {
         Haptics::SetEnabled(true);
         Haptics::Play(HapticPreset::Success);
     }
+    // Written at once, so a run that is killed keeps the switch too.
+    StoredSettings::Global().SetInt(kVibrationKey, vibration_ ? 1 : 0);
+    StoredSettings::Global().Save();
 }
 
 void GameManager::ChangeSound() {
     AudioListener::SetVolume(AudioListener::volume() < 0.5f ? 1.0f : 0.0f);
+    StoredSettings::Global().SetFloat(kVolumeKey, AudioListener::volume());
+    StoredSettings::Global().Save();
 }
 
 void GameManager::SetPageStateByNumber(int state) {
@@ -274,6 +330,7 @@ SKIPPERHOP_COMPONENT(GameManager, "GameManager") {
     t.Property("gameOver", &GameManager::gameOver, &GameManager::SetGameOver);
     t.Field("vibrationButton", &GameManager::vibrationButton);
     t.Field("coinImages", &GameManager::coinImages).NotEmpty();
+    t.Field("flyingCoins", &GameManager::flyingCoins);
     t.Field("lvlMultiplier", &GameManager::lvlMultiplier);
     t.Callable("StartGame", &GameManager::StartGame);
     t.Callable("SetPageState", &GameManager::SetPageStateByNumber);

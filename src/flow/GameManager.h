@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/services/Statics.h"
 
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -59,12 +60,19 @@ class GameManager final : public platform::Component {
     int32_t levelFailCounter = 0;
     platform::Ref<platform::Toggle> vibrationButton;
     std::vector<platform::Ref<platform::GameObject>> coinImages;
+    // Pictures that fly to the coin counter after a win, each bringing one held-back bonus coin
+    // (MoveToCorner icons); without any the held-back coins are credited at once.
+    std::vector<platform::Ref<platform::GameObject>> flyingCoins;
     int32_t lvlMultiplier = 0;
 
     bool gameOver() const { return gameOver_; }
     void SetGameOver(bool value) { gameOver_ = value; }
 
     void onCreate() override;
+    // A destroyed instance is no instance: the next one of its kind can take the place.
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
     void onFirstFrame() override;
 
     void StartGame();
@@ -89,8 +97,15 @@ class GameManager final : public platform::Component {
     int32_t coinIndex() const { return coinIndex_; }
     bool vibration() const { return vibration_; }
     int32_t score() const { return score_; }
+    // Bonus coins still on their way to the counter as coin pictures.
+    int32_t heldBackCoins() const { return heldBackCoins_; }
 
   private:
+    platform::Routine SpawnLevelEndCoins(int c);
+    // Credits at once the coins still in flight and hides their pictures.
+    void DeliverHeldBackCoins();
+    // Saves the progress with the coins still in flight counted, so quitting loses none.
+    void SaveProgress();
     void ShowNumber(const platform::Ref<platform::Text>& label, int32_t value);
     void SetShown(const platform::Ref<platform::GameObject>& obj, bool shown);
 
@@ -100,7 +115,14 @@ class GameManager final : public platform::Component {
     int32_t coinIndex_ = 0;
     float endTimer_ = 0;
     int32_t maxImageCoins_ = 50;
+    static constexpr std::string_view kVibrationKey = "vibration";
+    static constexpr std::string_view kVolumeKey = "volume";
+
     platform::WaitForSeconds waitSec_{1.0f};
+    platform::WaitForSeconds betweenCoins_{0.05f};
+    platform::WaitForNextFrame nextFrame_;
+    platform::RoutineHandle spawnCoins_;
+    int32_t heldBackCoins_ = 0;
     bool prepare_ = false;
     // The level's haul (its coins plus the bonus) on a win; the best one is the high score.
     int32_t score_ = 0;

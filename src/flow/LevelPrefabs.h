@@ -33,6 +33,10 @@ class LevelPrefabs final : public platform::Component {
     platform::Ref<platform::Transform> lvlParent;
 
     void onCreate() override;
+    // A destroyed instance is no instance: the next one of its kind can take the place.
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
     void onActivate() override;
     void onDeactivate() override;
     void OnPrepareLevel();

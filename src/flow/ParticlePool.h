@@ -34,6 +34,10 @@ class ParticlePool final : public platform::Component {
     EmitterQueue obstaPool;
 
     void onCreate() override;
+    // A destroyed instance is no instance: the next one of its kind can take the place.
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
 
     void Hoop(platform::Vec3 pos);
     void ObstaHit(platform::Vec3 pos);

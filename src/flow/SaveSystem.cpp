@@ -135,6 +135,10 @@ void SaveSystem::SavePlayer(platform::Ref<Player> player) {
     Write(PlayerData(player), SavePath());
 }
 
+void SaveSystem::SavePlayerData(const PlayerData& data) {
+    Write(data, SavePath());
+}
+
 namespace {
 
 // What stands at the save path, decided before anything is read: only a regular file of a

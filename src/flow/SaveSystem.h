@@ -37,6 +37,8 @@ class SaveSystem {
     // Writes the save from player (the default record when it is absent). A failure is logged
     // and the game carries on with what it has in memory.
     static void SavePlayer(platform::Ref<Player> player);
+    // Writes data as the save, in the same way.
+    static void SavePlayerData(const PlayerData& data);
     // The record in the save file, creating the file with the default record when it is
     // missing or damaged; nothing when the file holds another object or cannot be read.
     static std::optional<PlayerData> LoadPlayer();

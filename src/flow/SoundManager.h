@@ -31,6 +31,10 @@ class SoundManager final : public platform::Component {
     std::vector<platform::Ref<platform::AudioSource>> levelEndScreenSound;
 
     void onCreate() override;
+    // A destroyed instance is no instance: the next one of its kind can take the place.
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
     void onActivate() override;
     void onDeactivate() override;
 

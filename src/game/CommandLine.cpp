@@ -42,6 +42,7 @@ std::string HelpText() {
            "  --data-dir DIR     folder for the save file and analytics (default:\n"
            "                     $XDG_DATA_HOME/skipperhop, else ~/.local/share/skipperhop)\n"
            "  --trace FILE       write what happens as JSON lines\n"
+           "  --audio-out FILE   write the run's mixed sound as a WAV file\n"
            "  --content DIR      the content folder with project.json (default: content/)\n"
            "  --dump FILE        write the whole world as JSON at the --dump-at frames\n"
            "  --dump-at N[,M...] frames after which to dump (0: before the first frame)\n"
@@ -114,6 +115,9 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--trace") {
             if (!value(v)) break;
             o.tracePath = v;
+        } else if (arg == "--audio-out") {
+            if (!value(v)) break;
+            o.audioOutPath = v;
         } else if (arg == "--input") {
             if (!value(v)) break;
             o.inputPath = v;

@@ -19,6 +19,7 @@ struct Options {
     uint64_t seed = 1;
     std::optional<std::string> dataDir;
     std::optional<std::string> tracePath;
+    std::optional<std::string> audioOutPath;  // the run's mixed sound as a WAV file
     std::optional<std::string> inputPath;
     std::optional<std::string> contentDir;  // default: the source tree's content/
     std::optional<std::string> dumpPath;

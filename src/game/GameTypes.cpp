@@ -22,6 +22,12 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, SoundManager);
     SKIPPERHOP_REGISTER(registry, ParticlePool);
     SKIPPERHOP_REGISTER(registry, ResetPositionOnPrepareLevel);
+    SKIPPERHOP_REGISTER(registry, DisableOnLevelEnd);
+    SKIPPERHOP_REGISTER(registry, DisableOnPrepareLevel);
+    SKIPPERHOP_REGISTER(registry, ResetScene);
+    SKIPPERHOP_REGISTER(registry, FrameRateLimiter);
+    SKIPPERHOP_REGISTER(registry, SceneLoader);
+    SKIPPERHOP_REGISTER(registry, SlowMotionEffect);
     // Player control.
     SKIPPERHOP_REGISTER(registry, PlimmyControl);
     SKIPPERHOP_REGISTER(registry, LeftRightCharacter);
@@ -80,6 +86,16 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, ShineImage);
     SKIPPERHOP_REGISTER(registry, Fade);
     SKIPPERHOP_REGISTER(registry, ExpandByTime);
+    SKIPPERHOP_REGISTER(registry, ScoreCounter);
+    SKIPPERHOP_REGISTER(registry, RisingScoresPool);
+    SKIPPERHOP_REGISTER(registry, RisingText);
+    SKIPPERHOP_REGISTER(registry, UpdateProgressBar);
+    SKIPPERHOP_REGISTER(registry, LevelWinPage);
+    SKIPPERHOP_REGISTER(registry, AnimateToCorner);
+    SKIPPERHOP_REGISTER(registry, MoveToCorner);
+    SKIPPERHOP_REGISTER(registry, CameraFollow);
+    SKIPPERHOP_REGISTER(registry, ScaleUpOnCoinCollect);
+    SKIPPERHOP_REGISTER(registry, ScaleUpOnEnable);
     // Shared utilities.
     ZarvGames::Utils::RegisterUtilityTypes(registry);
 }

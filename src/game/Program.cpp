@@ -20,6 +20,7 @@
 #include "platform/ui/EventSystem.h"
 
 #if SKIPPERHOP_HAS_FRONTEND
+#include "platform/frontend/sdl_gl/AudioRecording.h"
 #include "platform/frontend/sdl_gl/GameWindow.h"
 #endif
 
@@ -118,11 +119,20 @@ platform::Result<std::optional<int64_t>> RunInWindow(
     const std::function<platform::Status(int64_t)>& beforeFrame) {
     if (options.headless) return std::optional<int64_t>();
 #if SKIPPERHOP_HAS_FRONTEND
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        platform::Log::Info("no display; running headless");
+        if (options.screenshotPath)
+            platform::Log::Warning("no window, so no screenshot is written");
+        return std::optional<int64_t>();
+    }
     auto window = platform::GameWindow::Open();
     if (window) {
-        const platform::Result<int64_t> ran = (*window)->Run(
-            world,
-            {frames, options.screenshotPath, options.screenshotFrame.value_or(1), beforeFrame});
+        const platform::Result<int64_t> ran =
+            (*window)->Run(world, {frames, options.screenshotPath,
+                                   options.screenshotFrame.value_or(1), beforeFrame,
+                                   options.inputPath.has_value()});
         if (!ran) return platform::Fail(ran.error());
         return std::optional<int64_t>(*ran);
     }
@@ -215,8 +225,16 @@ int RunProgram(const Options& options) {
     nlohmann::json dumps = nlohmann::json::array();
     auto nextDump = options.dumpAt.begin();
     // Dumps are taken before a frame, numbered by the frames run so far.
+#if SKIPPERHOP_HAS_FRONTEND
+    std::optional<AudioRecording> recording;
+    if (options.audioOutPath) recording.emplace(contentDir);
+#endif
     const auto beforeFrame = [&](int64_t framesRun) -> Status {
         if (script && script->failure()) return platform::Fail(*script->failure());
+#if SKIPPERHOP_HAS_FRONTEND
+        // The sound of the frame just run; a replay's frames are all the headless length.
+        if (recording && framesRun > 0) recording->Frame(world, world.HeadlessDelta());
+#endif
         if (nextDump == options.dumpAt.end() || *nextDump != framesRun) return Ok();
         dumps.push_back(DumpWorld(world));
         ++nextDump;
@@ -234,6 +252,14 @@ int RunProgram(const Options& options) {
             world.Frame(world.HeadlessDelta());
         }
     }
+#if SKIPPERHOP_HAS_FRONTEND
+    if (recording) {
+        if (Status written = recording->Write(*options.audioOutPath); !written)
+            return Fail(written.error());
+    }
+#else
+    if (options.audioOutPath) Log::Warning("no sound front end in this build; no sound is written");
+#endif
     StoredSettings::Global().Save();
     Trace::Global().Write("end", {{"frames", framesRun}});
     Trace::Global().Close();

@@ -35,6 +35,10 @@ class LevelEnding final : public platform::Component {
     int32_t amount = 50;
 
     void onCreate() override;
+    // A destroyed instance is no instance: the next one of its kind can take the place.
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
     void onFirstFrame() override;
     void onFrame() override;
 

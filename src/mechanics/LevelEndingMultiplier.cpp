@@ -1,6 +1,7 @@
 #include "mechanics/LevelEndingMultiplier.h"
 
 #include "flow/GameManager.h"
+#include "flow/SlowMotionEffect.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -28,9 +29,13 @@ float Inverse(float scale) {
 
 void LevelEndingMultiplier::SetUp(bool /*activateCollectible*/) {
     const Vec3 s = transform().localScale();
-    // The label lies on the block's top face, so its y runs along the block's z.
+    // The label lies on the block's top face, so its y runs along the block's z; it stands half
+    // its height above the face, so the step itself does not cut it.
     if (WorldText* label = multiplierLabel.get()) {
         label->transform().SetLocalScale({Inverse(s.x), Inverse(s.z), Inverse(s.y)});
+        Vec3 at = label->transform().localPosition();
+        at.y = 0.5f + 0.5f * label->size * Inverse(s.y);
+        label->transform().SetLocalPosition(at);
         label->SetText("x" + std::to_string(multiplyAmount));
     }
     if (MeshRenderer* r = mesh.get()) mat = r->sharedMaterial;
@@ -64,6 +69,7 @@ Routine LevelEndingMultiplier::BlinkColor() {
     // before (a row of light bulbs) does not keep a lower step from ending the level.
     if (!game || bestClaim_ > multiplyAmount) co_return;
     game->LevelFinish(true);
+    if (SlowMotionEffect* slow = SlowMotionEffect::Instance.get()) slow->SlowMotion();
     for (int j = 0; j < 20; ++j) {
         if (MeshRenderer* r = mesh.get()) r->sharedMaterial = j % 2 == 0 ? mat : white;
         co_await WaitForSeconds(0.2f);

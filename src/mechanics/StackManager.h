@@ -31,6 +31,10 @@ class StackManager final : public platform::Component {
     int32_t startStack = 1;
 
     void onCreate() override;
+    // A destroyed instance is no instance: the next one of its kind can take the place.
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
     void onFirstFrame() override;
     void onActivate() override;
     void onDeactivate() override;

@@ -28,6 +28,10 @@ class TindlePool final : public platform::Component {
     std::vector<platform::Ref<platform::Rigidbody>> tindleQueue;
 
     void onCreate() override;
+    // A destroyed instance is no instance: the next one of its kind can take the place.
+    void onDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
     void onFirstFrame() override;
     void onActivate() override;
     void onDeactivate() override;

@@ -1,6 +1,6 @@
 #include "alloc/AllocationCounter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "platform/physics/PhysicsHeap.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,8 +20,8 @@ void* Allocate(std::size_t size, std::size_t alignment) {
 }
 std::atomic<size_t> g_bulletAllocations{0};
 
-// Bullet allocates through its own hooks (malloc by default), past operator new; they are
-// routed through a counter of their own.
+// Bullet allocates through its own hooks, past operator new; the physics layer serves them
+// from recycled blocks and goes to the heap set here for the rest, which is counted apart.
 void* BulletAllocate(size_t size) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
@@ -30,7 +30,7 @@ void BulletFree(void* p) {
     std::free(p);
 }
 struct BulletHook {
-    BulletHook() { btAlignedAllocSetCustom(&BulletAllocate, &BulletFree); }
+    BulletHook() { platform::SetPhysicsHeap(&BulletAllocate, &BulletFree); }
 } g_bulletHook;
 
 }  // namespace

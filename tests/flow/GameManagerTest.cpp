@@ -1,10 +1,12 @@
 #include "flow/ConfigButton.h"
 #include "flow/GameManager.h"
 #include "flow/Player.h"
+#include "flow/SaveSystem.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -27,7 +29,15 @@ struct EventLog {
     void Prepare() { g_events.push_back("prepare"); }
     void Next() { g_events.push_back("next"); }
     void End() { g_events.push_back("end"); }
-    void Win() { g_events.push_back("win"); }
+    // What a win handler sees: the level already advanced and the bonus already on disk.
+    void Win() {
+        g_events.push_back("win");
+        levelAtWin = GameManager::Instance->player->level;
+        const auto saved = game::SaveSystem::LoadPlayer();
+        savedCoinsAtWin = saved ? saved->coins : -1;
+    }
+    int levelAtWin = 0;
+    int savedCoinsAtWin = 0;
     void Fail() { g_events.push_back("fail"); }
     void Coin() { g_events.push_back("coin"); }
 };
@@ -64,6 +74,8 @@ class GameManagerTest : public ::testing::Test {
         for (int i = 0; i < 3; ++i) {
             GameObject& coin = tw.world().CreateInactiveObject("coin" + std::to_string(i));
             gm->coinImages.push_back(coin);
+            gm->flyingCoins.push_back(
+                tw.world().CreateInactiveObject("flying" + std::to_string(i)));
         }
         GameManager::OnPrepareLevel.Add<&EventLog::Prepare>(&log);
         GameManager::OnNextLevel.Add<&EventLog::Next>(&log);
@@ -110,6 +122,7 @@ TEST_F(GameManagerTest, WinRaisesEndThenWinAdvancesAndShowsTheWinPage) {
     Finish(true);
     EXPECT_EQ(g_events, (std::vector<std::string>{"prepare", "next", "end", "win"}));
     EXPECT_EQ(player->level, 2);
+    EXPECT_EQ(log.levelAtWin, 2) << "a win handler sees the next level";
     EXPECT_TRUE(player->tutorialPlayed);
     EXPECT_TRUE(Visible(gm->LevelwinCanvas));
     EXPECT_TRUE(gm->gameOver());
@@ -133,6 +146,14 @@ TEST_F(GameManagerTest, FinishGuardAcceptsOneCallPerHalfSecond) {
     tw.Step(7);
     gm->LevelFinish(false);
     EXPECT_TRUE(gm->gameOver());
+
+    // On the menu, long after the last finish, only gameOver keeps a finish out.
+    gm->PlayAgain();
+    tw.Step(40);
+    g_events.clear();
+    gm->LevelFinish(true);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(Visible(gm->MainMenuCanvas));
 }
 
 TEST_F(GameManagerTest, SecondFailureShowsTheSkipButtonWhichStaysThroughASkip) {
@@ -149,20 +170,27 @@ TEST_F(GameManagerTest, SecondFailureShowsTheSkipButtonWhichStaysThroughASkip) {
     EXPECT_EQ(player->level, 2);
     EXPECT_TRUE(Visible(gm->skipLevelButton));
     EXPECT_EQ(gm->levelFailCounter, 2);
+
+    Finish(true);
+    EXPECT_EQ(player->failCounter, 0) << "a win ends the streak";
+    EXPECT_EQ(gm->levelFailCounter, 0);
+    EXPECT_FALSE(Visible(gm->skipLevelButton));
 }
 
 TEST_F(GameManagerTest, BonusCoins) {
+    // Up to 50 bonus coins fly in as pictures; these plain pictures never land, so the held
+    // coins are credited when the page is left. The save counts them from the finish on.
     struct Case {
         int multiplier, levelCoins;
-        int bonus, total, credited;
+        int bonus, total, credited, held;
     };
     const Case cases[] = {
-        {0, 30, 0, 30, 0},
-        {2, 25, 50, 75, 0},
-        {3, 17, 51, 68, 1},
-        {4, 30, 120, 150, 70},
-        {65536, 65536, 0, 65536, 0},  // the 32-bit product wraps to 0
-        {2, 1 << 30, INT32_MIN, INT32_MIN + (1 << 30), 0},
+        {0, 30, 0, 30, 0, 0},
+        {2, 25, 50, 75, 0, 50},
+        {3, 17, 51, 68, 1, 50},
+        {4, 30, 120, 150, 70, 50},
+        {65536, 65536, 0, 65536, 0, 0},  // the 32-bit product wraps to 0
+        {2, 1 << 30, INT32_MIN, INT32_MIN + (1 << 30), 0, 0},
     };
     for (const Case& c : cases) {
         tw.Step(40);
@@ -177,9 +205,16 @@ TEST_F(GameManagerTest, BonusCoins) {
             << c.multiplier << " x " << c.levelCoins;
         EXPECT_EQ(Shown(gm->totalAmountText), std::to_string(c.total));
         EXPECT_EQ(player->coins, 1000 + c.credited);
+        EXPECT_EQ(gm->heldBackCoins(), c.held);
+        EXPECT_EQ(log.savedCoinsAtWin, 1000 + c.credited + c.held)
+            << "saved before the win is raised";
         EXPECT_EQ(Shown(gm->multiplierText), "x" + std::to_string(c.multiplier));
+        tw.Step(61);
+        EXPECT_EQ(gm->flyingCoins[0]->activeSelf(), c.held > 0) << "the first flies after 1 s";
         gm->NextLevel();
         EXPECT_EQ(gm->lvlMultiplier, 0);
+        EXPECT_EQ(player->coins, 1000 + c.credited + c.held);
+        EXPECT_FALSE(gm->flyingCoins[0]->activeSelf()) << "pictures hidden when the page is left";
     }
 }
 
@@ -216,11 +251,14 @@ TEST_F(GameManagerTest, SoundAndHapticsSwitches) {
         EXPECT_EQ(AudioListener::volume(), c.after) << c.volume;
     }
     EXPECT_TRUE(gm->vibration());
+    EXPECT_TRUE(gm->vibrationButton->isOn) << "the tick shows vibration on";
     gm->OnNoVibration();
     EXPECT_FALSE(Haptics::enabled());
+    EXPECT_EQ(StoredSettings::Global().GetInt("vibration", 1), 0);
     gm->OnNoVibration();
     EXPECT_TRUE(Haptics::enabled());
-    EXPECT_FALSE(gm->vibrationButton->isOn);
+    EXPECT_EQ(StoredSettings::Global().GetInt("vibration", 0), 1);
+    EXPECT_EQ(StoredSettings::Global().GetFloat("volume", -1), 1) << "the last switch is kept";
 }
 
 TEST_F(GameManagerTest, HighScoreIsTheBestLevelHaul) {

@@ -120,6 +120,12 @@ TEST_F(SoundManagerTest, StackSoundsClimbTheSetAndShareOneThrottle) {
     sm->StackDown();
     EXPECT_EQ(Plays(sm->stackDownSound), 1);
     EXPECT_EQ(sm->currentStackUpIndex(), 6);
+
+    // A sounded loss restarts the shared timer: a gain 0.05 s later is silent.
+    At(8.05);
+    sm->StackUp();
+    EXPECT_EQ(UpPlays(), (std::vector<int>{2, 2, 1, 1, 1}));
+    EXPECT_EQ(sm->currentStackUpIndex(), 6);
 }
 
 TEST_F(SoundManagerTest, ALossAtIndexZeroStillSoundsAndStaysAtZero) {

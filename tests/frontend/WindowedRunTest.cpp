@@ -95,6 +95,33 @@ TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
     EXPECT_EQ(end.value("frames", -1), 60);
 }
 
+// A scripted replay advances a fixed step per frame, so its pictures repeat to the byte.
+TEST(WindowedRun, ScreenshotsOfAReplayAreTheSameInTwoRuns) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
+    TempFolder dir;
+    {
+        std::ofstream(dir.File("replay.json"))
+            << R"({"end": 150, "events": [{"frame": 20, "click": "TapToPlay"},
+                                         {"frame": 60, "tap": [270, 300]}]})";
+    }
+    std::string shots[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string data = dir.File("data" + std::to_string(run));
+        const std::string shot = dir.File("shot" + std::to_string(run) + ".png");
+        const std::string command =
+            "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' --input '" +
+            dir.File("replay.json") + "' --screenshot '" + shot + "' --at-frame 140 --data-dir '" +
+            data + "' >'" + dir.File("out") + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+        shots[run] = ReadText(shot);
+    }
+    ASSERT_FALSE(shots[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "the two pictures differ";
+}
+
 TEST(WindowedRun, WithoutADisplayTheGameRunsHeadless) {
     // SDL's dummy driver has no OpenGL, so no window can be made whatever the machine has.
     ScopedEnv driver("SDL_VIDEODRIVER", "dummy");

@@ -28,6 +28,10 @@ using testing_support::TempFolder;
 namespace fs = std::filesystem;
 
 TEST(DescribeTypes, TheProgramPrintsEveryRegisteredTypeWithItsTable) {
+    // The program's own types; other tests may register more in the global registry, whose
+    // tables (and the names in their labels) are the ones compared.
+    TypeRegistry own;
+    game::RegisterTypes(own);
     game::RegisterTypes();
     const TypeRegistry& registry = TypeRegistry::Global();
     const auto run = RunSkipperhop({"describe-types", "--json"});
@@ -47,8 +51,8 @@ TEST(DescribeTypes, TheProgramPrintsEveryRegisteredTypeWithItsTable) {
         }
         ++described;
     }
-    EXPECT_EQ(described, registry.ComponentNames().size());
-    EXPECT_EQ(printed["dataAssets"].size(), registry.DataAssetNames().size());
+    EXPECT_EQ(described, own.ComponentNames().size());
+    EXPECT_EQ(printed["dataAssets"].size(), own.DataAssetNames().size());
 
     // A few entries a designer relies on, as they read.
     const auto field = [&](const std::string& type, const std::string& name) {

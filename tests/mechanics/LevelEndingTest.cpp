@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace platform;
@@ -138,17 +139,25 @@ TEST(LevelEnding, ColoursRunFromJustPastRedAlongTheHueCircle) {
 }
 
 TEST(LevelEnding, MultipliersStayInTheirRangesWhateverTheDraws) {
-    for (uint64_t seed = 1; seed <= 25; ++seed) {
+    // Steps 45 to 47 draw up to 48: their range ends just before the gradient's last colour.
+    int highest[3] = {0, 0, 0};
+    for (uint64_t seed = 1; seed <= 100; ++seed) {
         Staircase s(50, seed);
         EXPECT_GE(s.Step(0).multiplyAmount, 1);
         EXPECT_LE(s.Step(0).multiplyAmount, 4);
         for (size_t i = 1; i < 50; ++i) {
             EXPECT_GE(s.Step(i).multiplyAmount, 1);
             EXPECT_LE(s.Step(i).multiplyAmount, 49);
+            if (i >= 45 && i <= 47) {
+                EXPECT_LE(s.Step(i).multiplyAmount, 48) << "step " << i;
+                int& h = highest[i - 45];
+                h = std::max(h, s.Step(i).multiplyAmount);
+            }
         }
         const int wall = s.Step(50).multiplyAmount;
         EXPECT_TRUE((wall >= 45 && wall <= 48) || wall == 50) << "seed " << seed << ": " << wall;
     }
+    for (const int h : highest) EXPECT_EQ(h, 48) << "the top of the range is reached";
 }
 
 TEST(LevelEnding, ShortStaircasesStillBuildWithMultipliersOfAtLeastOne) {

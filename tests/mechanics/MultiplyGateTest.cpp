@@ -100,6 +100,8 @@ TEST(MultiplyGate, AppliesItsOperationOneStepAtATime) {
         {Signum::Plus, 5, 3, 8, 5, 0, 0},     {Signum::Multiply, 3, 4, 12, 8, 0, 0},
         {Signum::Divide, 3, 10, 3, 0, 7, 0},  {Signum::Minus, 2, 5, 3, 0, 2, 0},
         {Signum::Multiply, 0, 4, 4, 0, 0, 0},  // an operand of 0 counts as 1
+        {Signum::Plus, 0, 3, 4, 1, 0, 0},      // and adds one
+        {Signum::Divide, 2, 3, 1, 0, 2, 0},    // a quotient of exactly 1 is no loss
         {Signum::Divide, 4, 3, 0, -1, -1, 1},  // the stack empties: lost
         {Signum::Minus, 5, 3, 0, -1, -1, 1},   // lost on the third step, and only once
     };

@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 using nlohmann::json;
 using testing_support::ReadText;
+using testing_support::RunSkipperhop;
 using GameRun = testing_support::ScenarioRun;
 using testing_support::TempFolder;
 
@@ -118,6 +122,129 @@ TEST(GameFlowScenario, TwoFailuresInARowShowTheSkipButtonWhichStaysThroughASkip)
     EXPECT_EQ(run.Field(2, "Managers/GameManager", "GameManager", "levelFailCounter"), 2);
 }
 
+// Three quick taps on the main menu, away from the play prompt, reload the first scene; after
+// each of three reloads the game starts and wins a level, and the save has every win.
+TEST(GameFlowScenario, ALevelWonAfterEachOfThreeMultiTapReloads) {
+    TempFolder dir;
+    json events = json::array();
+    for (const int start : {20, 180, 340}) {
+        for (const int k : {0, 12, 24})
+            events.push_back({{"frame", start + k}, {"tap", {270, 940}}});
+        events.push_back({{"frame", start + 50}, {"click", "TapToPlay"}});
+        events.push_back({{"frame", start + 80}, {"key", "W"}});
+        events.push_back({{"frame", start + 120}, {"click", "NextLevelButton"}});
+    }
+    const GameRun run = Play(dir, {{"end", 480}, {"events", events}}, "480");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<int> reloads;
+    for (const json& s : run.Of("scene"))
+        if (s["name"] == "Main" && s["event"] == "loaded") reloads.push_back(s["frame"]);
+    EXPECT_EQ(reloads, (std::vector<int>{0, 44, 204, 364}));
+    std::vector<std::string> pages;
+    for (const json& p : run.Of("page")) pages.push_back(p["page"]);
+    const std::vector<std::string> round = {"MainMenu", "Play", "LevelWin", "MainMenu"};
+    std::vector<std::string> expected = {"MainMenu"};
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), round.begin(), round.end());
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(run.Field(0, "Canvas/MainMenu/LevelText", "Text", "text"), "Level 4");
+    EXPECT_EQ(SavedProgress(dir).level, 4);
+}
+
+TEST(GameFlowScenario, ASkipSurvivesARestart) {
+    TempFolder dir;
+    const json failTwiceAndSkip = {{"end", 240},
+                                   {"events",
+                                    {{{"frame", 30}, {"click", "TapToPlay"}},
+                                     {{"frame", 60}, {"key", "R"}},
+                                     {{"frame", 100}, {"click", "PlayAgainButton"}},
+                                     {{"frame", 130}, {"click", "TapToPlay"}},
+                                     {{"frame", 160}, {"key", "R"}},
+                                     {{"frame", 200}, {"click", "SkipLevelButton"}}}}};
+    ASSERT_EQ(Play(dir, failTwiceAndSkip).exitCode, 0);
+    const GameRun restart = Play(dir, {{"end", 10}, {"events", json::array()}}, "10");
+    EXPECT_EQ(restart.Field(0, "Managers/GameManager", "Player", "level"), 2)
+        << "the skipped-to level is the one the next run starts on";
+    EXPECT_EQ(SavedProgress(dir).failCounter, 2);
+}
+
+TEST(GameFlowScenario, SoundAndVibrationSwitchesLastAcrossRuns) {
+    TempFolder dir;
+    const json switchBothOff = {{"end", 130},
+                                {"events",
+                                 {{{"frame", 10}, {"click", "SettingsButton"}},
+                                  {{"frame", 40}, {"click", "VibrationToggle"}},
+                                  {{"frame", 100}, {"click", "SoundButton"}}}}};
+    ASSERT_EQ(Play(dir, switchBothOff).exitCode, 0);
+    const json settings = json::parse(ReadText(dir.File("settings.json")));
+    const GameRun next =
+        Play(dir, {{"end", 20}, {"events", {{{"frame", 5}, {"click", "SettingsButton"}}}}}, "20");
+    EXPECT_EQ(next.Field(0, "Canvas/VibrationToggle", "Toggle", "isOn"), false) << settings.dump();
+    EXPECT_EQ(next.Object(0, "Canvas/SoundButton/Off")["activeSelf"], true) << settings.dump();
+    EXPECT_EQ(next.Object(0, "Canvas/SoundButton/On")["activeSelf"], false);
+}
+
+// The left channel of a 32-bit float stereo WAV written by --audio-out.
+std::vector<float> LeftChannel(const std::string& file) {
+    const std::string bytes = ReadText(file);
+    std::vector<float> left;
+    for (size_t at = 44; at + 8 <= bytes.size(); at += 8) {
+        float v = 0;
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        left.push_back(v);
+    }
+    return left;
+}
+
+// The root mean square of the samples of frame f (numbered from 1; 735 samples a frame).
+float FrameLoudness(const std::vector<float>& samples, int f) {
+    constexpr size_t kPerFrame = 44100 / 60;
+    double sum = 0;
+    const size_t from = static_cast<size_t>(f - 1) * kPerFrame;
+    for (size_t i = from; i < from + kPerFrame && i < samples.size(); ++i)
+        sum += double{samples[i]} * samples[i];
+    return static_cast<float>(std::sqrt(sum / kPerFrame));
+}
+
+TEST(GameFlowScenario, TheRunsSoundHasEachFlapAndTheWinJingleAndSilenceOnceMuted) {
+    TempFolder dir;
+    const json timeline = {{"end", 480},
+                           {"events",
+                            {{{"frame", 30}, {"click", "TapToPlay"}},
+                             {{"frame", 60}, {"tap", {270, 300}}},
+                             {{"frame", 100}, {"tap", {270, 300}}},
+                             {{"frame", 200}, {"key", "W"}},
+                             {{"frame", 260}, {"click", "NextLevelButton"}},
+                             {{"frame", 300}, {"click", "SettingsButton"}},
+                             {{"frame", 330}, {"click", "SoundButton"}},
+                             {{"frame", 360}, {"click", "TapToPlay"}},
+                             {{"frame", 400}, {"tap", {270, 300}}},
+                             {{"frame", 430}, {"tap", {270, 300}}}}}};
+    { std::ofstream(dir.File("input.json")) << timeline.dump(); }
+    const auto r =
+        RunSkipperhop({"--headless", "--input", dir.File("input.json"), "--data-dir", dir.path(),
+                       "--trace", dir.File("trace.jsonl"), "--audio-out", dir.File("run.wav")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<float> sound = LeftChannel(dir.File("run.wav"));
+    ASSERT_EQ(sound.size(), 480u * 735u) << "one frame's worth of samples per frame";
+    std::vector<int> flaps, wins;
+    const int muted = 331;  // the sound button is released in this frame
+    std::istringstream lines(ReadText(dir.File("trace.jsonl")));
+    for (std::string line; std::getline(lines, line);) {
+        const json e = json::parse(line);
+        if (e["kind"] == "sound" && e["clip"] == "sounds/Flap.wav") flaps.push_back(e["frame"]);
+        if (e["kind"] == "sound" && e["clip"] == "sounds/LevelWin.wav") wins.push_back(e["frame"]);
+    }
+    ASSERT_EQ(wins, (std::vector<int>{200}));
+    ASSERT_GE(flaps.size(), 4u) << "two flaps before the mute and two after";
+    for (const int f : flaps) {
+        if (f >= muted) continue;
+        // The clip starts in the very frame the flap was accepted.
+        EXPECT_GT(FrameLoudness(sound, f), 4 * FrameLoudness(sound, f - 1) + 1e-3f) << f;
+    }
+    EXPECT_GT(FrameLoudness(sound, 200), 4 * FrameLoudness(sound, 199) + 1e-3f) << "the jingle";
+    for (int f = muted + 1; f <= 480; ++f) EXPECT_EQ(FrameLoudness(sound, f), 0) << f;
+}
+
 TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
     TempFolder dir;
     const json demo =
@@ -130,8 +257,7 @@ TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
     EXPECT_EQ(finishes[1]["win"], false);
     EXPECT_EQ(finishes[2]["win"], false);
     EXPECT_EQ(run.trace.back()["kind"], "end");
-    EXPECT_EQ(SavedProgress(dir).level, 2)
-        << "won once; the skip reaches the file with the next finish";
+    EXPECT_EQ(SavedProgress(dir).level, 3) << "won once and skipped once; the skip is saved";
 }
 
 // A copy of the shipped content whose catalogue has five entries, the third with fog.

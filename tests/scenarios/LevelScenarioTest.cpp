@@ -14,6 +14,7 @@
 
 using nlohmann::json;
 using testing_support::ReadText;
+using testing_support::RunSkipperhop;
 using LevelRun = testing_support::ScenarioRun;
 using testing_support::TempFolder;
 
@@ -104,8 +105,8 @@ TEST(LevelScenario, CrashingIntoTheWallUntilTheStackIsEmptyLosesLevel1) {
     EXPECT_EQ(Saved(dir).failCounter, 1);
 }
 
-TEST(LevelScenario, Level2IsWonAtTheChest) {
-    TempFolder dir;
+// A save on level 2 with 7 coins.
+void SeedLevel2(const TempFolder& dir) {
     game::PlayerData progress;
     progress.level = 2;
     progress.coins = 7;
@@ -114,7 +115,25 @@ TEST(LevelScenario, Level2IsWonAtTheChest) {
     std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    const LevelRun run = Play(dir, "Level2Chest.json", 2190);
+}
+
+// The frames of the coin credits after the level finish.
+std::vector<int> CoinsAfterFinish(const LevelRun& run) {
+    std::vector<int> frames;
+    const int finish = run.Of("levelFinish").at(0)["frame"];
+    for (const json& e : run.Of("event"))
+        if (e["name"] == "GameManager.OnCollectCoin" && e["frame"] > finish)
+            frames.push_back(e["frame"]);
+    return frames;
+}
+
+// The bulbs before the chest triple its 100 coins: 250 of the 300 bonus coins are credited
+// at the finish and 50 fly in as pictures, one coin each, so counter and save reach the
+// page's TOTAL of 400.
+TEST(LevelScenario, Level2IsWonAtTheChestAndEveryCoinOfItsTotalArrives) {
+    TempFolder dir;
+    SeedLevel2(dir);
+    const LevelRun run = Play(dir, "Level2Chest.json", 2320);
     ExpectGatesApplied(run.Of("gate"), {"+3", "x2", "-2"});
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
@@ -124,8 +143,41 @@ TEST(LevelScenario, Level2IsWonAtTheChest) {
     EXPECT_EQ(opened[0]["object"], "Level/Level2/TreasureChest");
     EXPECT_EQ(opened[0]["parameter"], "open");
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "100");
-    EXPECT_EQ(Saved(dir).coins, 107);
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/Multiplier", "Text", "text"), "x3");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/BonusCoins", "Text", "text"), "300");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/TotalCoins", "Text", "text"), "400");
+    EXPECT_EQ(CoinsAfterFinish(run).size(), 50u);
+    EXPECT_EQ(run.Field(0, "Canvas/CoinCounter/Coins", "Text", "text"), "407");
+    EXPECT_EQ(Saved(dir).coins, 407);
     EXPECT_EQ(Saved(dir).level, 3);
+    int pictures = 0;
+    for (const json& scene : run.dumps["dumps"].back()["scenes"])
+        for (const json& obj : scene["objects"]) {
+            const std::string path = obj["path"];
+            if (path.rfind("Canvas/CoinFlight/FlyingCoin", 0) == 0 ||
+                path.rfind("Canvas/CoinImage", 0) == 0) {
+                ++pictures;
+                EXPECT_FALSE(obj["activeSelf"].get<bool>()) << path << " stays on screen";
+            }
+        }
+    EXPECT_EQ(pictures, 23) << "20 flying pictures and 3 that pop at the counter";
+}
+
+TEST(LevelScenario, QuittingWhileCoinsFlyOrRightAfterTheLastLandsLosesNone) {
+    TempFolder first;
+    SeedLevel2(first);
+    const std::vector<int> credits = CoinsAfterFinish(Play(first, "Level2Chest.json", 2320));
+    ASSERT_EQ(credits.size(), 50u);
+    for (const int quitAt : {credits[10], credits.back()}) {
+        TempFolder dir;
+        SeedLevel2(dir);
+        const std::string timeline = dir.File("quit.json");
+        std::ofstream(timeline)
+            << json{{"end", quitAt}, {"events", {{{"frame", 30}, {"click", "TapToPlay"}}}}}.dump();
+        const auto r = RunSkipperhop({"--headless", "--input", timeline, "--data-dir", dir.path()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Saved(dir).coins, 407) << "quit at frame " << quitAt;
+    }
 }
 
 // The walking level (fifth in the catalogue; the timelines reach it with the development
@@ -188,7 +240,7 @@ TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
 
 TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
     TempFolder dir;
-    const LevelRun run = Play(dir, "Level3Bulbs.json", 2190);
+    const LevelRun run = Play(dir, "Level3Bulbs.json", 2090);
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], true);
@@ -204,9 +256,8 @@ TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "5");
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/BonusCoins", "Text", "text"), "25");
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/TotalCoins", "Text", "text"), "30");
-    // The save holds the page's total but the part of the bonus the win page's coin pictures
-    // deliver one by one as they reach the counter (at most 50).
-    EXPECT_EQ(Saved(dir).coins, 30 - 25);
+    // The save holds the page's total, the bonus the coin pictures are still bringing too.
+    EXPECT_EQ(Saved(dir).coins, 30);
     EXPECT_EQ(Saved(dir).level, 7);
     EXPECT_EQ(run.Field(0, "Level/Level3/LooseWall/Brick01", "Rigidbody", "isKinematic"), false)
         << "the wall fell loose when hit";

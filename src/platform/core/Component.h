@@ -121,8 +121,7 @@ constexpr uint32_t Component::HooksOf() {
         mask |= kHookContactBegin;
     if constexpr (!std::is_same_v<decltype(&T::onContactStay), OnCollision>)
         mask |= kHookContactStay;
-    if constexpr (!std::is_same_v<decltype(&T::onContactEnd), OnCollision>)
-        mask |= kHookContactEnd;
+    if constexpr (!std::is_same_v<decltype(&T::onContactEnd), OnCollision>) mask |= kHookContactEnd;
     if constexpr (!std::is_same_v<decltype(&T::onControllerHit),
                                   void (Component::*)(ControllerHit&)>)
         mask |= kHookControllerHit;

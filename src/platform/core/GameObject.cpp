@@ -25,6 +25,7 @@ void GameObject::SetLayer(int layer) {
                                       " is outside 0..31; ignored");
         return;
     }
+    if (layer_ != layer) ++Transform::changes_;
     layer_ = layer;
 }
 

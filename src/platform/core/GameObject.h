@@ -84,6 +84,7 @@ class GameObject final : public Object {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     uint32_t liveHooks_ = 0;
+    size_t worldIndex_ = 0;  // slot in the world's object list
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;

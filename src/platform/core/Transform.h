@@ -64,6 +64,9 @@ class Transform final : public Component {
 
     // Grows whenever the world pose may have changed (physics uses it to notice teleports).
     uint64_t version() const { return version_; }
+    // Grows with every pose change of any transform, and every layer change of any object:
+    // an unchanged count means nothing physics mirrors has moved.
+    static uint64_t changeCount() { return changes_; }
 
   private:
     friend class GameObject;
@@ -78,6 +81,7 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    static inline uint64_t changes_ = 0;
 
     mutable bool dirty_ = true;
     mutable Vec3 worldPosition_;

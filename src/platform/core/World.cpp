@@ -26,7 +26,12 @@ World::World() {
 World::~World() {
     tearingDown_ = true;
     // Roots last-created first, so children and late additions go before what they hang on.
-    while (!objects_.empty()) {
+    for (;;) {
+        while (!objects_.empty() && !objects_.back()) {
+            objects_.pop_back();
+            --holes_;
+        }
+        if (objects_.empty()) break;
         GameObject* root = objects_.back().get();
         while (root->transform().parent()) root = &root->transform().parent()->gameObject();
         DestroyObjectNow(*root);
@@ -49,6 +54,7 @@ World* World::CurrentOrNull() {
 GameObject& World::NewObject(std::string name, Transform* parent, bool active) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& obj = *owned;
+    obj.worldIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     obj.activeSelf_ = active;
     if (parent) {
@@ -330,31 +336,44 @@ void World::DestroyObjectNow(GameObject& obj) {
 }
 
 void World::ForgetObject(GameObject& obj) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto& o) { return o.get() == &obj; });
-    PLATFORM_ASSERT(it != objects_.end(),
+    const size_t index = obj.worldIndex_;
+    PLATFORM_ASSERT(index < objects_.size() && objects_[index].get() == &obj,
                     "the object being forgotten does not belong to this world");
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(it);
+    // The slot stays empty, so forgetting costs the same however many objects there are; the
+    // list closes its holes once they are half of it, keeping creation order.
+    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+    ++holes_;
+    if (holes_ * 2 > objects_.size()) CompactObjects();
+}
+
+void World::CompactObjects() {
+    size_t kept = 0;
+    for (auto& o : objects_) {
+        if (!o) continue;
+        o->worldIndex_ = kept;
+        objects_[kept++] = std::move(o);
+    }
+    objects_.resize(kept);
+    holes_ = 0;
 }
 
 // ---- searches ----
 
 GameObject* World::Find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+        if (o && o->activeInHierarchy_ && o->name_ == name) return o.get();
     return nullptr;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+        if (o && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
     return nullptr;
 }
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+        if (o && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
 }
 
 }  // namespace platform

@@ -75,7 +75,7 @@ class World {
     GameObject* Find(std::string_view name) const;  // active objects only
     GameObject* FindWithTag(std::string_view tag) const;
     void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return objects_.size() - holes_; }
 
     // One frame of the loop, realDelta seconds after the previous one.
     void Frame(double realDelta);
@@ -140,6 +140,7 @@ class World {
     void DestroyObjectNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
     void ForgetObject(GameObject& obj);
+    void CompactObjects();
     void MarkDestroyPending(GameObject& obj);
 
     Clock clock_;
@@ -148,7 +149,8 @@ class World {
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* persistentScene_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where one went
+    size_t holes_ = 0;
     std::vector<Component*> lists_[kListCount];
     bool listsDirty_[kListCount] = {};
     std::vector<ObjectId> destroyQueue_;

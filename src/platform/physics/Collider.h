@@ -58,6 +58,7 @@ class Collider : public Component {
     bool isTrigger_ = false;
     Vec3 center_;
     detail::ColliderRecord* record_ = nullptr;
+    detail::ColliderRecord* kept_ = nullptr;  // its dormant record while inactive
     uint32_t physicsId_ = 0;
     uint32_t shapeVersion_ = 0;
 };

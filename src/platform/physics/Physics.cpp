@@ -20,6 +20,10 @@ detail::PhysicsScene* CurrentScene(const char* query) {
 
 }  // namespace
 
+void Physics::SyncTransforms() {
+    if (auto* scene = CurrentScene("SyncTransforms")) scene->Sync();
+}
+
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                       RaycastHit& hit, QueryTriggers triggers) {
     auto* scene = CurrentScene("Raycast");

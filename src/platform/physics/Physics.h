@@ -30,6 +30,10 @@ class Physics {
     static bool CheckSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                             QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // Hands transform and collider changes made since the last step to the simulation now,
+    // as the next step or query would (a pool warming its items, a loader before a query).
+    static void SyncTransforms();
+
     static Vec3 gravity();
     static void SetGravity(Vec3 gravity);
 };

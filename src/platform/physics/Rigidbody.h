@@ -95,6 +95,7 @@ class Rigidbody final : public Component {
     Vec3 velocity_;
     Vec3 angularVelocity_;
     detail::BodyRecord* record_ = nullptr;
+    detail::BodyRecord* kept_ = nullptr;  // its dormant record while inactive
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace platform;
 using core_test::Log;
 using core_test::Record;
@@ -224,4 +226,30 @@ TEST(Lifecycle, TagsLayersAndSearches) {
     EXPECT_EQ(tw.world().Find("Hero"), &player);
     player.SetActive(false);
     EXPECT_EQ(tw.world().FindWithTag("Player"), nullptr);
+}
+
+// Objects go from the middle of the world's list in any order; searches still see the
+// survivors in creation order, before the list closes its holes and after.
+TEST(Lifecycle, DestroyedObjectsLeaveSearchesInCreationOrder) {
+    TestWorld tw;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 9; ++i) {
+        GameObject& o = tw.Create(i % 3 == 0 ? "keep" : "drop");
+        o.SetTag(i % 3 == 0 ? "Finish" : "Untagged");
+        made.push_back(&o);
+    }
+    const size_t before = tw.world().objectCount();
+    tw.world().DestroyImmediate(*made[0]);  // a hole in front of the survivors
+    EXPECT_EQ(tw.world().Find("keep"), made[3]);
+    for (int i : {1, 2, 4, 5, 7, 8}) tw.world().DestroyImmediate(*made[static_cast<size_t>(i)]);
+    EXPECT_EQ(tw.world().objectCount(), before - 7);
+    std::vector<GameObject*> tagged;
+    tw.world().FindGameObjectsWithTag("Finish", tagged);
+    EXPECT_EQ(tagged, (std::vector<GameObject*>{made[3], made[6]}));
+    EXPECT_EQ(tw.world().Find("drop"), nullptr);
+    GameObject& late = tw.Create("keep");
+    tw.world().DestroyImmediate(*made[3]);
+    EXPECT_EQ(tw.world().Find("keep"), made[6]);
+    tw.world().DestroyImmediate(*made[6]);
+    EXPECT_EQ(tw.world().Find("keep"), &late);
 }

@@ -196,6 +196,37 @@ TEST(PhysicsContacts, ContactOffsetDecidesWhatTouches) {
     }
 }
 
+// Hooks are found at registration; an object's events reach only the components that have
+// them, and one that arrives or leaves while a pair goes on hears it from the next step.
+TEST(PhysicsContacts, EventsGoOnlyToListenersAndALateListenerHearsStays) {
+    struct BeginsOnly final : Component {
+        void onContactBegin(Collision&) override { ++begins; }
+        int begins = 0;
+    };
+    EXPECT_EQ(Component::HooksOf<BeginsOnly>(), uint32_t{kHookContactBegin});
+    EXPECT_EQ(Component::HooksOf<ContactRecorder>(), uint32_t{kHookOverlaps | kHookContacts});
+
+    testing_support::TestWorld w;
+    GameObject& ball = Ball(w, "ball", {0, 0.6f, 0});
+    ball.GetComponent<Rigidbody>()->SetSleepThreshold(0);
+    auto& begins = ball.AddComponent<BeginsOnly>();
+    GameObject& floor = Box(w, "floor", {0, -0.5f, 0}, {10, 1, 10});
+    w.Step(30);
+    EXPECT_EQ(begins.begins, 1);
+    EXPECT_EQ(floor.liveHooks(), 0u);
+
+    auto& late = floor.AddComponent<ContactRecorder>();
+    w.Step(1);
+    EXPECT_EQ(late.counts, (Counts{.contactStay = 1}));
+    late.SetEnabled(false);
+    w.Step(3);
+    EXPECT_EQ(floor.liveHooks(), 0u);
+    late.SetEnabled(true);
+    w.Step(2);
+    EXPECT_EQ(late.counts, (Counts{.contactStay = 3}));
+    EXPECT_EQ(begins.begins, 1);
+}
+
 // Stepping the world again from inside a hook.
 class Restepper final : public Component {
   public:

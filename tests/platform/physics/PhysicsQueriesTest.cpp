@@ -108,6 +108,13 @@ TEST_F(PhysicsQueries, QueriesSeeObjectsMovedSinceTheLastStep) {
     late.SetActive(false);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, hit));
     EXPECT_EQ(hit.collider->gameObject().name(), "far");
+    // Between two queries of one frame: a move, then a layer change.
+    wall_->transform().SetPosition({0, 0, 5});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "wall");
+    wall_->SetLayer(5);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, ~kLayer5, hit))
+        << "both walls are on layer 5 now";
 }
 
 TEST_F(PhysicsQueries, HitsOnABodyNameItsColliderAndBody) {

@@ -103,14 +103,13 @@ TEST(Sleeping, WhatWakesASleepingBody) {
 
 TEST(Sleeping, PutToSleepByHandAndNeverWhenTheThresholdIsZero) {
     {
-        Resting r;
+        Resting r;  // one world at a time
         r.body.SetVelocity({0, 0, 0.2f});
         r.w.Step();
         r.body.Sleep();
         EXPECT_TRUE(r.body.IsSleeping());
         EXPECT_EQ(r.body.velocity(), Vec3::Zero());
     }
-    // One world at a time: the first is gone before the second is made.
     Resting awake;
     awake.body.SetSleepThreshold(0);
     awake.w.Step(180);

@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace platform {
 
 namespace {
-
-constexpr int kRate = 44100;
 
 uint64_t KeyOf(const AudioSource& s) {
     return (static_cast<uint64_t>(s.id().index) << 32) | s.id().generation;
@@ -46,6 +45,49 @@ bool AudioMixer::Open() {
     voices_.reserve(kMaxVoices);
     SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void AudioMixer::OpenRecording() {
+    spec_ = SDL_AudioSpec{};
+    spec_.freq = kRate;
+    spec_.format = AUDIO_F32SYS;
+    spec_.channels = 2;
+    voices_.reserve(kMaxVoices);
+    recording_ = true;
+}
+
+void AudioMixer::Record(double seconds) {
+    if (!recording_) return;
+    owedFrames_ += seconds * spec_.freq;
+    const auto frames = static_cast<int>(owedFrames_);
+    owedFrames_ -= frames;
+    if (frames <= 0) return;
+    const size_t start = recorded_.size();
+    recorded_.resize(start + static_cast<size_t>(frames) * spec_.channels, 0.0f);
+    Mix(recorded_.data() + start, frames);
+}
+
+Status AudioMixer::WriteWav(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<uint32_t>(recorded_.size() * sizeof(float));
+    const auto channels = static_cast<uint16_t>(spec_.channels);
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(3);  // IEEE float
+    put16(channels);
+    put32(static_cast<uint32_t>(spec_.freq));
+    put32(static_cast<uint32_t>(spec_.freq) * channels * 4);
+    put16(static_cast<uint16_t>(channels * 4));
+    put16(32);
+    out.write("data", 4);
+    put32(bytes);
+    out.write(reinterpret_cast<const char*>(recorded_.data()), bytes);
+    if (!out) return Fail(path + ": the sound cannot be written");
+    return Ok();
 }
 
 std::shared_ptr<const AudioMixer::Samples> AudioMixer::Load(const AudioClip& clip) {
@@ -83,7 +125,7 @@ std::shared_ptr<const AudioMixer::Samples> AudioMixer::Load(const AudioClip& cli
 }
 
 void AudioMixer::Update(const std::vector<AudioSource*>& sources) {
-    if (!device_) return;
+    if (!device_ && !recording_) return;
     ++frame_;
     std::vector<Voice> started;
     for (const AudioSource* source : sources) {
@@ -104,7 +146,7 @@ void AudioMixer::Update(const std::vector<AudioSource*>& sources) {
     }
     std::erase_if(sources_, [&](const auto& entry) { return entry.second.seenFrame != frame_; });
 
-    SDL_LockAudioDevice(device_);
+    if (device_) SDL_LockAudioDevice(device_);
     master_ = std::clamp(AudioListener::volume(), 0.0f, 1.0f);
     for (Voice& v : started) {
         // Restarting a looping source replaces its voice rather than layering a second loop.
@@ -124,7 +166,7 @@ void AudioMixer::Update(const std::vector<AudioSource*>& sources) {
         }
         return true;
     });
-    SDL_UnlockAudioDevice(device_);
+    if (device_) SDL_UnlockAudioDevice(device_);
 }
 
 void AudioMixer::Callback(void* self, Uint8* stream, int length) {

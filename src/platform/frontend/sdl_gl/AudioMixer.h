@@ -3,6 +3,8 @@
 // the clip it played (a WAV file from the content folder, or a generated tone for
 // "builtin/..."), at the source's volume and pitch; the master volume scales the mix.
 
+#include "platform/core/Result.h"
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -26,7 +28,15 @@ class AudioMixer {
 
     // Opens the output; without one the game runs silent (a warning says why).
     bool Open();
+    // Mixes into memory instead of a device: Record() then renders the sound of each frame.
+    void OpenRecording();
     void Update(const std::vector<AudioSource*>& sources);
+    // Renders seconds of the mix onto the recording (stereo, interleaved).
+    void Record(double seconds);
+    // The recording as a 32-bit float WAV file.
+    Status WriteWav(const std::string& path) const;
+
+    static constexpr int kRate = 44100;
 
     static constexpr size_t kMaxVoices = 32;
 
@@ -58,6 +68,9 @@ class AudioMixer {
     // Shared with the audio thread; guarded by SDL_LockAudioDevice.
     std::vector<Voice> voices_;
     float master_ = 1;
+    bool recording_ = false;
+    double owedFrames_ = 0;  // the fraction of a sample frame the last Record() left over
+    std::vector<float> recorded_;
 };
 
 }  // namespace platform

@@ -105,7 +105,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        delta = static_cast<double>(now - last) / ticks;
+        delta = run.fixedDelta ? world.HeadlessDelta() : static_cast<double>(now - last) / ticks;
         last = now;
     }
     world.SetInputSource(input.next());

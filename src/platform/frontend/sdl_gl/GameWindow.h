@@ -24,6 +24,9 @@ struct WindowedRun {
     // Before each frame with the number of frames run so far (dumps); a failure ends the run
     // with it.
     std::function<Status(int64_t framesRun)> beforeFrame;
+    // Every frame advances the headless delta instead of the measured time, so a scripted
+    // replay and its screenshots repeat exactly.
+    bool fixedDelta = false;
 };
 
 class GameWindow {

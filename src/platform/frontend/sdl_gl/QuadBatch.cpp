@@ -39,7 +39,11 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     float coverage;
-    if (vExtra.y > 0.5) {
+    if (vExtra.y > 1.5) {
+        vec4 texel = texture(uTexture, vUv);
+        fragColor = vec4(vColor.rgb * texel.rgb, vColor.a * texel.a);
+        return;
+    } else if (vExtra.y > 0.5) {
         coverage = texture(uTexture, vUv).r;
     } else {
         float radius = vExtra.x;
@@ -125,6 +129,18 @@ void QuadBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, Rgba color) {
         vertices_.push_back(
             Vertex{p.x, p.y, 0, 0, color.r, color.g, color.b, color.a, 0, 0, kSolid, kSolid, 0, 0});
     }
+}
+
+void QuadBatch::Picture(const Rect& r, GLuint texture, Rgba tint, Vec2 uvMax) {
+    if (tint.a <= 0) return;
+    Use(texture);
+    const auto vertex = [&](float x, float y, float u, float v) {
+        return Vertex{x, y, u, v, tint.r, tint.g, tint.b, tint.a, 0, 0, 0, 0, 0, 2};
+    };
+    const Vertex a = vertex(r.min.x, r.min.y, 0, 0), b = vertex(r.max.x, r.min.y, uvMax.x, 0),
+                 c = vertex(r.max.x, r.max.y, uvMax.x, uvMax.y),
+                 d = vertex(r.min.x, r.max.y, 0, uvMax.y);
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
 void QuadBatch::Glyphs(const std::vector<GlyphQuad>& quads, GLuint texture, Rgba color,

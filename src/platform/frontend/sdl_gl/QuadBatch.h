@@ -24,6 +24,8 @@ class QuadBatch {
     // A rectangle shading from bottom to top.
     void Gradient(const Rect& r, Rgba bottom, Rgba top);
     void Triangle(Vec2 a, Vec2 b, Vec2 c, Rgba color);
+    // A texture over r, tinted; uvMax below 1 crops it from the left or bottom (fills).
+    void Picture(const Rect& r, GLuint texture, Rgba tint, Vec2 uvMax = {1, 1});
     void Glyphs(const std::vector<GlyphQuad>& quads, GLuint texture, Rgba color, Vec2 offset);
     void End();
 

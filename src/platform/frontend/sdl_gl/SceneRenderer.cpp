@@ -122,6 +122,9 @@ void main() {
 )";
 
 constexpr int kLabelPixels = 64;
+// World units a label is drawn toward the camera, and its largest height on screen.
+constexpr float kLabelLift = 0.6f;
+constexpr float kMaxLabelShare = 0.07f;
 constexpr Rgba kZenith{0.36f, 0.64f, 0.93f, 1};
 constexpr Rgba kHorizon{0.74f, 0.88f, 0.98f, 1};
 
@@ -379,9 +382,10 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
               [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    // Far to near, each writing depth, so a label behind a see-through gate stays hidden.
     for (const Translucent& t : translucent) draw(*t.renderer);
 
+    glDepthMask(GL_FALSE);
     DrawTexts(world, lists, camera);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -429,13 +433,22 @@ void SceneRenderer::DrawTexts(World& world, const OutputLists& lists, const Came
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(labelVertices_.size() * sizeof(float)),
                      labelVertices_.data(), GL_STREAM_DRAW);
-        const float scale = label->size / font->lineHeight();
-        const Vec3 centre = label->transform().position();
+        // Labels are depth-tested against the level. Lifted a little toward the camera, a label
+        // clears the thickness of the panel it sits on; up close its height is held to a share
+        // of the screen so it never fills the view.
+        const Vec3 at = label->transform().position();
+        const float distance = Vec3::Distance(at, camera.position);
+        const float viewHeight =
+            2 * distance * std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f);
+        const float height = std::min(label->size, kMaxLabelShare * viewHeight);
+        const float scale = height / font->lineHeight();
+        const Vec3 toCamera = distance > 1e-4f ? (camera.position - at) / distance : Vec3::Zero();
+        const Vec3 centre = at + toCamera * std::min(kLabelLift, 0.25f * distance);
         const GLsizei count = static_cast<GLsizei>(labelVertices_.size() / 4);
         glUniform1f(label_.Uniform("uScale"), scale);
         // A dark copy just behind and below keeps light labels readable on a light sky.
         const Vec3 shadowOffset =
-            (up * -0.04f - (camera.rotation * Vec3::Forward()) * 0.01f) * label->size;
+            (up * -0.04f - (camera.rotation * Vec3::Forward()) * 0.01f) * height;
         Uniform(label_.Uniform("uCenter"), centre + shadowOffset);
         glUniform4f(label_.Uniform("uColor"), 0, 0, 0, 0.35f * label->color.a);
         glDrawArrays(GL_TRIANGLES, 0, count);

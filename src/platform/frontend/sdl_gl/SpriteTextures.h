@@ -1,7 +1,7 @@
 #pragma once
-// Sprite files as GL textures, loaded on first use and kept. A sprite is drawn as a shape:
-// its alpha channel is the coverage, tinted by the image's colour, so one white picture
-// serves every colour a designer gives it.
+// The GL textures of the sprites the UI draws, read from the content's PNG files on first use
+// and kept for the renderer's life. A file that cannot be read is reported once and drawn as
+// a plain rectangle.
 
 #include "platform/frontend/sdl_gl/GlProgram.h"
 
@@ -13,13 +13,9 @@ namespace platform {
 
 class SpriteTextures {
   public:
-    SpriteTextures() = default;
-    SpriteTextures(const SpriteTextures&) = delete;
-    SpriteTextures& operator=(const SpriteTextures&) = delete;
     ~SpriteTextures();
-
-    // The texture of the file, or 0 (with one warning) when it cannot be read.
-    GLuint Get(const std::filesystem::path& file);
+    // The texture of the sprite at path (relative to root); 0 when it cannot be read.
+    GLuint Get(const std::filesystem::path& root, const std::string& path);
 
   private:
     std::unordered_map<std::string, GLuint> textures_;

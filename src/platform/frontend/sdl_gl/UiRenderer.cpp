@@ -87,15 +87,17 @@ void UiRenderer::DrawImage(const Image& image) {
         }
         return;
     }
+    Vec2 uvMax{1, 1};
     if (image.filled && image.fillMethod == Image::FillMethod::Horizontal) {
         r.max.x = r.min.x + r.size().x * fill;
+        uvMax.x = fill;
     } else if (image.filled && image.fillMethod == Image::FillMethod::Vertical) {
         r.max.y = r.min.y + r.size().y * fill;
+        uvMax.y = fill;
     }
-    if (image.sprite && !image.sprite->builtin()) {
-        if (const GLuint texture = sprites_.Get(contentRoot_ / image.sprite->path())) {
-            quads_.assign(1, GlyphQuad{r.min.x, r.min.y, r.max.x, r.max.y, 0, 0, 1, 1});
-            batch_.Glyphs(quads_, texture, image.color, {0, 0});
+    if (const Sprite* sprite = image.sprite.get(); sprite && !sprite->builtin()) {
+        if (const GLuint texture = sprites_.Get(contentRoot_, sprite->path())) {
+            batch_.Picture(r, texture, image.color, uvMax);
             return;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the UI pages over the world: every active Canvas by sorting order, its Images as
-// filled (and, for buttons, rounded) rectangles or their sprites, and its Texts in hierarchy
-// order.
+// sprites from their PNG pictures or filled (for buttons, rounded) rectangles, and its Texts in
+// hierarchy order.
 
 #include "platform/frontend/sdl_gl/FontLibrary.h"
 #include "platform/frontend/sdl_gl/QuadBatch.h"
@@ -35,8 +35,8 @@ class UiRenderer {
     void DrawText(const Text& text, const Canvas& canvas);
 
     QuadBatch batch_;
-    FontLibrary fonts_;
     SpriteTextures sprites_;
+    FontLibrary fonts_;
     std::filesystem::path contentRoot_;
     std::vector<const Canvas*> canvases_;
     std::vector<std::string> lines_;

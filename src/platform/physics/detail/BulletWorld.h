@@ -12,11 +12,26 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The solver with its scratch pools sized for every body the scene holds, live or dormant, so
+// bodies coming into play mid-level do not grow them. They only ever grow.
+struct Solver final : btSequentialImpulseConstraintSolver {
+    void Reserve(int bodies) {
+        if (m_tmpSolverBodyPool.capacity() > bodies) return;
+        constexpr int kContactsPerBody = 4;
+        const int room = bodies * 2 + 16;
+        m_tmpSolverBodyPool.reserve(room);
+        m_tmpSolverContactConstraintPool.reserve(room * kContactsPerBody);
+        m_orderTmpConstraintPool.reserve(room * kContactsPerBody);
+        m_tmpSolverContactFrictionConstraintPool.reserve(room * kContactsPerBody * 2);
+        m_orderFrictionConstraintPool.reserve(room * kContactsPerBody * 2);
+    }
+};
+
 struct BulletWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 

@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMemory.h"
 #include "platform/physics/detail/BulletWorld.h"
 #include "platform/physics/detail/ShapeBuilder.h"
 
@@ -41,15 +42,37 @@ btTransform PoseOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
 }
 
-// Moves the first record that matches out of records; null when none does.
-template <class Record, class Match>
-std::unique_ptr<Record> Take(std::vector<std::unique_ptr<Record>>& records, Match match) {
-    auto it = std::find_if(records.begin(), records.end(),
-                           [&](const std::unique_ptr<Record>& r) { return match(*r); });
-    if (it == records.end()) return nullptr;
-    std::unique_ptr<Record> record = std::move(*it);
+// Live records are kept in id order: found by binary search, taken out keeping that order.
+template <class Record>
+std::unique_ptr<Record> TakeLive(std::vector<std::unique_ptr<Record>>& records, Record* record) {
+    auto it = std::lower_bound(records.begin(), records.end(), record->id,
+                               [](const auto& r, uint32_t id) { return r->id < id; });
+    PLATFORM_ASSERT(it != records.end() && it->get() == record, "a live record out of its list");
+    std::unique_ptr<Record> taken = std::move(*it);
     records.erase(it);
-    return record;
+    return taken;
+}
+
+// Dormant records in any order: each knows its slot, and the last one fills a taken slot.
+template <class Record>
+void PutDormant(std::vector<std::unique_ptr<Record>>& records, std::unique_ptr<Record> record) {
+    record->dormantSlot = records.size();
+    records.push_back(std::move(record));
+}
+
+template <class Record>
+std::unique_ptr<Record> TakeDormant(std::vector<std::unique_ptr<Record>>& records, Record* record) {
+    if (!record) return nullptr;
+    const size_t slot = record->dormantSlot;
+    PLATFORM_ASSERT(slot < records.size() && records[slot].get() == record,
+                    "a dormant record out of its list");
+    std::unique_ptr<Record> taken = std::move(records[slot]);
+    if (slot + 1 < records.size()) {
+        records[slot] = std::move(records.back());
+        records[slot]->dormantSlot = slot;
+    }
+    records.pop_back();
+    return taken;
 }
 
 }  // namespace
@@ -68,7 +91,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
-    : bullet_(std::make_unique<BulletWorld>()) {
+    : bullet_((InstallBulletMemory(), std::make_unique<BulletWorld>())) {
     // Nothing static moves without telling the scene, which refreshes its bounds itself:
     // Bullet only needs to refresh the bounds of bodies that are awake.
     bullet_->world.setForceUpdateAllAabbs(false);
@@ -88,6 +111,9 @@ PhysicsScene::~PhysicsScene() {
         bullet_->world.removeRigidBody(b->body.get());
         b->rigidbody->SetRecord(nullptr);
     }
+    // Components of a world go before its scene; should a scene go first, nothing dangles.
+    for (auto& r : dormantColliders_) r->collider->kept_ = nullptr;
+    for (auto& b : dormantBodies_) b->rigidbody->kept_ = nullptr;
     colliders_.clear();
     bodies_.clear();
 }
@@ -121,8 +147,8 @@ std::unique_ptr<ColliderRecord> PhysicsScene::NewColliderRecord(Collider& collid
 void PhysicsScene::AddCollider(Collider& collider) {
     if (collider.record()) return;
     if (collider.physicsId() == 0) collider.SetPhysicsId(nextColliderId_++);
-    std::unique_ptr<ColliderRecord> record = Take(
-        dormantColliders_, [&](const ColliderRecord& r) { return r.componentId == collider.id(); });
+    std::unique_ptr<ColliderRecord> record = TakeDormant(dormantColliders_, collider.kept_);
+    collider.kept_ = nullptr;
     if (!record) record = NewColliderRecord(collider);
     record->id = collider.physicsId();
     record->dormant = false;
@@ -144,14 +170,14 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     Detach(*record);
     collider.SetRecord(nullptr);
     record->dormant = true;
-    dormantColliders_.push_back(
-        Take(colliders_, [record](const ColliderRecord& r) { return &r == record; }));
+    collider.kept_ = record;
+    PutDormant(dormantColliders_, TakeLive(colliders_, record));
 }
 
 void PhysicsScene::ForgetCollider(Collider& collider) {
     RemoveCollider(collider);
-    std::erase_if(dormantColliders_,
-                  [&](const auto& r) { return r->componentId == collider.id(); });
+    TakeDormant(dormantColliders_, collider.kept_);
+    collider.kept_ = nullptr;
     contacts_.Forget(collider.id());
 }
 
@@ -184,8 +210,8 @@ std::unique_ptr<BodyRecord> PhysicsScene::NewBodyRecord(Rigidbody& rigidbody) {
 
 void PhysicsScene::AddBody(Rigidbody& rigidbody) {
     if (rigidbody.record()) return;
-    std::unique_ptr<BodyRecord> record =
-        Take(dormantBodies_, [&](const BodyRecord& r) { return r.componentId == rigidbody.id(); });
+    std::unique_ptr<BodyRecord> record = TakeDormant(dormantBodies_, rigidbody.kept_);
+    rigidbody.kept_ = nullptr;
     if (!record) record = NewBodyRecord(rigidbody);
     BodyRecord& b = *record;
     b.dormant = false;
@@ -242,14 +268,16 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
     b->direct = false;
     rigidbody.SetRecord(nullptr);
     b->dormant = true;
-    dormantBodies_.push_back(Take(bodies_, [b](const BodyRecord& r) { return &r == b; }));
+    rigidbody.kept_ = b;
+    PutDormant(dormantBodies_, TakeLive(bodies_, b));
     reattachAll_ = true;
     structureDirty_ = true;
 }
 
 void PhysicsScene::ForgetBody(Rigidbody& rigidbody) {
     RemoveBody(rigidbody);
-    std::erase_if(dormantBodies_, [&](const auto& r) { return r->componentId == rigidbody.id(); });
+    TakeDormant(dormantBodies_, rigidbody.kept_);
+    rigidbody.kept_ = nullptr;
 }
 
 void PhysicsScene::RemoveJoint(Joint& joint) {
@@ -588,8 +616,10 @@ void PhysicsScene::SyncPoses() {
 
 void PhysicsScene::Sync() {
     if (structureDirty_) ResolveStructure();
-    SyncPoses();
+    // Several queries between two steps walk the records once.
+    if (Transform::changeCount() != syncedChanges_) SyncPoses();
     if (structureDirty_) ResolveStructure();
+    syncedChanges_ = Transform::changeCount();
 }
 
 // ---- stepping ----
@@ -616,7 +646,9 @@ void PhysicsScene::Step(float dt) {
             b->preStepVelocity = {};
         }
         if (!body.isActive()) {
-            b->preStepVelocity = {};  // asleep: no motion, and no drag to apply
+            // Asleep: no motion and no drag. Its bounds stay as they are, and the broadphase
+            // moves them to its tree of fixed ones until the body moves again.
+            b->preStepVelocity = {};
         } else if (!b->kinematic) {
             // Drag as the game's trajectory maths models it; Bullet's own damping differs.
             body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - dt * rb.drag()));
@@ -625,6 +657,7 @@ void PhysicsScene::Step(float dt) {
             b->preStepVelocity = FromBt(body.getLinearVelocity());
         }
     }
+    bullet_->solver.Reserve(static_cast<int>(bodies_.size() + dormantBodies_.size()));
     bullet_->world.stepSimulation(dt, 0);
     WriteBack();
     contacts_.Collect(*this, settings_.contactOffset);

@@ -134,6 +134,7 @@ class PhysicsScene {
     uint32_t nextColliderId_ = 1;
     uint32_t nextBodyId_ = 1;
     bool structureDirty_ = false;
+    uint64_t syncedChanges_ = UINT64_MAX;  // Transform::changeCount() at the last sync
     bool reattachAll_ = false;  // a body came or went: colliders may belong elsewhere now
     ContactTracker contacts_;
     JointSet joints_;

@@ -42,6 +42,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
     bool dormant = false;  // the collider is inactive: detached, waiting for its return
+    size_t dormantSlot = 0;
 
     Vec3 builtScale{-1, -1, -1};
     uint32_t builtShapeVersion = 0;  // the collider's shapeVersion() the shape was built from
@@ -71,6 +72,7 @@ struct BodyRecord {
     uint64_t version = UINT64_MAX;
     int layer = 0;
     bool dormant = false;  // the rigidbody is inactive: out of the world, compound empty
+    size_t dormantSlot = 0;
     bool kinematic = false;
     bool direct = false;    // collides as its one child's shape, not as the compound
     bool canSleep = false;  // dynamic, with a sleep threshold above 0

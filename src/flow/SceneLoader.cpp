@@ -1,0 +1,36 @@
+#include "flow/SceneLoader.h"
+
+#include "flow/GameManager.h"
+#include "platform/content/SceneManager.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+
+namespace game {
+
+using namespace platform;
+
+void SceneLoader::onFirstFrame() {
+    StartRoutine(LoadingAsync());
+}
+
+Routine SceneLoader::LoadingAsync() {
+    const std::shared_ptr<AsyncOperation> load = SceneManager::Current().LoadSceneAsync(1);
+    // A scene that cannot be loaded leaves nothing to wait for: the bar fills at once.
+    while (load && load->progress() < 1) {
+        if (Image* bar = loadingBar.get()) bar->SetFillAmount(load->progress());
+        co_await endOfFrame;
+    }
+    if (Image* bar = loadingBar.get()) bar->SetFillAmount(1);
+    co_await endOfFrame;
+    co_await endOfFrame;
+    if (GameObject* screen = parent.get()) screen->SetActive(false);
+}
+
+SKIPPERHOP_COMPONENT(SceneLoader, "SceneLoader") {
+    t.Field("parent", &SceneLoader::parent);
+    t.Field("game", &SceneLoader::game);
+    t.Field("loadingBar", &SceneLoader::loadingBar);
+}
+
+}  // namespace game

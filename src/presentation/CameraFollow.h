@@ -1,0 +1,37 @@
+#pragma once
+// Keeps its object (the camera rig) at a fixed offset from a target, easing toward it each
+// frame during play, and puts it back where it started whenever a level is prepared. The
+// offset is the layout at creation.
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vec3.h"
+
+namespace platform {
+class Transform;
+}
+
+namespace game {
+
+class GameManager;
+
+class CameraFollow final : public platform::Component {
+  public:
+    platform::Ref<platform::Transform> target;
+    platform::Vec3 offset;
+    float lerpSpeed = 0;
+
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onActivate() override;
+    void onDeactivate() override;
+    void onFrame() override;
+
+    void Prepare();
+
+  private:
+    platform::Vec3 startPos;
+    platform::Ref<GameManager> game;
+};
+
+}  // namespace game

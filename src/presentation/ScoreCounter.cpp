@@ -1,0 +1,73 @@
+#include "presentation/ScoreCounter.h"
+
+#include "flow/GameManager.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace game {
+
+using namespace platform;
+
+void ScoreCounter::onFirstFrame() {
+    game = GameManager::Instance;
+}
+
+void ScoreCounter::onActivate() {
+    GameManager::OnPrepareLevel.Remove<&ScoreCounter::OnPrepareLevel>(this);
+    GameManager::OnPrepareLevel.Add<&ScoreCounter::OnPrepareLevel>(this);
+}
+
+void ScoreCounter::onDeactivate() {
+    GameManager::OnPrepareLevel.Remove<&ScoreCounter::OnPrepareLevel>(this);
+}
+
+void ScoreCounter::OnPrepareLevel() {
+    nearMissMulti = 0;
+    score = 0;
+    if (Text* t = scoreText.get()) {
+        t->SetText("");
+        t->gameObject().SetActive(true);
+    }
+    for (const Ref<GameObject>& o : extraScore)
+        if (GameObject* g = o.get()) g->SetActive(false);
+}
+
+bool ScoreCounter::Playing() const {
+    const GameManager* g = game.get();
+    return g && !g->gameOver();
+}
+
+void ScoreCounter::ShowScore() {
+    if (Text* t = scoreText.get()) t->SetText(std::to_string(score));
+}
+
+void ScoreCounter::AddScore(int m) {
+    if (!Playing()) return;
+    score += m;
+    ShowScore();
+}
+
+void ScoreCounter::ExtraScore(int m, bool /*showTxt*/) {
+    if (!Playing()) return;
+    ++nearMissMulti;
+    const int32_t award = m * nearMissMulti;
+    if (!extraScore.empty())
+        if (GameObject* label = extraScore.front().get()) {
+            if (Text* t = label->GetComponent<Text>()) t->SetText("+" + std::to_string(award));
+            label->SetActive(true);
+        }
+    score += award;
+    ShowScore();
+}
+
+SKIPPERHOP_COMPONENT(ScoreCounter, "ScoreCounter") {
+    t.Field("score", &ScoreCounter::score);
+    t.Field("scoreText", &ScoreCounter::scoreText);
+    t.Field("extraScore", &ScoreCounter::extraScore);
+    t.Callable("AddScore", &ScoreCounter::AddScore);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// Fills the in-play progress bar as the character nears the level's end (the object tagged
+// "LevelEnding"). It sits on the character and measures the start when play begins; while it
+// knows no level end it looks for one every half second.
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Image;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class GameManager;
+
+class UpdateProgressBar final : public platform::Component {
+  public:
+    platform::Ref<platform::Image> progressFillbar;
+
+    void onFirstFrame() override;
+    void onActivate() override;
+    void onDeactivate() override;
+    void onFrame() override;
+
+    void PrepareLevel();
+    void UpdateFillAmount();
+
+    float startSqrDistance() const { return startDistance; }
+
+  private:
+    platform::Ref<GameManager> game;
+    platform::Ref<platform::Transform> meta;
+    float startDistance = 0;
+    float m_timer = 0;
+};
+
+}  // namespace game
