@@ -58,3 +58,34 @@ void BM_ResumeRoutines(benchmark::State& state) {
 BENCHMARK(BM_ResumeRoutines)->Arg(10000);
 
 }  // namespace
+
+namespace {
+
+// A world of N root objects, built and then torn down: the teardown should cost about what the
+// building did, item for item, at every size (it was quadratic while each removal searched the
+// root list from the front).
+void BM_WorldBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        auto world = std::make_unique<World>();
+        for (int64_t i = 0; i < state.range(0); ++i) world->CreateObject("o");
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WorldBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_WorldTeardown(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        for (int64_t i = 0; i < state.range(0); ++i) world->CreateObject("o");
+        state.ResumeTiming();
+        world.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WorldTeardown)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

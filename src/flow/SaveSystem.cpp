@@ -95,18 +95,17 @@ platform::Result<PlayerData, SaveSystem::Unreadable> SaveSystem::Decode(
         }
         PlayerData data;
         std::string error;
-        const bool ok =
-            Take(root, "level", data.level, error) &&
-            Take(root, "highscore", data.highscore, error) &&
-            Take(root, "coins", data.coins, error) &&
-            Take(root, "maxEnergy", data.maxEnergy, error) &&
-            Take(root, "energyFillrate", data.energyFillrate, error) &&
-            Take(root, "maxSpeed", data.maxSpeed, error) &&
-            Take(root, "acceleration", data.acceleration, error) &&
-            Take(root, "deceleration", data.deceleration, error) &&
-            Take(root, "vibration", data.vibration, error) &&
-            Take(root, "tutorialPlayed", data.tutorialPlayed, error) &&
-            Take(root, "failCounter", data.failCounter, error);
+        const bool ok = Take(root, "level", data.level, error) &&
+                        Take(root, "highscore", data.highscore, error) &&
+                        Take(root, "coins", data.coins, error) &&
+                        Take(root, "maxEnergy", data.maxEnergy, error) &&
+                        Take(root, "energyFillrate", data.energyFillrate, error) &&
+                        Take(root, "maxSpeed", data.maxSpeed, error) &&
+                        Take(root, "acceleration", data.acceleration, error) &&
+                        Take(root, "deceleration", data.deceleration, error) &&
+                        Take(root, "vibration", data.vibration, error) &&
+                        Take(root, "tutorialPlayed", data.tutorialPlayed, error) &&
+                        Take(root, "failCounter", data.failCounter, error);
         if (!ok) return Fail(Unreadable{false, error});
         return data;
     } catch (const std::bad_alloc&) {
@@ -170,8 +169,8 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
     // Saves cut short by a crash leave their temporaries; the save itself is whole.
     platform::RemoveStaleTemporaries(path);
     std::error_code ec;
-    const bool exists = std::filesystem::symlink_status(path, ec).type() !=
-                        std::filesystem::file_type::not_found;
+    const bool exists =
+        std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
     if (ec && exists) {
         platform::Log::Warning("cannot load progress from '" + path.string() +
                                "': " + ec.message());

@@ -1,5 +1,7 @@
 #include "game/CommandLine.h"
 
+#include "platform/core/Printable.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -68,7 +70,7 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = arg + " needs a value";
+                error = platform::Excerpt(arg) + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -97,7 +99,8 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             if (!value(v)) break;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames: '" + v + "' is not a frame count (an integer >= 0)";
+                error = "--frames: '" + platform::Excerpt(v) +
+                               "' is not a frame count (an integer >= 0)";
                 break;
             }
             o.frames = n;
@@ -105,7 +108,7 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             if (!value(v)) break;
             uint64_t n = 0;
             if (!ParseNumber(v, n)) {
-                error = "--seed: '" + v + "' is not an unsigned integer";
+                error = "--seed: '" + platform::Excerpt(v) + "' is not an unsigned integer";
                 break;
             }
             o.seed = n;
@@ -130,7 +133,8 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
         } else if (arg == "--dump-at") {
             if (!value(v)) break;
             if (!ParseFrameList(v, o.dumpAt)) {
-                error = "--dump-at: '" + v + "' is not a list of frames (N or N,M,...)";
+                error = "--dump-at: '" + platform::Excerpt(v) +
+                               "' is not a list of frames (N or N,M,...)";
                 break;
             }
         } else if (arg == "--screenshot") {
@@ -140,12 +144,13 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             if (!value(v)) break;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 1) {
-                error = "--at-frame: '" + v + "' is not a frame number (an integer >= 1)";
+                error = "--at-frame: '" + platform::Excerpt(v) +
+                               "' is not a frame number (an integer >= 1)";
                 break;
             }
             o.screenshotFrame = n;
         } else {
-            error = "unknown option '" + arg + "' (see --help)";
+            error = "unknown option '" + platform::Excerpt(arg) + "' (see --help)";
             break;
         }
     }

@@ -215,9 +215,9 @@ int RunProgram(const Options& options) {
         script->SetCallHandler([&](const std::string& target) { return RunCall(world, target); });
         world.SetInputSource(&*script);
     }
-    Trace::Global().Write("start", {{"seed", options.seed},
-                                    {"dataDir", folder->string()},
-                                    {"content", contentDir.string()}});
+    Trace::Global().Write(
+        "start",
+        {{"seed", options.seed}, {"dataDir", folder->string()}, {"content", contentDir.string()}});
     SceneManager& scenes = SceneManager::Of(world);
     scenes.SetProject(*project);
     scenes.LoadSceneNow(0);

@@ -4,10 +4,25 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace {
 std::atomic<size_t> g_allocations{0};
+std::atomic<size_t> g_liveBytes{0};
+std::atomic<size_t> g_peakBytes{0};
+
+void Track(void* p) {
+    const size_t live = g_liveBytes.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+    size_t peak = g_peakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void Release(void* p) {
+    if (p != nullptr) g_liveBytes.fetch_sub(malloc_usable_size(p));
+    std::free(p);
+}
 
 void* Allocate(std::size_t size, std::size_t alignment) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -16,6 +31,7 @@ void* Allocate(std::size_t size, std::size_t alignment) {
                   ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
                   : std::malloc(size);
     if (!p) throw std::bad_alloc();
+    Track(p);
     return p;
 }
 std::atomic<size_t> g_bulletAllocations{0};
@@ -39,6 +55,18 @@ size_t testing_support::BulletAllocationCount() {
     return g_bulletAllocations.load(std::memory_order_relaxed);
 }
 
+size_t testing_support::LiveBytes() {
+    return g_liveBytes.load(std::memory_order_relaxed);
+}
+
+size_t testing_support::PeakBytes() {
+    return g_peakBytes.load(std::memory_order_relaxed);
+}
+
+void testing_support::ResetPeakBytes() {
+    g_peakBytes.store(g_liveBytes.load());
+}
+
 size_t testing_support::AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
@@ -56,26 +84,26 @@ void* operator new[](std::size_t size, std::align_val_t a) {
     return Allocate(size, static_cast<std::size_t>(a));
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }

@@ -10,6 +10,11 @@ namespace testing_support {
 size_t AllocationCount();
 size_t BulletAllocationCount();
 
+// Heap bytes held through operator new now, and the most held since ResetPeakBytes().
+size_t LiveBytes();
+size_t PeakBytes();
+void ResetPeakBytes();
+
 // Allocations made between construction and count() / bulletCount().
 class AllocationScope {
   public:

@@ -6,16 +6,18 @@
 #include "platform/services/Log.h"
 #include "platform/services/MsNrbf.h"
 #include "platform/services/Trace.h"
+#include "support/HostileSave.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -368,6 +370,58 @@ TEST_F(SaveSystemTest, FailedOrInterruptedSavesKeepThePreviousSave) {
                   std::string::npos);
 }
 
+// Files that cost far more to read than their size, and things at the save's name that are no
+// file to read: each is damage, kept aside with a warning, and the game starts from defaults.
+TEST_F(SaveSystemTest, HostileSavesAreKeptAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;  // in the warning
+        bool isSymlink;
+    };
+    const std::vector<Case> cases = {
+        {"155 KB of objects copying long names",
+         [&] { Put(save_, testing_support::AmplifyingSave(155 * 1024, 60 * 1024)); },
+         "root object id 999999 is never defined", false},
+        {"1 MB of objects copying long names",
+         [&] { Put(save_, testing_support::AmplifyingSave(1024 * 1024, 100 * 1024)); },
+         "root object id 999999 is never defined", false},
+        {"a run of nulls far larger than the file",
+         [&] {
+             Bytes b = ExpectedSave(1, 0, 0, {}, true, false, 0);
+             b.resize(17);  // the header alone
+             b.insert(b.end(), {16, 2, 0, 0, 0, 0, 0, 16, 0, 14, 0, 0, 16, 0, 11});
+             Put(save_, b);
+         },
+         "bytes of memory to hold", false},
+        {"a symlink to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", save_); },
+         "not a regular file", true},
+        {"a folder", [&] { std::filesystem::create_directories(save_ / "inside"); },
+         "not a regular file", false},
+        {"larger than any save",
+         [&] { std::filesystem::resize_file(save_, SaveSystem::kMaxFileBytes + 1); },
+         "a save may have", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        if (std::string_view(c.name) == "larger than any save") Put(save_, {});
+        c.make();
+        warnings_.clear();
+        Player& player = NewPlayer();
+        player.level = 9;
+        player.LoadPlayer();
+        ExpectDefaults(player, false);
+        EXPECT_EQ(Read(save_), kDefaultSave) << c.name;
+        const std::vector<std::filesystem::path> kept = Kept();
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(std::filesystem::is_symlink(kept[0]), c.isSymlink) << c.name;
+        ASSERT_EQ(warnings_.size(), 1u) << c.name;
+        EXPECT_NE(warnings_[0].find("is damaged"), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find(c.why), std::string::npos) << c.name << ": " << warnings_[0];
+    }
+}
+
 // Stands between the atomic save and the system: every call is passed on and named, the chosen
 // one fails or kills the process instead, and before each call the save on disk must still be
 // exactly the old one until the rename, and the new one from then on.
@@ -437,8 +491,8 @@ class InjectedFileOps : public platform::FileOps {
         std::ifstream in(save_, std::ios::binary);
         const Bytes now{std::istreambuf_iterator<char>(in), {}};
         if (now != (renamed_ ? after_ : before_)) {
-            violations_.push_back("the save was " + std::string(renamed_ ? "not the new one" :
-                                                                           "changed") +
+            violations_.push_back("the save was " +
+                                  std::string(renamed_ ? "not the new one" : "changed") +
                                   " before " + calls_.back());
         }
     }
@@ -500,9 +554,9 @@ TEST_F(AtomicSaveFaults, WritesSyncsThenRenames) {
     platform::SetFileOps(&ops);
     SaveSystem::SavePlayer(nullptr);
     EXPECT_EQ(ops.calls(), (std::vector<std::string>{
-                                "unlink temporary", "open temporary", "write temporary",
-                                "fsync temporary", "close temporary", "rename temporary over save",
-                                "open folder", "fsync folder", "close folder"}));
+                               "unlink temporary", "open temporary", "write temporary",
+                               "fsync temporary", "close temporary", "rename temporary over save",
+                               "open folder", "fsync folder", "close folder"}));
     EXPECT_TRUE(ops.violations().empty()) << ops.violations()[0];
     EXPECT_EQ(Read(save_), kDefaultSave);
     EXPECT_TRUE(warnings_.empty());
@@ -566,8 +620,8 @@ TEST_F(AtomicSaveFaults, KilledAtEveryStepLeavesAWholeSave) {
     cases.push_back({2, Act::KillMidWrite});
     for (const Case& c : cases) {
         Put(save_, kOld);
-        const std::string label = "call " + std::to_string(c.call) +
-                                  (c.act == Act::KillMidWrite ? " (mid-write)" : "");
+        const std::string label =
+            "call " + std::to_string(c.call) + (c.act == Act::KillMidWrite ? " (mid-write)" : "");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

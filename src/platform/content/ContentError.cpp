@@ -1,15 +1,23 @@
 #include "platform/content/ContentError.h"
 
+#include "platform/core/Printable.h"
+
 namespace platform {
+
+namespace {
+// Names come from the files, so each part is cut and escaped on its way into the line.
+constexpr size_t kMaxPartBytes = 256;
+constexpr size_t kMaxMessageBytes = 1024;
+}  // namespace
 
 std::string ContentError::ToString() const {
     std::string line;
     for (const std::string* part : {&file, &objectPath, &field}) {
         if (part->empty()) continue;
-        line += *part;
+        line += Excerpt(*part, kMaxPartBytes);
         line += ": ";
     }
-    return line + message;
+    return line + Excerpt(message, kMaxMessageBytes);
 }
 
 ContentException::ContentException(ContentError error)

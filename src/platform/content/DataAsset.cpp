@@ -37,8 +37,8 @@ std::shared_ptr<Asset> DataAsset::Load(AssetDatabase& db, const std::string& pat
     return FromDocument(db, path, db.ReadJson(path));
 }
 
-std::shared_ptr<DataAsset> DataAsset::FromDocument(AssetDatabase& db, const std::string& path,
-                                                   const std::shared_ptr<const nlohmann::json>& doc) {
+std::shared_ptr<DataAsset> DataAsset::FromDocument(
+    AssetDatabase& db, const std::string& path, const std::shared_ptr<const nlohmann::json>& doc) {
     auto fail = [&](const std::string& field, const std::string& message) {
         throw ContentException({path, "", field, message});
     };

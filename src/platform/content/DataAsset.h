@@ -18,8 +18,9 @@ class DataAsset : public Asset {
     std::string KindName() const override;
     static std::shared_ptr<Asset> Load(AssetDatabase& db, const std::string& path);
     // Reads a document already parsed, as the file at path. Throws ContentException.
-    static std::shared_ptr<DataAsset> FromDocument(AssetDatabase& db, const std::string& path,
-                                                   const std::shared_ptr<const nlohmann::json>& doc);
+    static std::shared_ptr<DataAsset> FromDocument(
+        AssetDatabase& db, const std::string& path,
+        const std::shared_ptr<const nlohmann::json>& doc);
 };
 
 }  // namespace platform

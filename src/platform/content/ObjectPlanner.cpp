@@ -301,11 +301,21 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
     const std::string templatePath = ref.get<std::string>();
 
     auto& stack = db_.expansionStack();
+    // The templates being expanded down to this one, for the errors about the whole chain.
+    const auto chain = [&] {
+        std::string text;
+        for (const std::string& t : stack) text += t + " -> ";
+        return text + templatePath;
+    };
     if (std::find(stack.begin(), stack.end(), templatePath) != stack.end()) {
-        std::string chain;
-        for (const std::string& t : stack) chain += t + " -> ";
+        std::string loop;
+        for (const std::string& t : stack) loop += t + " -> ";
         Fail(scope, JoinPath(parentPath, where), "template",
-             "template includes itself: " + chain + templatePath);
+             "template includes itself: " + loop + templatePath);
+    }
+    if (stack.size() >= kMaxTemplateDepth) {
+        Fail(scope, JoinPath(parentPath, where), "template",
+             "templates nested deeper than " + std::to_string(kMaxTemplateDepth) + ": " + chain());
     }
     if (Status found = db_.Exists(templatePath); !found)
         Fail(scope, JoinPath(parentPath, where), "template", found.error());
@@ -320,6 +330,11 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
              "'" + templatePath + "' is not a template");
     }
     const ObjectPlan& source = tmpl->plan();
+    if (source.nodes.size() > kMaxPlannedObjects - plan_.nodes.size()) {
+        Fail(scope, JoinPath(parentPath, where), "template",
+             "placing it would make more than " + std::to_string(kMaxPlannedObjects) +
+                 " objects: " + chain());
+    }
 
     // Its nodes, scopes, documents and assets join ours, shifted to where they now sit.
     const auto base = static_cast<uint32_t>(plan_.nodes.size());

@@ -18,6 +18,12 @@ class AssetDatabase;
 
 class ObjectPlanner {
   public:
+    // One scene or template may make this many objects, templates placed in it included, so a
+    // chain of templates that each place the next twice is refused long before it fills memory.
+    static constexpr size_t kMaxPlannedObjects = 100000;
+    // Templates placed inside templates, this deep at most.
+    static constexpr size_t kMaxTemplateDepth = 64;
+
     ObjectPlanner(AssetDatabase& db, ObjectPlan& plan);
 
     // {"name": "...", "objects": [object, ...]}: the objects become roots.

@@ -176,12 +176,24 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
+namespace {
+
+// Removes item, looking from the back: objects are torn down newest first, so each removal in
+// a teardown finds its item at once and the whole teardown stays linear.
+template <class T>
+void EraseFromBack(std::vector<T*>& list, T* item) {
+    const auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+}  // namespace
+
 void Transform::DetachFromParent() {
     if (parent_) {
-        std::erase(parent_->children_, this);
+        EraseFromBack(parent_->children_, this);
         parent_ = nullptr;
     } else if (Scene* scene = gameObject().scene()) {
-        std::erase(scene->roots_, &gameObject());
+        EraseFromBack(scene->roots_, &gameObject());
     }
 }
 

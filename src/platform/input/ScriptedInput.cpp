@@ -56,8 +56,8 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
             return Fail(file + ": end: must be a frame number (an integer >= 0), got " +
                         Shown(*it));
         if (it->get<int64_t>() > kMaxFrame)
-            return Fail(file + ": end: " + Shown(*it) + " is past the last frame a timeline may use, " +
-                        std::to_string(kMaxFrame));
+            return Fail(file + ": end: " + Shown(*it) +
+                        " is past the last frame a timeline may use, " + std::to_string(kMaxFrame));
         script.end_ = it->get<int64_t>();
     }
     const auto events = root.find("events");

@@ -2,27 +2,60 @@
 
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
+#include "platform/services/Statics.h"
 #include "platform/services/Trace.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
+// A full disk fails every append after the first; one warning says so, not one per level.
+bool g_warned = false;
+StaticReset g_resetWarned{[] { g_warned = false; }};
+
+void WarnOnce(const std::string& problem) {
+    if (g_warned) return;
+    g_warned = true;
+    Log::Warning("analytics: " + problem + "; later reports of this run may be lost too");
+}
+
+// Appends the line with one write, so a line is in the file whole or not at all, and says
+// what stopped it.
+std::string AppendLine(const std::filesystem::path& path, const std::string& line) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ssize_t written = 0;
+    do {
+        written = write(fd, line.data(), line.size());
+    } while (written < 0 && errno == EINTR);
+    std::string problem;
+    if (written < 0) {
+        problem = std::strerror(errno);
+    } else if (static_cast<size_t>(written) != line.size()) {
+        problem = "only " + std::to_string(written) + " of " + std::to_string(line.size()) +
+                  " bytes were written";
+    }
+    if (close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
+    return problem;
+}
+
 void Append(const nlohmann::json& report) {
     Trace::Global().Write("analytics", report);
     const DataFolder& folder = DataFolder::Persistent();
     if (const Status created = folder.EnsureCreated(); !created) {
-        Log::Warning("analytics: " + created.error());
+        WarnOnce(created.error());
         return;
     }
     const auto path = folder.Path("analytics.jsonl");
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << report.dump() << '\n';
-    if (!out) Log::Warning("analytics: cannot append to " + path.string());
+    const std::string problem = AppendLine(path, report.dump() + '\n');
+    if (!problem.empty()) WarnOnce("cannot append to " + path.string() + ": " + problem);
 }
 
 }  // namespace

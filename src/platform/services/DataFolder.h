@@ -16,7 +16,7 @@ namespace platform {
 // --data-dir wins, then $XDG_DATA_HOME/skipperhop (only if absolute, as XDG requires), then
 // $HOME/.local/share/skipperhop. Pass getenv() results straight in; nullptr means unset.
 Result<std::filesystem::path> ResolveDataFolder(const std::optional<std::string>& dataDirOption,
-                                               const char* xdgDataHome, const char* home);
+                                                const char* xdgDataHome, const char* home);
 
 class DataFolder {
   public:

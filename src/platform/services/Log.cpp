@@ -1,5 +1,8 @@
 #include "platform/services/Log.h"
 
+#include "platform/core/Printable.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -36,7 +39,14 @@ std::string_view LogLevelName(LogLevel level) {
 
 namespace Log {
 
-void Write(LogLevel level, std::string_view message) {
+void Write(LogLevel level, std::string_view raw) {
+    // Messages carry names from files; a newline or escape sequence in one stays in its line.
+    const bool clean = std::none_of(raw.begin(), raw.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte >= 0x7F;
+    });
+    const std::string escaped = clean ? std::string() : EscapeControls(raw);
+    const std::string_view message = clean ? raw : std::string_view(escaped);
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.sink) {

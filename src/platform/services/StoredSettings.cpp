@@ -1,5 +1,6 @@
 #include "platform/services/StoredSettings.h"
 
+#include "platform/core/JsonLimits.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
@@ -53,6 +54,8 @@ void StoredSettings::EnsureLoaded() {
     entries_.clear();
     if (folder_.empty()) return;
     const std::filesystem::path path = FilePath();
+    // Saves cut short by a crash leave their temporaries; the file itself is whole.
+    RemoveStaleTemporaries(path);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
 
@@ -62,8 +65,13 @@ void StoredSettings::EnsureLoaded() {
         return;
     }
     std::string problem;
-    const nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
-    if (document.is_discarded()) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const Status shallow = CheckJsonNesting(text);
+    const nlohmann::json document =
+        shallow ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+    if (!shallow) {
+        problem = "its JSON at " + shallow.error();
+    } else if (document.is_discarded()) {
         problem = "it is not valid JSON";
     } else if (!document.is_object()) {
         problem = "it is not a JSON object";
@@ -152,14 +160,20 @@ void StoredSettings::DeleteAll() {
     entries_.clear();
 }
 
+void StoredSettings::WarnSaveFailed(const std::string& why) {
+    if (warnedSave_) return;
+    warnedSave_ = true;
+    Log::Warning("cannot save stored settings: " + why);
+}
+
 bool StoredSettings::Save() {
     EnsureLoaded();
     if (folder_.empty()) {
-        Log::Warning("cannot save stored settings: there is no data folder");
+        WarnSaveFailed("there is no data folder");
         return false;
     }
     if (const Status created = DataFolder(folder_).EnsureCreated(); !created) {
-        Log::Warning("cannot save stored settings: " + created.error());
+        WarnSaveFailed(created.error());
         return false;
     }
     nlohmann::json document = nlohmann::json::object();
@@ -169,7 +183,7 @@ bool StoredSettings::Save() {
     const std::filesystem::path path = FilePath();
     const Status written = WriteFileAtomically(path, bytes);
     const bool ok = written.ok();
-    if (!ok) Log::Warning("cannot save stored settings: " + written.error());
+    if (!ok) WarnSaveFailed(written.error());
     Trace::Global().WriteLazy("settingsSave", [&] {
         return nlohmann::json{{"path", path.string()}, {"bytes", bytes.size()}, {"ok", ok}};
     });

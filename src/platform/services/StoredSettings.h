@@ -47,9 +47,12 @@ class StoredSettings {
 
     void EnsureLoaded();
     const Entry* Find(std::string_view key);
+    // A save that fails once (a full disk, a read-only folder) fails again; it is told once.
+    void WarnSaveFailed(const std::string& why);
 
     std::filesystem::path folder_;
     bool loaded_ = false;
+    bool warnedSave_ = false;
     std::map<std::string, Entry, std::less<>> entries_;
 };
 

@@ -32,8 +32,54 @@ struct Case {
     const char* message;
 };
 
+// Twenty templates, each placing the next twice: a million objects if nothing stopped it.
+std::map<std::string, std::string> DoublingChain() {
+    std::map<std::string, std::string> files = {
+        {"scenes/Main.json", R"({"objects": [{"template": "templates/T1.json"}]})"},
+        {"templates/T20.json", R"({"root": {"name": "Leaf"}})"}};
+    for (int k = 1; k < 20; ++k) {
+        const std::string next =
+            "{\"template\": \"templates/T" + std::to_string(k + 1) + ".json\"}";
+        files["templates/T" + std::to_string(k) + ".json"] =
+            "{\"root\": {\"name\": \"T" + std::to_string(k) + "\", \"children\": [" + next + ", " +
+            next + "]}}";
+    }
+    return files;
+}
+
 const std::vector<Case>& Cases() {
+    const std::string deep = "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     static const std::vector<Case> cases = {
+        {"scene nested 100000 deep",
+         {{"scenes/Main.json", deep}},
+         "scenes/Main.json",
+         "",
+         "",
+         "JSON line 1, column 134: nested deeper than 128"},
+        {"template nested 100000 deep",
+         {{"scenes/Main.json", R"({"objects": [{"template": "templates/Deep.json"}]})"},
+          {"templates/Deep.json", deep}},
+         "templates/Deep.json",
+         "",
+         "",
+         "JSON line 1, column 134: nested deeper than 128"},
+        {"project nested 100000 deep",
+         {{"project.json", deep}},
+         "project.json",
+         "",
+         "",
+         "JSON line 1, column 134: nested deeper than 128"},
+        {"templates doubling at every level", DoublingChain(), "templates/T4.json",
+         "T4/children[1]", "template",
+         "placing it would make more than 100000 objects: templates/T1.json -> "
+         "templates/T2.json -> templates/T3.json -> templates/T4.json -> templates/T5.json"},
+        {"name with a newline and a terminal escape",
+         {{"scenes/Main.json",
+           R"({"objects": [{"name": "Can\nvas\u001b[2J", "components": [{"type": "Nope"}]}]})"}},
+         "scenes/Main.json",
+         "Can\nvas\x1b[2J",
+         "components[0]",
+         "unknown component type 'Nope'"},
         {"unknown component type",
          {{"scenes/Main.json", SceneWith(R"({"type": "Nope"})")}},
          "scenes/Main.json",
@@ -337,7 +383,9 @@ TEST(ContentErrors, EachMistakeNamesFileObjectAndField) {
         EXPECT_EQ(error.field, c.field) << c.name << ": " << error.ToString();
         EXPECT_NE(error.message.find(c.message), std::string::npos)
             << c.name << ": " << error.ToString();
-        EXPECT_EQ(error.ToString().find('\n'), std::string::npos) << c.name;
+        const std::string line = error.ToString();
+        EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << c.name;
+        EXPECT_LT(line.size(), 400u) << c.name;
     }
     fs::remove_all(base);
 }

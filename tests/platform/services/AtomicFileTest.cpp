@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,6 +85,35 @@ TEST_F(AtomicFileTest, LeftoverTemporaryDoesNotBlockTheNextWrite) {
     ASSERT_TRUE(WriteFileAtomically(target_, Bytes("new")));
     EXPECT_EQ(Read(target_), Bytes("new"));
     EXPECT_FALSE(std::filesystem::exists(temp_));
+}
+
+// Only our own temporaries of that file whose process is gone are stale.
+TEST_F(AtomicFileTest, RemovesTheTemporariesOfDeadProcessesOnly) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    struct Case {
+        std::string name;
+        bool stale;
+    };
+    const std::vector<Case> cases = {
+        {"save.json.tmp-" + dead, true},
+        {"save.json.tmp-" + std::to_string(getpid()), true},    // ours, and we are not writing
+        {"save.json.tmp-" + std::to_string(getppid()), false},  // a live process may be
+        {"save.json.tmp-12ab", false},
+        {"save.json.tmp-", false},
+        {"other.json.tmp-" + dead, false},
+        {"save.json.damaged-1", false},
+    };
+    ASSERT_TRUE(WriteFileAtomically(target_, Bytes("whole")));
+    for (const Case& c : cases) std::ofstream(folder_ / c.name) << "x";
+    EXPECT_EQ(RemoveStaleTemporaries(target_), 2u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(folder_ / c.name), !c.stale) << c.name;
+    }
+    EXPECT_EQ(Read(target_), Bytes("whole"));
 }
 
 }  // namespace

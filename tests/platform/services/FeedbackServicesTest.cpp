@@ -1,12 +1,19 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
 #include "platform/services/Statics.h"
 #include "platform/services/Trace.h"
 #include "support/RunBinary.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -23,6 +30,25 @@ TEST(Analytics, ReportsAppendJsonLinesToTheDataFolder) {
     EXPECT_EQ(nlohmann::json::parse(text.substr(newline + 1)),
               (nlohmann::json{
                   {"event", "game_finished"}, {"win", false}, {"score", 0.0}, {"level", "0"}}));
+}
+
+// /dev/full takes the place of a full disk: every append fails, and the run is told once.
+TEST(Analytics, AFullDiskWarnsOncePerRun) {
+    testing_support::TempFolder dir;
+    DataFolder::SetPersistent(dir.path());
+    std::filesystem::create_symlink("/dev/full",
+                                    std::filesystem::path(dir.path()) / "analytics.jsonl");
+    std::vector<std::string> warnings;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    Statics::ResetAll();
+    for (int i = 0; i < 3; ++i) Analytics::ReportGameStarted(std::to_string(i));
+    Log::SetSink(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("analytics.jsonl"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(std::strerror(ENOSPC)), std::string::npos) << warnings[0];
+    Statics::ResetAll();
 }
 
 TEST(Haptics, PresetsPlayOnlyWhileEnabled) {

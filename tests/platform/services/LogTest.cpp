@@ -25,6 +25,13 @@ class LogTest : public ::testing::Test {
     std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
+TEST_F(LogTest, ControlCharactersArriveEscaped) {
+    Capture();
+    Log::Warning("object 'Pl\nay\x1b[2J' is gone");
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines_[0].second, "object 'Pl\\nay\\x1b[2J' is gone");
+}
+
 TEST_F(LogTest, SinkReceivesLevelAndText) {
     Capture();
     Log::Info("loaded level");

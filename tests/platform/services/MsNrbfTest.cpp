@@ -352,9 +352,12 @@ TEST(MsNrbfWriter, LengthPrefixesAtEachByteBoundary) {
         std::vector<uint8_t> prefix;
     };
     const std::vector<Case> cases = {
-        {0, {0x00}},           {1, {0x01}},
-        {127, {0x7F}},         {128, {0x80, 0x01}},
-        {129, {0x81, 0x01}},   {16383, {0xFF, 0x7F}},
+        {0, {0x00}},
+        {1, {0x01}},
+        {127, {0x7F}},
+        {128, {0x80, 0x01}},
+        {129, {0x81, 0x01}},
+        {16383, {0xFF, 0x7F}},
         {16384, {0x80, 0x80, 0x01}},
     };
     for (const Case& c : cases) {

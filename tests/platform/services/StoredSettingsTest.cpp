@@ -89,6 +89,7 @@ TEST_F(StoredSettingsTest, DamagedFilesAreKeptAsideAndDefaultsApply) {
         "{\"level\": {\"int\": 3, \"float\": 1}}",
         "{\"level\": {\"int\": 4294967296}}",  // past int32
         "",
+        "{\"level\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (size_t i = 0; i < damaged.size(); ++i) {
         Put(damaged[i]);
@@ -115,6 +116,7 @@ TEST_F(StoredSettingsTest, UnwritableFolderWarnsAndKeepsValuesInMemory) {
     StoredSettings settings(folder_ / "settings.json" / "below");
     settings.SetFloat("volume", 0.5f);
     EXPECT_FALSE(settings.Save());
+    EXPECT_FALSE(settings.Save());  // failing again is not told again
     EXPECT_EQ(warnings_.size(), 1u);
     EXPECT_EQ(settings.GetFloat("volume", 0.0f), 0.5f);
     settings.SetFolder(folder_);  // moving on drops what was never saved
