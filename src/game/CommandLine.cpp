@@ -50,7 +50,17 @@ std::string HelpText() {
            "  --dump-at N[,M...] frames after which to dump (0: before the first frame)\n"
            "  --screenshot FILE  write the window's picture as PNG at the --at-frame frame\n"
            "  --at-frame N       frame after which the screenshot is taken (from 1)\n"
-           "  --help             show this text\n";
+           "  --autoplay         the bot plays, level after level (with --frames when headless)\n"
+           "  --goal GOAL        what the bot plays for: win (default), best-step (the\n"
+           "                     staircase's best step) or lose\n"
+           "  --help             show this text\n"
+           "\n"
+           "       skipperhop verify-levels [LEVEL...] [--seeds N] [--jobs N] [--report DIR]\n"
+           "The bot plays every catalogue level (or the numbered ones) and proves each can be\n"
+           "won and lost in 30 to 60 s; --content, --data-dir and --seed apply as above.\n"
+           "\n"
+           "       skipperhop describe-types [--json]\n"
+           "Every component and data asset type with its fields, as Markdown or JSON.\n";
 }
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,6 +79,20 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--goal") {
+            if (!value(v)) break;
+            if (v == "win") {
+                o.goal = BotGoal::Win;
+            } else if (v == "best-step") {
+                o.goal = BotGoal::BestStep;
+            } else if (v == "lose") {
+                o.goal = BotGoal::Lose;
+            } else {
+                error = "--goal: '" + v + "' is not win, best-step or lose";
+                break;
+            }
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--frames") {
@@ -136,6 +160,9 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
     if (error.empty() && o.frames && !o.dumpAt.empty() && o.dumpAt.back() > *o.frames) {
         error = "--dump-at: frame " + std::to_string(o.dumpAt.back()) +
                 " is after the last frame (" + std::to_string(*o.frames) + ")";
+    }
+    if (error.empty() && o.autoplay && o.inputPath) {
+        error = "--autoplay and --input both play; choose one";
     }
     if (error.empty() && o.screenshotPath.has_value() != o.screenshotFrame.has_value()) {
         error = o.screenshotPath ? "--screenshot needs --at-frame N"

@@ -2,6 +2,7 @@
 // The options of the skipperhop program, parsed from argv. Every failure is one line that
 // names the option and the value.
 
+#include "bot/FlightPlan.h"
 #include "platform/core/Result.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct Options {
     std::vector<int64_t> dumpAt;                // frames after which the world is dumped, ascending
     std::optional<std::string> screenshotPath;  // the window's picture as PNG ...
     std::optional<int64_t> screenshotFrame;     // ... after this frame (from 1) was drawn
+    bool autoplay = false;                      // the bot plays instead of a person
+    BotGoal goal = BotGoal::Win;                // what the bot plays for
 };
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);

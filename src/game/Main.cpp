@@ -1,7 +1,10 @@
 // skipperhop: parses the command line and hands over to the program.
 
 #include "game/CommandLine.h"
+#include "game/DescribeTypes.h"
+#include "game/GameTypes.h"
 #include "game/Program.h"
+#include "game/VerifyLevels.h"
 
 #include <iostream>
 #include <string>
@@ -9,6 +12,25 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "describe-types") {
+        const bool asJson = args.size() == 2 && args[1] == "--json";
+        if (args.size() > 2 || (args.size() == 2 && !asJson)) {
+            std::cerr << "skipperhop: describe-types takes only --json\n";
+            return 2;
+        }
+        game::RegisterTypes();
+        const nlohmann::json types = game::DescribeTypes(platform::TypeRegistry::Global());
+        std::cout << (asJson ? types.dump(1) + "\n" : game::DescribeTypesMarkdown(types));
+        return 0;
+    }
+    if (!args.empty() && args[0] == "verify-levels") {
+        const auto verify = game::ParseVerifyCommandLine({args.begin() + 1, args.end()});
+        if (!verify) {
+            std::cerr << "skipperhop: " << verify.error() << "\n";
+            return 2;
+        }
+        return game::RunVerifyLevels(*verify);
+    }
     const platform::Result<game::Options> options = game::ParseCommandLine(args);
     if (!options) {
         std::cerr << "skipperhop: " << options.error() << "\n";

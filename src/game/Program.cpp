@@ -1,5 +1,7 @@
 #include "game/Program.h"
 
+#include "bot/AutoplayBot.h"
+#include "game/ContentChecks.h"
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
@@ -191,6 +193,11 @@ int RunProgram(const Options& options) {
         error.file = (contentDir / error.file).string();
         return Fail(error.ToString());
     }
+    if (auto checked = CheckGameContent(**project); !checked) {
+        ContentError error = checked.error();
+        error.file = (contentDir / error.file).string();
+        return Fail(error.ToString());
+    }
 
     DataFolder::SetPersistent(*folder);
     Random::Global().Seed(options.seed);
@@ -198,6 +205,22 @@ int RunProgram(const Options& options) {
     World& world = state->world.emplace();
     InstallEngineSystems(world);
     EventSystem& events = EventSystem::Current();
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) {
+        bot.emplace(BotSettings{options.goal, 0, options.seed});
+        bot->SetRecordsKept(16);
+        bot->SetOnLevelDone([](const LevelRecord& r) {
+            Trace::Global().Write("botLevel", {{"level", r.level},
+                                               {"template", r.levelTemplate},
+                                               {"finished", r.finished},
+                                               {"won", r.won},
+                                               {"seconds", r.seconds},
+                                               {"stack", r.finalStack},
+                                               {"multiplier", r.multiplier},
+                                               {"coins", r.coins}});
+        });
+        world.SetInputSource(&*bot);
+    }
     if (script) {
         script->SetElementLocator([&](const std::string& name, Vec2& centre) {
             return events.ElementCenter(name, centre);
@@ -220,6 +243,7 @@ int RunProgram(const Options& options) {
     if (options.audioOutPath) recording.emplace(contentDir);
 #endif
     const auto beforeFrame = [&](int64_t framesRun) -> Status {
+        if (script && script->failure()) return platform::Fail(*script->failure());
 #if SKIPPERHOP_HAS_FRONTEND
         // The sound of the frame just run; a replay's frames are all the headless length.
         if (recording && framesRun > 0) recording->Frame(world, world.HeadlessDelta());

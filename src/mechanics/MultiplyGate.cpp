@@ -129,7 +129,9 @@ SKIPPERHOP_COMPONENT(MultiplyGate, "MultiplyGate") {
     t.Field("minusSprite", &MultiplyGate::minusSprite);
     t.Field("noSignum", &MultiplyGate::noSignum);
     t.Field("text", &MultiplyGate::text);
-    t.Field("amount", &MultiplyGate::amount);
+    // Each unit of an operation is a stack step with its sound and its item, so the operand is
+    // kept where a frame can still afford the steps; 0 or less is shown and applied as 1.
+    t.Field("amount", &MultiplyGate::amount).AtMost(MultiplyGate::kMaxAmount);
     t.Field("signum", &MultiplyGate::signum, {"Plus", "Minus", "Multiply", "Divide"});
     t.Field("playerLayer", &MultiplyGate::playerLayer);
 }

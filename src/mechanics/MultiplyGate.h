@@ -32,6 +32,8 @@ class MultiplyGate : public platform::Component {
     platform::Ref<platform::GameObject> minusSprite;
     bool noSignum = false;
     platform::Ref<platform::WorldText> text;
+    // The largest operand a designer may give a gate or hoop.
+    static constexpr int32_t kMaxAmount = 100;
     int32_t amount = 0;
     Signum signum = Signum::Plus;
     platform::LayerMask playerLayer;

@@ -24,7 +24,7 @@ namespace {
 
 // The taps of tests/fixtures/input/Level1Win.json, in frames after the start of play.
 const std::set<int> kTaps = [] {
-    std::set<int> taps{490, 610, 622, 634, 1400, 1420, 1440};
+    std::set<int> taps{490, 610, 622, 634, 1730, 1750, 1770};
     for (int i = 0; i < 10; ++i) taps.insert(1130 + 20 * i);
     return taps;
 }();
@@ -37,7 +37,7 @@ void PlayLevel1(testing_support::TestWorld& tw, F&& measure) {
     gm->NextLevel();
     tw.Step(5);
     gm->StartGame();
-    for (int frame = 1; frame < 1700 && !gm->gameOver(); ++frame) {
+    for (int frame = 1; frame < 2200 && !gm->gameOver(); ++frame) {
         if (kTaps.count(frame)) tw.PointerDown({540, 960});
         if (kTaps.count(frame - 1)) tw.PointerUp({540, 960});
         measure(frame);

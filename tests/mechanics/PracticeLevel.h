@@ -1,6 +1,7 @@
 #pragma once
-// The shipped main scene in a test world, on the practice level of the catalogue, with the
-// player flapping to a steady rhythm: real content, real physics.
+// The shipped main scene in a test world, with the practice strip (shipped beside the
+// catalogue) as its fourth level and the player flapping to a steady rhythm: real content,
+// real physics.
 
 #include "flow/GameManager.h"
 #include "flow/LevelPrefabs.h"
@@ -38,6 +39,13 @@ class PracticeLevel {
         platform::SceneManager& scenes = platform::SceneManager::Of(tw.world());
         scenes.SetProject(project);
         scenes.LoadSceneNow(0);
+        auto practice = project->assets().Get<game::ScriptableLevelPrefabs>("levels/PracticeEntry.json");
+        if (!practice || !game::LevelPrefabs::Instance) {
+            loadError = practice ? "no LevelPrefabs" : practice.error().ToString();
+            return;
+        }
+        game::LevelPrefabs::Instance->levelPrefabs.at(kPracticeIndex) =
+            platform::AssetRef<game::ScriptableLevelPrefabs>(*practice);
         tw.Step();  // the main menu prepares the saved level
         gm = game::GameManager::Instance.get();
         for (int i = 0; i < kPracticeIndex; ++i) {

@@ -269,7 +269,7 @@ TEST(GameFlowScenario, CatalogueWrapsAroundItsFiveEntries) {
     json entries = json::array();
     for (int i = 0; i < 5; ++i) {
         const std::string path = "levels/Five" + std::to_string(i) + ".json";
-        json fields{{"levelPrefab", "levels/Placeholder1.json"}, {"fog", i == 2}};
+        json fields{{"levelPrefab", "levels/Level1.json"}, {"fog", i == 2}};
         std::ofstream(content.File(path))
             << json{{"type", "ScriptableLevelPrefabs"}, {"fields", fields}}.dump();
         entries.push_back(path);

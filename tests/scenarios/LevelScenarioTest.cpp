@@ -54,7 +54,7 @@ void ExpectGatesApplied(const std::vector<json>& gates, const std::vector<std::s
 
 TEST(LevelScenario, ATapPatternWinsLevel1OnTheStaircase) {
     TempFolder dir;
-    const LevelRun run = Play(dir, "Level1Win.json", 1690);
+    const LevelRun run = Play(dir, "Level1Win.json", 2090);
     const auto gates = run.Of("gate");
     ExpectGatesApplied(gates, {"+3", "x2", "+3", "-5", "/2"});
     ASSERT_EQ(gates.size(), 5u);
@@ -133,7 +133,7 @@ std::vector<int> CoinsAfterFinish(const LevelRun& run) {
 TEST(LevelScenario, Level2IsWonAtTheChestAndEveryCoinOfItsTotalArrives) {
     TempFolder dir;
     SeedLevel2(dir);
-    const LevelRun run = Play(dir, "Level2Chest.json", 1290);
+    const LevelRun run = Play(dir, "Level2Chest.json", 2320);
     ExpectGatesApplied(run.Of("gate"), {"+3", "x2", "-2"});
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
@@ -166,7 +166,7 @@ TEST(LevelScenario, Level2IsWonAtTheChestAndEveryCoinOfItsTotalArrives) {
 TEST(LevelScenario, QuittingWhileCoinsFlyOrRightAfterTheLastLandsLosesNone) {
     TempFolder first;
     SeedLevel2(first);
-    const std::vector<int> credits = CoinsAfterFinish(Play(first, "Level2Chest.json", 1290));
+    const std::vector<int> credits = CoinsAfterFinish(Play(first, "Level2Chest.json", 2320));
     ASSERT_EQ(credits.size(), 50u);
     for (const int quitAt : {credits[10], credits.back()}) {
         TempFolder dir;
@@ -278,7 +278,7 @@ TEST(LevelScenario, AFingerOnTheStickOrWOnTheKeysWalksTheWalkingLevel) {
 
 TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
     TempFolder dir;
-    const LevelRun run = Play(dir, "Level3Bulbs.json", 1190);
+    const LevelRun run = Play(dir, "Level3Bulbs.json", 2090);
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], true);

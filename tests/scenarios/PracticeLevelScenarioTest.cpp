@@ -1,24 +1,39 @@
-// The practice level on the shipped content: the real binary, headless, flapping to a steady
-// rhythm through two machines and an obstacle.
+// The practice strip (shipped beside the catalogue, not in it) played as the fourth level of a
+// copy of the shipped content: the real binary, headless, flapping to a steady rhythm through
+// two machines and an obstacle.
 
 #include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 using nlohmann::json;
+using testing_support::ReadText;
 using testing_support::RunScenario;
 using testing_support::TempFolder;
 
 TEST(PracticeLevelScenario, TheStackPaysForTwoMachinesAndTheObstacleIsHeard) {
+    TempFolder content;
+    std::filesystem::copy(SKIPPERHOP_SOURCE_CONTENT_DIR, content.path(),
+                          std::filesystem::copy_options::recursive);
+    json scene = json::parse(ReadText(content.File("scenes/Main.json")));
+    for (json& obj : scene["objects"])
+        if (obj["name"] == "Managers")
+            for (json& c : obj["children"][0]["components"])
+                if (c["type"] == "LevelPrefabs")
+                    c["fields"]["levelPrefabs"][3] = "levels/PracticeEntry.json";
+    std::ofstream(content.File("scenes/Main.json")) << scene.dump();
+
     TempFolder dir;
-    const auto run =
-        RunScenario(dir, {"--headless", "--input",
-                          std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/PracticeRun.json",
-                          "--data-dir", dir.path()});
+    const auto run = RunScenario(
+        dir, {"--headless", "--input",
+              std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/PracticeRun.json", "--data-dir",
+              dir.path(), "--content", content.path()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::string lastLevel;

@@ -14,19 +14,6 @@ namespace platform {
 
 namespace {
 
-// Line and column of a byte offset, for parse errors a designer can find.
-std::string Position(std::string_view text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 // What a JSON asset file holds, told by its top-level keys.
 const char* DocumentKind(const nlohmann::json& doc) {
@@ -91,11 +78,17 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::ParseJson(std::string_view 
     if (const Status shallow = CheckJsonNesting(text); !shallow) {
         throw ContentException({path, "", "", "JSON " + shallow.error()});
     }
+    std::shared_ptr<const nlohmann::json> parsed;
     try {
-        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+        parsed = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
-        throw ContentException({path, "", "", "malformed JSON at " + Position(text, e.byte)});
+        throw ContentException({path, "", "", "malformed JSON at " + TextPosition(text, e.byte)});
     }
+    // The parser keeps the last of two equal keys; a designer meant one of them.
+    if (const Status unique = CheckJsonUniqueKeys(text); !unique) {
+        throw ContentException({path, "", "", unique.error()});
+    }
+    return parsed;
 }
 
 std::shared_ptr<Asset> AssetDatabase::Load(const std::string& path, AssetLoadFn load) {

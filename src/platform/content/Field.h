@@ -24,6 +24,8 @@ class Field {
 
     // "int32", "list of Ref<Transform>", "one of Plus, Minus"
     virtual std::string Label() const = 0;
+    // The limits a value must keep, as a designer reads them ("above 0"); none by default.
+    virtual std::vector<std::string> Limits() const { return {}; }
     // Both throw FieldValueError when the value does not fit.
     virtual void Read(void* owner, const Json& value, ReadContext& ctx) const = 0;
     virtual void Check(const Json& value, ReadContext& ctx) const = 0;
@@ -41,6 +43,7 @@ template <class V>
 class ValueField : public Field, public FieldLimits<V> {
   public:
     std::string Label() const override { return codec_.Label(); }
+    std::vector<std::string> Limits() const override { return this->LimitTexts(); }
     void Check(const Json& value, ReadContext& ctx) const override {
         V scratch{};
         ReadValue(scratch, value, ctx);
@@ -118,6 +121,7 @@ class InheritedField final : public Field {
     explicit InheritedField(const Field& base) : Field(base.name()), base_(base) {}
 
     std::string Label() const override { return base_.Label(); }
+    std::vector<std::string> Limits() const override { return base_.Limits(); }
     void Read(void* owner, const Json& value, ReadContext& ctx) const override {
         base_.Read(Up(owner), value, ctx);
     }

@@ -74,6 +74,39 @@ class FieldLimits {
         }
     }
 
+    // Each limit as a designer reads it: "above 0", "in 0..1", "not empty".
+    std::vector<std::string> LimitTexts() const {
+        std::vector<std::string> out;
+        for (const Rule& rule : rules_) {
+            if constexpr (!OrderedValue<V>) {
+                out.push_back("not empty");
+            } else {
+                const std::string low = ShowLimitValue(rule.low);
+                switch (rule.kind) {
+                    case Kind::Above:
+                        out.push_back("above " + low);
+                        break;
+                    case Kind::AtLeast:
+                        out.push_back("at least " + low);
+                        break;
+                    case Kind::AtMost:
+                        out.push_back("at most " + low);
+                        break;
+                    case Kind::Below:
+                        out.push_back("below " + low);
+                        break;
+                    case Kind::InRange:
+                        out.push_back("in " + low + ".." + ShowLimitValue(rule.high));
+                        break;
+                    case Kind::NotEmpty:
+                        out.push_back("not empty");
+                        break;
+                }
+            }
+        }
+        return out;
+    }
+
   private:
     enum class Kind { Above, AtLeast, AtMost, Below, InRange, NotEmpty };
     struct Rule {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -50,6 +51,15 @@ struct PlanNode {
 struct PlanScope {
     std::string file;
     std::unordered_map<std::string, uint32_t> paths;
+    // Paths that two siblings of the same name share: naming one of them is an error.
+    std::unordered_set<std::string> ambiguous;
+
+    // Adds a path; a second object at the same path marks it ambiguous.
+    void Add(const std::string& path, uint32_t index) {
+        if (!paths.emplace(path, index).second) ambiguous.insert(path);
+    }
+    // Fails (FieldValueError) when path or a parent of it is shared by namesakes.
+    void CheckUnambiguous(const std::string& path) const;
 };
 
 struct ObjectPlan {

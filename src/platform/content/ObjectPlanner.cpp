@@ -79,6 +79,7 @@ class PlanCheckContext final : public ReadContext {
         const auto& paths = plan_.scopes[scope_].paths;
         auto it = paths.find(path);
         if (it == paths.end()) throw FieldValueError("no object at path '" + path + "'");
+        plan_.scopes[scope_].CheckUnambiguous(path);
         return plan_.nodes[it->second];
     }
 
@@ -88,6 +89,20 @@ class PlanCheckContext final : public ReadContext {
 };
 
 }  // namespace
+
+void PlanScope::CheckUnambiguous(const std::string& path) const {
+    if (ambiguous.empty()) return;
+    for (size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        if (ambiguous.count(prefix)) {
+            const size_t slash = prefix.rfind('/');
+            throw FieldValueError("the path '" + path + "' is ambiguous: two siblings are named '" +
+                                  prefix.substr(slash == std::string::npos ? 0 : slash + 1) +
+                                  "'");
+        }
+        if (end == std::string::npos) return;
+    }
+}
 
 ObjectPlanner::ObjectPlanner(AssetDatabase& db, ObjectPlan& plan) : db_(db), plan_(plan) {
     plan_.project = db.sharedProject();
@@ -99,7 +114,7 @@ void ObjectPlanner::Fail(uint32_t scope, const std::string& path, const std::str
 }
 
 uint32_t ObjectPlanner::NewScope(const std::string& file) {
-    plan_.scopes.push_back({file, {}});
+    plan_.scopes.push_back({file, {}, {}});
     return static_cast<uint32_t>(plan_.scopes.size() - 1);
 }
 
@@ -161,7 +176,7 @@ void ObjectPlanner::AddObject(const json& object, int32_t parent, uint32_t scope
 
     const auto index = static_cast<uint32_t>(plan_.nodes.size());
     plan_.nodes.push_back(std::move(node));
-    plan_.scopes[scope].paths.emplace(path, index);  // the first of two namesakes is the one named
+    plan_.scopes[scope].Add(path, index);
 
     if (auto it = object.find("components"); it != object.end()) {
         ReadComponents(*it, index, scope, path);
@@ -325,7 +340,7 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
     const auto base = static_cast<uint32_t>(plan_.nodes.size());
     const auto scopeBase = static_cast<uint32_t>(plan_.scopes.size());
     for (const PlanScope& s : source.scopes) {
-        PlanScope shifted{s.file, {}};
+        PlanScope shifted{s.file, {}, s.ambiguous};
         shifted.paths.reserve(s.paths.size());
         for (const auto& [p, i] : s.paths) shifted.paths.emplace(p, i + base);
         plan_.scopes.push_back(std::move(shifted));
@@ -353,9 +368,12 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
     ReadObjectData(object, root, scope, path);
 
     // The file that holds the instance names its objects under the instance's path.
-    auto& outer = plan_.scopes[scope].paths;
+    PlanScope& outer = plan_.scopes[scope];
     for (const auto& [p, i] : source.scopes.front().paths) {
-        outer.emplace(path + p.substr(templateRootName.size()), i + base);
+        outer.Add(path + p.substr(templateRootName.size()), i + base);
+    }
+    for (const std::string& p : source.scopes.front().ambiguous) {
+        outer.ambiguous.insert(path + p.substr(templateRootName.size()));
     }
     if (auto it = object.find("overrides"); it != object.end()) {
         ReadOverrides(*it, scopeBase, templateRootName, scope, path);
@@ -392,6 +410,11 @@ void ObjectPlanner::ReadOverrides(const json& list, uint32_t templateScope,
             inside.find(relative.empty() ? templateRootName : templateRootName + "/" + relative);
         if (node == inside.end()) {
             Fail(scope, path, where + ".object", "the template has no object '" + relative + "'");
+        }
+        try {
+            plan_.scopes[templateScope].CheckUnambiguous(node->first);
+        } catch (const FieldValueError& e) {
+            Fail(scope, path, where + ".object", e.what());
         }
         auto type = entry.find("component");
         if (type == entry.end() || !type->is_string()) {

@@ -82,6 +82,14 @@ std::vector<std::string> TypeRegistry::ComponentNames() const {
     return names;
 }
 
+std::vector<std::string> TypeRegistry::DataAssetNames() const {
+    std::vector<std::string> names;
+    for (const auto& d : dataAssets_)
+        if (d->canCreate()) names.push_back(d->name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string RegisteredNameOf(const std::type_info& type) {
     std::string name = TypeRegistry::Global().NameOf(type);
     return name.empty() ? "component" : name;

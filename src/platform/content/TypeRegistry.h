@@ -126,6 +126,8 @@ class TypeRegistry {
     std::string NameOf(std::type_index type) const;
     // The component types content can add, sorted (abstract bases and Transform left out).
     std::vector<std::string> ComponentNames() const;
+    // The data asset types content can name, sorted.
+    std::vector<std::string> DataAssetNames() const;
 
   private:
     template <class Entry, class Base, class T, class B>

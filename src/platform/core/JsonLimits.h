@@ -22,6 +22,13 @@ inline constexpr size_t kMaxJsonNesting = 128;
 // wrong).
 Status CheckJsonNesting(std::string_view text, size_t limit = kMaxJsonNesting);
 
+// "line L, column C" of a byte offset into text (as JSON parse errors give it).
+std::string TextPosition(std::string_view text, size_t byte);
+
+// Fails with "line L, column C: the key "k" appears twice in /path/of/the/object" at the second
+// of two equal keys of one object. For text that parses as JSON (it checks nothing else).
+Status CheckJsonUniqueKeys(std::string_view text);
+
 // The value as compact JSON, cut after about maxBytes ("..." marking the cut) and on one line
 // (strings and keys escaped as Excerpt does). Only what is shown is visited.
 std::string JsonExcerpt(const nlohmann::json& value, size_t maxBytes = 48);

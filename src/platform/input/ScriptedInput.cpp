@@ -38,9 +38,17 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
     if (const Status shallow = CheckJsonNesting(text); !shallow) {
         return Fail(file + ": JSON " + shallow.error());
     }
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) return Fail(file + ": not valid JSON");
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return Fail(file + ": malformed JSON at " + TextPosition(text, e.byte));
+    }
+    if (const Status unique = CheckJsonUniqueKeys(text); !unique)
+        return Fail(file + ": " + unique.error());
     if (!root.is_object()) return Fail(file + ": the timeline must be a JSON object");
+    for (const auto& [key, value] : root.items())
+        if (key != "end" && key != "events") return Fail(file + ": " + key + ": unknown field");
 
     ScriptedInput script;
     if (auto it = root.find("end"); it != root.end()) {
@@ -69,6 +77,9 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         if (frame->get<int64_t>() > kMaxFrame)
             return Fail(Where(file, i, "frame") + ": " + Shown(*frame) +
                         " is past the last frame a timeline may use, " + std::to_string(kMaxFrame));
+        if (script.end_ && frame->get<int64_t>() > *script.end_)
+            return Fail(Where(file, i, "frame") + ": " + Shown(*frame) +
+                        " is after the timeline's end, " + std::to_string(*script.end_));
         Step step;
         step.frame = frame->get<int64_t>();
 
@@ -249,7 +260,10 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
             case Kind::Click: {
                 Vec2 centre;
                 if (!locator_ || !locator_(step.target, centre)) {
-                    warn("no active UI element of that name");
+                    // A click on nothing means the timeline and the game went apart: stop.
+                    if (!failure_)
+                        failure_ = "input: frame " + std::to_string(step.frame) + ": click " +
+                                   step.target + ": no active UI element of that name";
                     break;
                 }
                 lastPosition_ = centre;

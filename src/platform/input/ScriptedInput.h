@@ -61,6 +61,8 @@ class ScriptedInput : public InputSource {
     // The frame after which the run ends, when the timeline names one.
     std::optional<int64_t> endFrame() const { return end_; }
     const std::vector<Step>& steps() const { return steps_; }
+    // Why the timeline cannot go on (a click on no element), once that happened.
+    const std::optional<std::string>& failure() const { return failure_; }
 
   private:
     std::vector<Step> steps_;  // sorted by frame, stable
@@ -70,6 +72,7 @@ class ScriptedInput : public InputSource {
     std::vector<int64_t> releases_;  // frames at which a click lets go
     ElementLocator locator_;
     CallHandler callHandler_;
+    std::optional<std::string> failure_;
 };
 
 }  // namespace platform

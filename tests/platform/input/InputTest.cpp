@@ -153,7 +153,7 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
     };
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
-        {"{", "t.json: not valid JSON"},
+        {"{", "t.json: malformed JSON at line 1, column 2"},
         {R"({"events": [], "x": )" + deep + "}",
          "t.json: JSON line 1, column 148: nested deeper than 128"},
         {R"({"events":[{"frame":9223372036854775807,"tap":[1,2]}]})",
@@ -177,6 +177,12 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
          "t.json: events[0].key: an event has one action, it also has tap"},
         {R"({"events": [{"frame": 1, "jump": true}]})", "t.json: events[0].jump: unknown field"},
         {R"({"end": -1, "events": []})", "t.json: end: must be a frame number"},
+        {"{\n  \"events\": [\n    {\"frame\": 1,}]}", "t.json: malformed JSON at line 3, column 17"},
+        {R"({"events": [], "speed": 2})", "t.json: speed: unknown field"},
+        {R"({"end": 10, "events": [{"frame": 11, "tap": [1, 2]}]})",
+         "t.json: events[0].frame: 11 is after the timeline's end, 10"},
+        {R"({"events": [{"frame": 1, "frame": 2, "tap": [1, 2]}]})",
+         "t.json: line 1, column 26: the key \"frame\" appears twice in /events/0"},
         {R"({"events": [{"frame": 1, "swipe": {"from": [0, 0], "frames": 3}}]})",
          "t.json: events[0].swipe.to: must be a screen point [x, y]"},
         {R"({"events": [{"frame": 1, "swipe": {"from": [0, 0], "to": [1, 1], "frames": 0}}]})",

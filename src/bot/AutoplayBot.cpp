@@ -1,0 +1,187 @@
+#include "bot/AutoplayBot.h"
+
+#include "control/PlimmyControl.h"
+#include "flow/GameManager.h"
+#include "flow/LevelPrefabs.h"
+#include "flow/Player.h"
+#include "mechanics/StackManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr int kMenuPause = 40;     // frames a player looks at a page before pressing
+constexpr int kReplanFrames = 20;  // how often the route is planned again from where it is
+constexpr int kSampleFrames = 6;
+
+bool Shown(const Ref<GameObject>& obj) {
+    return obj && obj->activeInHierarchy();
+}
+
+// The first active button under a page.
+const Button* FirstButton(const Transform& t) {
+    if (!t.gameObject().activeInHierarchy()) return nullptr;
+    if (const auto* b = t.gameObject().GetComponent<Button>()) return b;
+    for (const Transform* child : t.children())
+        if (const Button* found = FirstButton(*child)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(BotSettings settings)
+    : settings_(settings), random_(settings.seed * 0x9E3779B97F4A7C15ull + 1) {}
+
+bool AutoplayBot::Chance(double p) {
+    return p > 0 && std::uniform_real_distribution<double>(0, 1)(random_) < p;
+}
+
+void AutoplayBot::Press(InputState& input, Vec2 where) {
+    input.QueuePointerDown(where);
+    pressedAt_ = where;
+    released_ = false;
+}
+
+bool AutoplayBot::PressElement(InputState& input, const std::string& name) {
+    Vec2 centre;
+    if (!EventSystem::Current().ElementCenter(name, centre)) return false;
+    Press(input, centre);
+    return true;
+}
+
+void AutoplayBot::Feed(InputState& input, int64_t frame) {
+    if (!released_) {
+        input.QueuePointerUp(pressedAt_);
+        released_ = true;
+        return;
+    }
+    const GameManager* gm = GameManager::Instance.get();
+    if (!gm) return;
+    if (!gm->gameOver()) {
+        if (stuck_) return;
+        if (!current_) BeginLevel();
+        Fly(input, frame);
+        return;
+    }
+    stuck_ = false;
+    if (current_) EndLevel(true);
+    Menus(input);
+}
+
+void AutoplayBot::Menus(InputState& input) {
+    const GameManager& gm = *GameManager::Instance;
+    if (++menuWait_ < kMenuPause) return;
+    bool pressed = false;
+    if (Shown(gm.LevelwinCanvas)) {
+        if (gm.NextLevelButton && gm.NextLevelButton->gameObject().activeInHierarchy())
+            pressed = PressElement(input, gm.NextLevelButton->gameObject().name());
+    } else if (Shown(gm.GameOverCanvas)) {
+        // Like a player: try again, and take the skip button once the game offers it.
+        if (Shown(gm.skipLevelButton)) {
+            pressed = PressElement(input, gm.skipLevelButton->name());
+        } else if (const Button* again = FirstButton(gm.GameOverCanvas->transform())) {
+            pressed = PressElement(input, again->gameObject().name());
+        }
+    } else if (Shown(gm.TapToPlay)) {
+        pressed = PressElement(input, gm.TapToPlay->name());
+    }
+    if (pressed) menuWait_ = 0;
+}
+
+void AutoplayBot::BeginLevel() {
+    LevelRecord record;
+    const GameManager& gm = *GameManager::Instance;
+    if (const Player* p = gm.player.get()) record.level = p->level;
+    if (const LevelPrefabs* levels = LevelPrefabs::Instance.get())
+        if (const GameObject* level = levels->currentLevel.get()) record.levelTemplate = level->name();
+    if (const StackManager* stack = StackManager::Instance.get())
+        record.startStack = stack->currentStackAmount;
+    const LevelSight sight = LookAtLevel(World::Current());
+    record.features = sight.features;
+    current_ = std::move(record);
+    playStart_ = Time::unscaledTime();
+    framesInLevel_ = 0;
+    delayedFlap_ = -1;
+    heightError_ = static_cast<float>(
+        std::uniform_real_distribution<double>(-0.7, 0.7)(random_) * settings_.noise);
+}
+
+void AutoplayBot::EndLevel(bool finished) {
+    LevelRecord& record = *current_;
+    const GameManager& gm = *GameManager::Instance;
+    record.finished = finished;
+    record.won = finished && Shown(gm.LevelwinCanvas);
+    record.seconds = Time::unscaledTime() - playStart_;
+    record.multiplier = record.won ? gm.lvlMultiplier : 0;
+    record.coins = record.won ? gm.score() : 0;
+    record.plannedMultiplier = plan_.targetMultiplier;
+    if (const StackManager* stack = StackManager::Instance.get())
+        record.finalStack = stack->currentStackAmount;
+    if (done_) done_(record);
+    records_.push_back(std::move(record));
+    if (records_.size() > kept_) records_.erase(records_.begin());
+    current_.reset();
+    menuWait_ = 0;
+}
+
+void AutoplayBot::Fly(InputState& input, int64_t /*frame*/) {
+    const StackManager* stack = StackManager::Instance.get();
+    const Rigidbody* body = stack ? stack->gameObject().GetComponent<Rigidbody>() : nullptr;
+    const PlimmyControl* control = stack ? stack->gameObject().GetComponent<PlimmyControl>() : nullptr;
+    if (!body || !control) return;
+    const Vec3 p = body->position();
+    const Vec3 v = body->velocity();
+
+    if (framesInLevel_ % kSampleFrames == 0)
+        current_->samples.push_back({p.z, p.y, stack->currentStackAmount});
+    if (framesInLevel_ % kReplanFrames == 0)
+        plan_ = PlanFlight(LookAtLevel(World::Current()), stack->currentStackAmount, p.z,
+                           settings_.goal);
+    ++framesInLevel_;
+    if (Time::unscaledTime() - playStart_ > settings_.giveUpSeconds) {
+        EndLevel(false);
+        stuck_ = true;
+        return;
+    }
+
+    const float speed = std::max(control->forwaradVelocity, 1.0f);
+    const float rise = control->upForce * control->upForce / (2 * kGravity);
+    const float lo =
+        FloorAt(plan_, p.z + 0.25f + std::max(v.z, 0.0f) * 0.05f, 0.45f) + heightError_;
+    const float hi = CeilingAt(plan_, p.z + 1.5f, speed) + heightError_;
+    bool flap = false;
+    if (lo > -1000) {
+        // The further below the floor, the sooner it flaps again.
+        const float hurry = std::clamp(1.5f * (lo - p.y), -0.5f, 4.0f);
+        flap = p.y < lo + 0.15f && v.y < hurry;
+    }
+    if (flap && p.y + rise > hi + 0.2f && (settings_.goal == BotGoal::Lose || p.y > lo - 0.3f))
+        flap = false;
+
+    const double noise = settings_.noise;
+    if (delayedFlap_ >= 0 && --delayedFlap_ < 0) {
+        flap = true;
+    } else if (flap && Chance(noise * 0.3)) {
+        delayedFlap_ = 2 + static_cast<int>(std::uniform_int_distribution<int>(0, 14)(random_) *
+                                            noise);
+        flap = false;
+    } else if (!flap && Chance(noise * 0.004)) {
+        flap = true;
+    }
+    if (flap) Press(input, {Screen::width() * 0.5f, Screen::height() * 0.5f});
+}
+
+}  // namespace game

@@ -1,0 +1,638 @@
+#include "game/VerifyLevels.h"
+
+#include "bot/AutoplayBot.h"
+#include "flow/LevelPrefabs.h"
+#include "flow/PlayerData.h"
+#include "flow/SaveSystem.h"
+#include "game/ContentChecks.h"
+#include "game/GameTypes.h"
+#include "platform/EngineSystems.h"
+#include "platform/content/ContentProject.h"
+#include "platform/content/ObjectPlan.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/services/Statics.h"
+
+#include <nlohmann/json.hpp>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace game {
+
+using nlohmann::json;
+using namespace platform;
+
+namespace {
+
+constexpr double kGiveUpSeconds = 120;
+// Perturbed runs: a player who misses or delays taps, at two degrees of carelessness.
+constexpr double kNoises[] = {0.3, 0.6, 0.9};
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+const char* GoalName(BotGoal goal) {
+    switch (goal) {
+        case BotGoal::Win:
+            return "win";
+        case BotGoal::BestStep:
+            return "best-step";
+        case BotGoal::Lose:
+            return "lose";
+    }
+    return "?";
+}
+
+struct Job {
+    int level = 1;  // catalogue position from 1
+    uint64_t seed = 1;
+    BotGoal goal = BotGoal::Win;
+    double noise = 0;
+};
+
+std::string JobName(const Job& job) {
+    std::ostringstream s;
+    s << "level " << job.level << " seed " << job.seed << " " << GoalName(job.goal);
+    if (job.noise > 0) s << " (careless " << job.noise << ")";
+    return s.str();
+}
+
+struct CatalogueLevel {
+    std::string path;
+    // Played with the runner or the walking controllers, which the bot does not steer.
+    bool runner = false;
+};
+
+bool IsRunner(const Template& level) {
+    for (const PlanNode& node : level.plan().nodes)
+        for (const PlannedComponent& c : node.components)
+            if (c.type->name() == "RunnerMode" || c.type->name() == "ControlScheme") return true;
+    return false;
+}
+
+// The catalogue as the game builds it, in order.
+Result<std::vector<CatalogueLevel>> ReadCatalogue(const std::shared_ptr<ContentProject>& project) {
+    std::vector<CatalogueLevel> templates;
+    {
+        World world;
+        InstallEngineSystems(world);
+        SceneManager& scenes = SceneManager::Of(world);
+        scenes.SetProject(project);
+        scenes.LoadSceneNow(0);
+        const LevelPrefabs* levels = LevelPrefabs::Instance.get();
+        if (!levels) return Fail(std::string("the first scene has no LevelPrefabs"));
+        for (const auto& entry : levels->levelPrefabs) {
+            const Template* level = entry ? entry->levelPrefab.get() : nullptr;
+            templates.push_back({level ? level->path() : "", level && IsRunner(*level)});
+        }
+    }
+    Statics::ResetAll();
+    return templates;
+}
+
+json FeatureJson(const SightFeature& f) {
+    static const char* kKinds[] = {"gate",  "machine", "solid", "failGround", "killZone",
+                                   "finish", "chest",  "step",  "ground"};
+    json j{{"kind", kKinds[static_cast<int>(f.kind)]},
+           {"z", {f.box.min.z, f.box.max.z}},
+           {"y", {f.box.min.y, f.box.max.y}},
+           {"path", f.path}};
+    if (f.kind == SightKind::Gate) {
+        static const char* kSigns[] = {"+", "-", "x", "/"};
+        j["operation"] = kSigns[static_cast<int>(f.op)] + std::to_string(f.amount);
+    } else if (f.kind == SightKind::Machine || f.kind == SightKind::Step) {
+        j["amount"] = f.amount;
+    }
+    return j;
+}
+
+// One run, in a worker process: a fresh data folder holding a save at the level, a world,
+// the bot, frames until the level ends.
+json RunJob(const Job& job, const std::shared_ptr<ContentProject>& project,
+            const std::filesystem::path& dataRoot) {
+    const std::filesystem::path dir =
+        dataRoot / ("worker-" + std::to_string(getpid()) + "-" + std::to_string(job.level));
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    PlayerData progress;
+    progress.level = job.level;
+    progress.tutorialPlayed = true;
+    const std::vector<uint8_t> bytes = SaveSystem::Encode(progress);
+    std::ofstream(dir.string() + std::string(SaveSystem::kFileName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    json out{{"level", job.level}, {"seed", job.seed}, {"goal", GoalName(job.goal)},
+             {"noise", job.noise}, {"finished", false}, {"won", false}};
+    {
+        DataFolder::SetPersistent(dir);
+        Random::Global().Seed(job.seed);
+        World world;
+        InstallEngineSystems(world);
+        AutoplayBot bot(BotSettings{job.goal, job.noise, job.seed, kGiveUpSeconds});
+        bool done = false;
+        bot.SetOnLevelDone([&](const LevelRecord&) { done = true; });
+        world.SetInputSource(&bot);
+        SceneManager& scenes = SceneManager::Of(world);
+        scenes.SetProject(project);
+        scenes.LoadSceneNow(0);
+        const int64_t limit = static_cast<int64_t>((kGiveUpSeconds + 20) / world.HeadlessDelta());
+        for (int64_t f = 0; f < limit && !done; ++f) world.Frame(world.HeadlessDelta());
+        if (!bot.records().empty()) {
+            const LevelRecord& r = bot.records().front();
+            out["finished"] = r.finished;
+            out["won"] = r.won;
+            out["seconds"] = r.seconds;
+            out["stack"] = r.finalStack;
+            out["startStack"] = r.startStack;
+            out["multiplier"] = r.multiplier;
+            out["plannedMultiplier"] = r.plannedMultiplier;
+            out["coins"] = r.coins;
+            json samples = json::array();
+            for (const FlightSample& s : r.samples) samples.push_back({s.z, s.y, s.stack});
+            out["samples"] = std::move(samples);
+            json features = json::array();
+            for (const SightFeature& f : r.features)
+                if (f.kind != SightKind::Ground && f.kind != SightKind::KillZone)
+                    features.push_back(FeatureJson(f));
+            out["features"] = std::move(features);
+        }
+    }
+    std::filesystem::remove_all(dir, ec);
+    return out;
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int fd = -1;
+    size_t job = 0;
+    std::string text;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+Result<Worker> Start(const Job& job, size_t index, const std::shared_ptr<ContentProject>& project,
+                     const std::filesystem::path& dataRoot) {
+    int fds[2];
+    if (pipe(fds) != 0) return Fail(std::string("cannot make a pipe to a worker"));
+    std::cout.flush();
+    std::cerr.flush();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return Fail(std::string("cannot start a worker process"));
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        Log::SetSink([](LogLevel, std::string_view) {});
+        const json result = RunJob(job, project, dataRoot);
+        _exit(WriteAll(fds[1], result.dump()) ? 0 : 3);
+    }
+    close(fds[1]);
+    return Worker{pid, fds[0], index, {}};
+}
+
+void Progress(bool terminal, size_t done, size_t total, const Job& job, const json& result) {
+    if (terminal) {
+        constexpr int kWidth = 32;
+        const int filled = static_cast<int>(kWidth * done / std::max<size_t>(total, 1));
+        std::cerr << "\rverify-levels [" << std::string(static_cast<size_t>(filled), '#')
+                  << std::string(static_cast<size_t>(kWidth - filled), '.') << "] " << done << "/"
+                  << total << "  " << JobName(job) << "          " << std::flush;
+        if (done == total) std::cerr << "\n";
+        return;
+    }
+    std::ostringstream line;
+    line << "verify-levels: " << done << "/" << total << " " << JobName(job) << ": ";
+    if (result.contains("error")) {
+        line << result["error"].get<std::string>();
+    } else if (!result["finished"].get<bool>()) {
+        line << "still running after " << kGiveUpSeconds << " s";
+    } else {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", result["seconds"].get<double>());
+        line << (result["won"].get<bool>() ? "won" : "lost") << " in " << seconds << " s";
+    }
+    std::cerr << line.str() << "\n";
+}
+
+// Runs every job on up to `workers` processes at once; results come back in job order.
+Result<std::vector<json>> RunAll(const std::vector<Job>& jobs, int workers,
+                                 const std::shared_ptr<ContentProject>& project,
+                                 const std::filesystem::path& dataRoot) {
+    std::vector<json> results(jobs.size());
+    std::vector<Worker> running;
+    size_t next = 0, done = 0;
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    while (done < jobs.size()) {
+        while (next < jobs.size() && running.size() < static_cast<size_t>(workers)) {
+            Result<Worker> started = Start(jobs[next], next, project, dataRoot);
+            if (!started) return Fail(started.error());
+            running.push_back(*std::move(started));
+            ++next;
+        }
+        std::vector<pollfd> fds;
+        for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+            return Fail(std::string("waiting for the workers failed"));
+        for (size_t i = running.size(); i-- > 0;) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = running[i];
+            char buffer[65536];
+            const ssize_t n = read(w.fd, buffer, sizeof buffer);
+            if (n > 0) {
+                w.text.append(buffer, static_cast<size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            close(w.fd);
+            int status = 0;
+            waitpid(w.pid, &status, 0);
+            json result = json::parse(w.text, nullptr, false);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.is_discarded()) {
+                const std::string why =
+                    WIFSIGNALED(status) ? "the worker died of signal " +
+                                              std::to_string(WTERMSIG(status))
+                                        : "the worker gave no result";
+                result = json{{"level", jobs[w.job].level}, {"error", why},
+                              {"finished", false}, {"won", false}};
+            }
+            results[w.job] = std::move(result);
+            ++done;
+            Progress(terminal, done, jobs.size(), jobs[w.job], results[w.job]);
+            running.erase(running.begin() + static_cast<long>(i));
+        }
+    }
+    return results;
+}
+
+// ---- the report ----
+
+struct LevelSummary {
+    int level = 0;
+    std::string levelTemplate;
+    bool won = false;
+    double minSeconds = 0, meanSeconds = 0, maxSeconds = 0;
+    int stack = 0, multiplier = 0, bestMultiplier = 0, coins = 0;
+    int perturbedRuns = 0, perturbedWins = 0;
+    double difficulty = 0;
+    bool lossReachable = false;
+    bool runner = false;
+    std::vector<std::string> problems;
+    json runs = json::array();
+    const json* plotRun = nullptr;
+};
+
+std::string Fixed(double v, int digits = 1) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, v);
+    return text;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
+}
+
+// Stack count and height along the track, with the gates, machines and staircase marked.
+std::string Plot(const LevelSummary& s) {
+    constexpr double W = 1000, H = 460, left = 50, right = 20, top = 40, gap = 30;
+    constexpr double band = (H - top - gap - 40) / 2;
+    const json& run = *s.plotRun;
+    const json& samples = run["samples"];
+    double zMin = 0, zMax = 1, yMax = 10, stackMax = 10;
+    for (const json& p : samples) {
+        zMax = std::max(zMax, p[0].get<double>());
+        yMax = std::max(yMax, p[1].get<double>());
+        stackMax = std::max(stackMax, p[2].get<double>());
+    }
+    for (const json& f : run["features"])
+        if (f["kind"] != "step") zMax = std::max(zMax, f["z"][1].get<double>());
+    zMax += 5;
+    const auto X = [&](double z) { return left + (z - zMin) / (zMax - zMin) * (W - left - right); };
+    const auto Yh = [&](double y) { return top + band - std::clamp(y, 0.0, yMax) / yMax * band; };
+    const auto Ys = [&](double n) { return top + 2 * band + gap - n / stackMax * band; };
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
+        << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+        << "<text x=\"" << left << "\" y=\"20\" font-size=\"14\">Level " << s.level << " — "
+        << Escape(s.levelTemplate) << (s.won ? " — won in " + Fixed(s.meanSeconds) + " s" : " — not won")
+        << "</text>\n";
+    for (int b = 0; b < 2; ++b) {
+        const double y0 = top + b * (band + gap);
+        svg << "<rect x=\"" << left << "\" y=\"" << y0 << "\" width=\"" << W - left - right
+            << "\" height=\"" << band << "\" fill=\"none\" stroke=\"#ccc\"/>\n"
+            << "<text x=\"4\" y=\"" << y0 + 12 << "\">" << (b == 0 ? "height" : "stack") << "</text>\n"
+            << "<text x=\"4\" y=\"" << y0 + 26 << "\">" << Fixed(b == 0 ? yMax : stackMax, 0)
+            << "</text>\n";
+    }
+    bool stairsMarked = false;
+    for (const json& f : run["features"]) {
+        const std::string kind = f["kind"];
+        std::string colour = "#999", label;
+        if (kind == "gate") {
+            const std::string op = f["operation"];
+            colour = op[0] == '+' || op[0] == 'x' ? "#2a2" : "#d33";
+            label = op;
+        } else if (kind == "machine") {
+            colour = "#84c";
+            label = "M" + std::to_string(f["amount"].get<int>());
+        } else if (kind == "step") {
+            if (stairsMarked) continue;
+            stairsMarked = true;
+            colour = "#c90";
+            label = "stairs";
+        } else if (kind == "finish" || kind == "chest") {
+            colour = "#c90";
+            label = kind;
+        } else if (kind == "failGround") {
+            colour = "#000";
+            label = "fail";
+        }
+        const double x = X(f["z"][0].get<double>());
+        svg << "<line x1=\"" << x << "\" x2=\"" << x << "\" y1=\"" << top << "\" y2=\""
+            << top + 2 * band + gap << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/>\n";
+        if (kind == "gate" || kind == "solid" || kind == "failGround") {
+            const double y1 = Yh(f["y"][1].get<double>()), y0 = Yh(f["y"][0].get<double>());
+            svg << "<rect x=\"" << x - 2 << "\" y=\"" << y1 << "\" width=\"4\" height=\""
+                << std::max(y0 - y1, 1.0) << "\" fill=\"" << colour << "\" opacity=\"0.5\"/>\n";
+        }
+        if (!label.empty())
+            svg << "<text x=\"" << x + 2 << "\" y=\"" << top + 2 * band + gap + 14 << "\" fill=\""
+                << colour << "\">" << Escape(label) << "</text>\n";
+    }
+    for (int b = 0; b < 2; ++b) {
+        svg << "<polyline fill=\"none\" stroke=\"" << (b == 0 ? "#36c" : "#e80")
+            << "\" stroke-width=\"1.5\" points=\"";
+        for (const json& p : samples)
+            svg << Fixed(X(p[0].get<double>()), 1) << ","
+                << Fixed(b == 0 ? Yh(p[1].get<double>()) : Ys(p[2].get<double>()), 1) << " ";
+        svg << "\"/>\n";
+    }
+    svg << "<text x=\"" << left << "\" y=\"" << H - 6 << "\">distance along the track (m): 0 .. "
+        << Fixed(zMax, 0) << "</text>\n</svg>\n";
+    return svg.str();
+}
+
+std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
+                                    const std::vector<CatalogueLevel>& catalogue,
+                                    const std::vector<Job>& jobs, const std::vector<json>& results,
+                                    const VerifyOptions& options) {
+    std::vector<LevelSummary> out;
+    for (int level : levels) {
+        LevelSummary s;
+        s.level = level;
+        s.levelTemplate = catalogue[static_cast<size_t>(level - 1)].path;
+        s.runner = catalogue[static_cast<size_t>(level - 1)].runner;
+        if (s.runner) {
+            out.push_back(std::move(s));
+            continue;
+        }
+        int cleanRuns = 0, cleanWins = 0;
+        double total = 0;
+        s.minSeconds = 1e9;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (jobs[i].level != level) continue;
+            const json& r = results[i];
+            json brief = r;
+            brief.erase("samples");
+            brief.erase("features");
+            s.runs.push_back(brief);
+            if (r.contains("error")) s.problems.push_back(JobName(jobs[i]) + ": " + r["error"].get<std::string>());
+            const bool won = r["won"].get<bool>();
+            const double seconds = r.value("seconds", 0.0);
+            if (jobs[i].goal == BotGoal::Win && jobs[i].noise == 0) {
+                ++cleanRuns;
+                if (!s.plotRun && r.contains("samples")) s.plotRun = &r;
+                if (!won) continue;
+                if (cleanWins++ == 0) {
+                    s.stack = r["stack"];
+                    s.multiplier = r["multiplier"];
+                    s.coins = r["coins"];
+                    s.plotRun = &r;
+                }
+                total += seconds;
+                s.minSeconds = std::min(s.minSeconds, seconds);
+                s.maxSeconds = std::max(s.maxSeconds, seconds);
+            } else if (jobs[i].goal == BotGoal::Win) {
+                ++s.perturbedRuns;
+                s.perturbedWins += won ? 1 : 0;
+            } else if (jobs[i].goal == BotGoal::BestStep) {
+                if (won) s.bestMultiplier = std::max(s.bestMultiplier, r["multiplier"].get<int>());
+            } else if (r["finished"].get<bool>() && !won) {
+                s.lossReachable = true;
+            }
+        }
+        s.won = cleanRuns > 0 && cleanWins == cleanRuns;
+        if (cleanWins == 0) s.minSeconds = 0;
+        s.meanSeconds = cleanWins > 0 ? total / cleanWins : 0;
+        s.difficulty = s.perturbedRuns > 0
+                           ? 1.0 - static_cast<double>(s.perturbedWins) / s.perturbedRuns
+                           : 0;
+        const std::string name = "level " + std::to_string(level) + " (" + s.levelTemplate + ")";
+        if (!s.won)
+            s.problems.push_back(name + " cannot be won: the bot won " + std::to_string(cleanWins) +
+                                 " of " + std::to_string(cleanRuns) + " runs");
+        if (!s.lossReachable) s.problems.push_back(name + " cannot be lost");
+        if (cleanWins > 0 && (s.minSeconds < options.minSeconds || s.maxSeconds > options.maxSeconds))
+            s.problems.push_back(name + " takes " + Fixed(s.minSeconds) + " to " +
+                                 Fixed(s.maxSeconds) + " s to win, outside " +
+                                 Fixed(options.minSeconds, 0) + " to " +
+                                 Fixed(options.maxSeconds, 0) + " s");
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<VerifyOptions> ParseVerifyCommandLine(const std::vector<std::string>& args) {
+    VerifyOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> Result<std::string> {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--seeds" || arg == "--jobs") {
+            Result<std::string> v = value();
+            if (!v) return Fail(v.error());
+            int n = 0;
+            if (!ParseNumber(*v, n) || n < 1)
+                return Fail(arg + ": '" + *v + "' is not a count (an integer >= 1)");
+            (arg == "--seeds" ? o.seeds : o.jobs) = n;
+        } else if (arg == "--seed") {
+            Result<std::string> v = value();
+            if (!v) return Fail(v.error());
+            if (!ParseNumber(*v, o.seed)) return Fail("--seed: '" + *v + "' is not an unsigned integer");
+        } else if (arg == "--report" || arg == "--content" || arg == "--data-dir") {
+            Result<std::string> v = value();
+            if (!v) return Fail(v.error());
+            if (arg == "--report") o.reportDir = *v;
+            else if (arg == "--content") o.contentDir = *v;
+            else o.dataDir = *v;
+        } else if (!arg.empty() && arg[0] != '-') {
+            int n = 0;
+            if (!ParseNumber(arg, n) || n < 1)
+                return Fail("verify-levels: '" + arg + "' is not a level number (from 1)");
+            o.levels.push_back(n);
+        } else {
+            return Fail("verify-levels: unknown option '" + arg + "' (see --help)");
+        }
+    }
+    return o;
+}
+
+int RunVerifyLevels(const VerifyOptions& options) {
+    const auto fail = [](const std::string& message) {
+        std::cerr << "skipperhop: " << message << "\n";
+        return 1;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    RegisterTypes();
+    const std::filesystem::path contentDir =
+        options.contentDir ? std::filesystem::path(*options.contentDir)
+                           : std::filesystem::path(SKIPPERHOP_SOURCE_CONTENT_DIR);
+    auto project = ContentProject::Open(contentDir);
+    if (!project) {
+        ContentError error = project.error();
+        error.file = (contentDir / error.file).string();
+        return fail(error.ToString());
+    }
+    if (auto checked = CheckGameContent(**project); !checked) {
+        ContentError error = checked.error();
+        error.file = (contentDir / error.file).string();
+        return fail(error.ToString());
+    }
+    Log::SetSink([](LogLevel, std::string_view) {});
+    std::error_code ec;
+    const std::filesystem::path dataRoot =
+        (options.dataDir ? std::filesystem::path(*options.dataDir)
+                         : std::filesystem::temp_directory_path()) /
+        ("skipperhop-verify-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dataRoot, ec);
+    if (ec) return fail("cannot make the workers' folder '" + dataRoot.string() + "'");
+    DataFolder::SetPersistent(dataRoot);
+
+    Result<std::vector<CatalogueLevel>> catalogue = ReadCatalogue(*project);
+    if (!catalogue) return fail(catalogue.error());
+    std::vector<int> levels = options.levels;
+    if (levels.empty())
+        for (size_t i = 0; i < catalogue->size(); ++i) levels.push_back(static_cast<int>(i) + 1);
+    for (int level : levels)
+        if (static_cast<size_t>(level) > catalogue->size())
+            return fail("verify-levels: there is no level " + std::to_string(level) +
+                        " (the catalogue has " + std::to_string(catalogue->size()) + ")");
+
+    std::vector<Job> jobs;
+    for (int level : levels) {
+        if ((*catalogue)[static_cast<size_t>(level - 1)].runner) continue;
+        for (int k = 0; k < options.seeds; ++k)
+            jobs.push_back({level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, 0});
+        for (double noise : kNoises)
+            for (int k = 0; k < options.seeds; ++k)
+                jobs.push_back({level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, noise});
+        jobs.push_back({level, options.seed, BotGoal::BestStep, 0});
+        jobs.push_back({level, options.seed, BotGoal::Lose, 0});
+    }
+    const int workers = options.jobs > 0
+                            ? options.jobs
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    Result<std::vector<json>> results = RunAll(jobs, workers, *project, dataRoot);
+    std::filesystem::remove_all(dataRoot, ec);
+    if (!results) return fail(results.error());
+    const std::vector<LevelSummary> summaries = Summarise(levels, *catalogue, jobs, *results, options);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    std::filesystem::create_directories(options.reportDir, ec);
+    json report{{"jobs", jobs.size()}, {"workers", workers}, {"seeds", options.seeds},
+                {"wallSeconds", wall}, {"levels", json::array()}};
+    bool passed = true;
+    std::ostringstream table;
+    table << "| # | level | won | time to win (s) | stack | multiplier | best step | coins | "
+             "difficulty | loss |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const LevelSummary& s : summaries) {
+        char plotName[32];
+        std::snprintf(plotName, sizeof plotName, "level-%02d.svg", s.level);
+        if (s.plotRun) std::ofstream(std::filesystem::path(options.reportDir) / plotName) << Plot(s);
+        report["levels"].push_back({{"level", s.level},
+                                    {"template", s.levelTemplate},
+                                    {"won", s.won},
+                                    {"timeToWin", {{"min", s.minSeconds}, {"mean", s.meanSeconds}, {"max", s.maxSeconds}}},
+                                    {"finalStack", s.stack},
+                                    {"multiplier", s.multiplier},
+                                    {"bestStepMultiplier", s.bestMultiplier},
+                                    {"coins", s.coins},
+                                    {"difficulty", s.difficulty},
+                                    {"perturbedWins", s.perturbedWins},
+                                    {"perturbedRuns", s.perturbedRuns},
+                                    {"lossReachable", s.lossReachable},
+                                    {"runner", s.runner},
+                                    {"problems", s.problems},
+                                    {"plot", s.plotRun ? plotName : ""},
+                                    {"runs", s.runs}});
+        passed = passed && s.problems.empty();
+        if (s.runner) {
+            table << "| " << s.level << " | " << s.levelTemplate
+                  << " | runner or walking level: not played by the bot | | | | | | | |\n";
+            continue;
+        }
+        table << "| " << s.level << " | " << s.levelTemplate << " | " << (s.won ? "yes" : "NO")
+              << " | " << (s.won ? Fixed(s.minSeconds) + "–" + Fixed(s.maxSeconds) : "—") << " | "
+              << s.stack << " | x" << s.multiplier << " | x" << s.bestMultiplier << " | " << s.coins
+              << " | " << Fixed(s.difficulty, 2) << " | " << (s.lossReachable ? "yes" : "NO")
+              << " |\n";
+    }
+    report["passed"] = passed;
+    std::ofstream(std::filesystem::path(options.reportDir) / "report.json") << report.dump(1) << "\n";
+    std::cout << table.str() << "\n"
+              << jobs.size() << " runs on " << workers << " workers in " << Fixed(wall) << " s; "
+              << "report: " << (std::filesystem::path(options.reportDir) / "report.json").string()
+              << "\n";
+    for (const LevelSummary& s : summaries)
+        for (const std::string& problem : s.problems) std::cerr << "skipperhop: " << problem << "\n";
+    return passed ? 0 : 1;
+}
+
+}  // namespace game

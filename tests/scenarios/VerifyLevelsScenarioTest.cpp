@@ -1,0 +1,66 @@
+// skipperhop verify-levels, the real binary: the shipped tutorial levels pass with their report
+// and plots written, and a level the bot cannot win makes it fail and name the level.
+
+#include "support/RunBinary.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using nlohmann::json;
+using testing_support::ReadText;
+using testing_support::RunSkipperhop;
+using testing_support::TempFolder;
+
+namespace fs = std::filesystem;
+
+TEST(VerifyLevelsScenario, TheTutorialLevelsAreWonAndLostWithTheirReportAndPlots) {
+    TempFolder dir;
+    const auto run = RunSkipperhop({"verify-levels", "1", "2", "--seeds", "1", "--jobs", "2",
+                                    "--report", dir.File("report")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json report = json::parse(ReadText(dir.File("report/report.json")));
+    ASSERT_EQ(report["levels"].size(), 2u);
+    for (const json& level : report["levels"]) {
+        EXPECT_TRUE(level["won"].get<bool>()) << level.dump();
+        EXPECT_TRUE(level["lossReachable"].get<bool>()) << level.dump();
+        const double seconds = level["timeToWin"]["mean"];
+        EXPECT_GE(seconds, 30);
+        EXPECT_LE(seconds, 60);
+        EXPECT_GT(level["finalStack"].get<int>(), 0);
+        const std::string plot = ReadText(dir.File("report/" + level["plot"].get<std::string>()));
+        EXPECT_EQ(plot.rfind("<svg", 0), 0u);
+        EXPECT_NE(plot.find("<polyline"), std::string::npos);
+    }
+    // The first level ends on the staircase, the second at the chest; both plots mark it.
+    EXPECT_NE(ReadText(dir.File("report/level-01.svg")).find(">stairs<"), std::string::npos);
+    EXPECT_NE(ReadText(dir.File("report/level-02.svg")).find(">chest<"), std::string::npos);
+    EXPECT_NE(run.out.find("| 1 | levels/Level1.json | yes |"), std::string::npos) << run.out;
+}
+
+TEST(VerifyLevelsScenario, AGateThatEmptiesTheOnlyPathFailsAndNamesTheLevel) {
+    TempFolder dir;
+    const fs::path content = fs::path(dir.path()) / "content";
+    fs::copy(SKIPPERHOP_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    json level = json::parse(ReadText((content / "levels/Level1.json").string()));
+    // Taller than anything the character can fly over.
+    level["root"]["children"].push_back(
+        {{"template", "templates/MinusGate.json"},
+         {"name", "Wall"},
+         {"transform", {{"position", {0, 0, 20}}}},
+         {"overrides",
+          {{{"component", "MultiplyGate"}, {"fields", {{"amount", 100}}}},
+           {{"component", "BoxCollider"},
+            {"fields", {{"size", {8, 40, 0.6}}, {"center", {0, 20, 0}}}}}}}});
+    std::ofstream(content / "levels/Level1.json") << level.dump(1);
+
+    const auto run = RunSkipperhop({"verify-levels", "1", "--seeds", "1", "--content",
+                                    content.string(), "--report", dir.File("report")});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("skipperhop: level 1 (levels/Level1.json) cannot be won"),
+              std::string::npos)
+        << run.err;
+}
