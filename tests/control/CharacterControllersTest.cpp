@@ -30,6 +30,9 @@ using namespace platform;
 
 namespace {
 
+// The stick as the input state drives it (a gamepad, a timeline), with no finger on it.
+struct PlainStick final : Joystick {};
+
 constexpr int kGround = 12;
 constexpr int kWall = 9;
 constexpr float kStep = 1.0f / 60;  // the test world steps physics once a frame
@@ -52,7 +55,7 @@ class StickWalkerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         floor = &Block(tw(), "Floor", {0, -0.5f, 0}, {60, 1, 60});
-        stick = &tw().Add<Joystick>("Stick");
+        stick = &tw().Add<PlainStick>("Stick");
         GameObject& w = tw().Create("Walker");
         w.SetLayer(8);
         w.transform().SetPosition({0, 1, 0});
@@ -327,7 +330,7 @@ TEST(RigidbodyInteraction, ShovesLooseBodiesItWalksIntoOnly) {
 TEST(RigidbodyCharacter, WalksWithTheStickAndJumpsUnderTheWorldGravity) {
     testing_support::TestWorld tw;
     Block(tw, "Floor", {0, -0.5f, 0}, {60, 1, 60});
-    auto& stick = tw.Add<Joystick>("Stick");
+    auto& stick = tw.Add<PlainStick>("Stick");
     GameObject& c = tw.Create("Runner");
     c.SetLayer(8);
     c.transform().SetPosition({0, 0.5f, 0});

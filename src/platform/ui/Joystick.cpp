@@ -11,6 +11,8 @@
 
 namespace platform {
 
+Joystick::~Joystick() = default;
+
 void Joystick::Start() {
     canvas_ = gameObject().GetComponentInParent<Canvas>();
     for (RectTransform* rt : {background.get(), handle.get()}) {

@@ -3,8 +3,8 @@
 // the stick's rectangle reads the pointer's offset from the ring's centre as an input of
 // length up to 1 (nothing inside the dead zone), optionally on one axis only, and moves the
 // handle with it; releasing returns both to the centre. While no finger holds it, it reads
-// the input state's stick (a gamepad, or a scripted timeline's "stick"). Content places it
-// as it is or as a variant that overrides the virtual steps (FloatingJoystick).
+// the input state's stick (a gamepad, or a scripted timeline's "stick"). A base: content places
+// the variants that override the virtual steps (FloatingJoystick).
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -19,6 +19,8 @@ class RectTransform;
 class Joystick : public Component, public PointerHandler {
   public:
     enum class AxisOptions { Both = 0, Horizontal = 1, Vertical = 2 };
+
+    ~Joystick() override = 0;
 
     // How far the handle travels, as a share of the ring's half size.
     float handleRange = 1;

@@ -12,6 +12,9 @@ using testing_support::TestWorld;
 
 namespace {
 
+// The stick as the input state drives it (a gamepad, a timeline), with no finger on it.
+struct PlainStick final : Joystick {};
+
 struct PointerFrame {
     bool down, held, up;
     int touches;
@@ -210,7 +213,7 @@ TEST(ScriptedInput, AStickIsHeldWhereTheTimelinePutsItAndTheJoystickReadsIt) {
     ASSERT_TRUE(script) << script.error();
     TestWorld tw;
     tw.world().SetInputSource(&*script);
-    auto& stick = tw.Add<Joystick>("Stick");
+    auto& stick = tw.Add<PlainStick>("Stick");
     std::vector<Vec2> readings;
     for (int frame = 1; frame <= 5; ++frame) {
         tw.Step();
