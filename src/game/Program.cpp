@@ -122,6 +122,8 @@ platform::Result<std::optional<int64_t>> RunInWindow(
     const std::function<platform::Status(int64_t)>& beforeFrame) {
     if (options.headless) return std::optional<int64_t>();
 #if SKIPPERHOP_HAS_FRONTEND
+#ifndef __EMSCRIPTEN__
+    // The browser page always has its canvas; a desktop without a display runs headless.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
@@ -130,6 +132,7 @@ platform::Result<std::optional<int64_t>> RunInWindow(
             platform::Log::Warning("no window, so no screenshot is written");
         return std::optional<int64_t>();
     }
+#endif
     auto window = platform::GameWindow::Open();
     if (window) {
         const platform::Result<int64_t> ran =
