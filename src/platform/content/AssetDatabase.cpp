@@ -83,6 +83,9 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::ParseJson(std::string_view 
         parsed = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentException({path, "", "", "malformed JSON at " + TextPosition(text, e.byte)});
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for any type, say; the reader names no place for those.
+        throw ContentException({path, "", "", "not valid JSON (a value out of range)"});
     }
     // The parser keeps the last of two equal keys; a designer meant one of them.
     if (const Status unique = CheckJsonUniqueKeys(text); !unique) {

@@ -43,12 +43,16 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         return Fail(file + ": malformed JSON at " + TextPosition(text, e.byte));
+    } catch (const json::exception&) {
+        // A number too large for any type, say; the reader names no place for those.
+        return Fail(file + ": not valid JSON (a value out of range)");
     }
     if (const Status unique = CheckJsonUniqueKeys(text); !unique)
         return Fail(file + ": " + unique.error());
     if (!root.is_object()) return Fail(file + ": the timeline must be a JSON object");
     for (const auto& [key, value] : root.items())
-        if (key != "end" && key != "events") return Fail(file + ": " + key + ": unknown field");
+        if (key != "end" && key != "events")
+            return Fail(file + ": " + Excerpt(key) + ": unknown field");
 
     ScriptedInput script;
     if (auto it = root.find("end"); it != root.end()) {

@@ -157,6 +157,8 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {"{", "t.json: malformed JSON at line 1, column 2"},
+        {R"({"events": [{"frame": 1e400, "tap": [1, 2]}]})",
+         "t.json: not valid JSON (a value out of range)"},
         {R"({"events": [], "x": )" + deep + "}",
          "t.json: JSON line 1, column 148: nested deeper than 128"},
         {R"({"events":[{"frame":9223372036854775807,"tap":[1,2]}]})",
