@@ -90,7 +90,7 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             } else if (v == "lose") {
                 o.goal = BotGoal::Lose;
             } else {
-                error = "--goal: '" + v + "' is not win, best-step or lose";
+                error = "--goal: '" + platform::Excerpt(v) + "' is not win, best-step or lose";
                 break;
             }
         } else if (arg == "--headless") {

@@ -9,9 +9,10 @@
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/ObjectPlan.h"
+#include "platform/content/SceneManager.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/content/SceneManager.h"
+#include "platform/core/Printable.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
@@ -491,7 +492,7 @@ Result<VerifyOptions> ParseVerifyCommandLine(const std::vector<std::string>& arg
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const auto value = [&]() -> Result<std::string> {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(arg + " needs a value");
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(platform::Excerpt(arg) + " needs a value");
             return args[++i];
         };
         if (arg == "--seeds" || arg == "--jobs") {
@@ -499,12 +500,12 @@ Result<VerifyOptions> ParseVerifyCommandLine(const std::vector<std::string>& arg
             if (!v) return Fail(v.error());
             int n = 0;
             if (!ParseNumber(*v, n) || n < 1)
-                return Fail(arg + ": '" + *v + "' is not a count (an integer >= 1)");
+                return Fail(platform::Excerpt(arg) + ": '" + platform::Excerpt(*v) + "' is not a count (an integer >= 1)");
             (arg == "--seeds" ? o.seeds : o.jobs) = n;
         } else if (arg == "--seed") {
             Result<std::string> v = value();
             if (!v) return Fail(v.error());
-            if (!ParseNumber(*v, o.seed)) return Fail("--seed: '" + *v + "' is not an unsigned integer");
+            if (!ParseNumber(*v, o.seed)) return Fail("--seed: '" + platform::Excerpt(*v) + "' is not an unsigned integer");
         } else if (arg == "--report" || arg == "--content" || arg == "--data-dir") {
             Result<std::string> v = value();
             if (!v) return Fail(v.error());
@@ -514,10 +515,10 @@ Result<VerifyOptions> ParseVerifyCommandLine(const std::vector<std::string>& arg
         } else if (!arg.empty() && arg[0] != '-') {
             int n = 0;
             if (!ParseNumber(arg, n) || n < 1)
-                return Fail("verify-levels: '" + arg + "' is not a level number (from 1)");
+                return Fail("verify-levels: '" + platform::Excerpt(arg) + "' is not a level number (from 1)");
             o.levels.push_back(n);
         } else {
-            return Fail("verify-levels: unknown option '" + arg + "' (see --help)");
+            return Fail("verify-levels: unknown option '" + platform::Excerpt(arg) + "' (see --help)");
         }
     }
     return o;

@@ -118,7 +118,7 @@ Status CheckJsonUniqueKeys(std::string_view text) {
         std::string path;
         for (size_t i = 0; i + 1 < open.size(); ++i)
             path += "/" + (open[i].object ? open[i].key : std::to_string(open[i].index));
-        return path.empty() ? std::string("/") : path;
+        return path.empty() ? std::string("/") : Excerpt(path, 80);
     };
     for (const char c : text) {
         ++column;
