@@ -11,6 +11,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/services/DataFolder.h"
 #include "support/RunBinary.h"
+#include "support/ShippedGame.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,7 @@ TEST(LevelAlloc, PlayingLevel1AllocatesNothingPerFrame) {
     DataFolder::SetPersistent(data.path());
     testing_support::TestWorld tw;
     tw.clock().fixedDeltaTime = 0.02f;
-    game::RegisterTypes();
-    auto project = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR);
-    ASSERT_TRUE(project) << project.error().ToString();
-    SceneManager& scenes = SceneManager::Of(tw.world());
-    scenes.SetProject(*project);
-    ASSERT_TRUE(scenes.LoadSceneNow(0));
+    ASSERT_TRUE(testing_support::LoadShippedGame(tw));
     tw.Step(3);
     ASSERT_NE(game::GameManager::Instance, nullptr);
 

@@ -10,6 +10,7 @@
 #include "platform/services/DataFolder.h"
 #include "presentation/RisingScoresPool.h"
 #include "support/RunBinary.h"
+#include "support/ShippedGame.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +49,7 @@ TEST(PresentationAlloc, LabelsPopsAndFlyingCoinsAllocateNothingPerFrame) {
     testing_support::TempFolder data;
     DataFolder::SetPersistent(data.path());
     testing_support::TestWorld tw;
-    game::RegisterTypes();
-    auto project = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR);
-    ASSERT_TRUE(project) << project.error().ToString();
-    SceneManager& scenes = SceneManager::Of(tw.world());
-    scenes.SetProject(*project);
-    ASSERT_TRUE(scenes.LoadSceneNow(0));
+    ASSERT_TRUE(testing_support::LoadShippedGame(tw));
     tw.Step(10);
     ASSERT_NE(game::GameManager::Instance, nullptr);
     ASSERT_TRUE(game::RisingScoresPool::Instance);
