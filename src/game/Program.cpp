@@ -156,6 +156,10 @@ platform::Result<std::optional<int64_t>> RunInWindow(
 struct RunState {
     std::optional<platform::ScriptedInput> script;
     std::optional<platform::World> world;
+    std::optional<AutoplayBot> bot;
+#if SKIPPERHOP_HAS_FRONTEND
+    std::optional<platform::AudioRecording> recording;
+#endif
     nlohmann::json dumps = nlohmann::json::array();
     std::vector<int64_t>::const_iterator nextDump;
 };
@@ -208,7 +212,7 @@ int RunProgram(const Options& options) {
     World& world = state->world.emplace();
     InstallEngineSystems(world);
     EventSystem& events = EventSystem::Current();
-    std::optional<AutoplayBot> bot;
+    std::optional<AutoplayBot>& bot = state->bot;
     if (options.autoplay) {
         bot.emplace(BotSettings{options.goal, 0, options.seed});
         bot->SetRecordsKept(16);
@@ -225,10 +229,11 @@ int RunProgram(const Options& options) {
         world.SetInputSource(&*bot);
     }
     if (script) {
-        script->SetElementLocator([&](const std::string& name, Vec2& centre) {
+        script->SetElementLocator([&events](const std::string& name, Vec2& centre) {
             return events.ElementCenter(name, centre);
         });
-        script->SetCallHandler([&](const std::string& target) { return RunCall(world, target); });
+        script->SetCallHandler(
+            [&world](const std::string& target) { return RunCall(world, target); });
         world.SetInputSource(&*script);
     }
     Trace::Global().Write(
@@ -238,23 +243,25 @@ int RunProgram(const Options& options) {
     scenes.SetProject(*project);
     scenes.LoadSceneNow(0);
 
-    nlohmann::json& dumps = state->dumps;
-    auto& nextDump = state->nextDump = options.dumpAt.begin();
+    state->nextDump = options.dumpAt.begin();
     // Dumps are taken before a frame, numbered by the frames run so far.
 #if SKIPPERHOP_HAS_FRONTEND
-    std::optional<AudioRecording> recording;
+    std::optional<AudioRecording>& recording = state->recording;
     if (options.audioOutPath) recording.emplace(contentDir);
 #endif
-    const auto beforeFrame = [&](int64_t framesRun) -> Status {
-        if (script && script->failure()) return platform::Fail(*script->failure());
+    // Reaches nothing on this stack but through the state (and the options, which the caller
+    // keeps): in the browser it runs long after RunProgram has unwound.
+    const auto beforeFrame = [run = state.get(), &options](int64_t framesRun) -> Status {
+        if (run->script && run->script->failure()) return platform::Fail(*run->script->failure());
+        World& world = *run->world;
 #if SKIPPERHOP_HAS_FRONTEND
         // The sound of the frame just run; a replay's frames are all the headless length.
-        if (recording && framesRun > 0) recording->Frame(world, world.HeadlessDelta());
+        if (run->recording && framesRun > 0) run->recording->Frame(world, world.HeadlessDelta());
 #endif
-        if (nextDump == options.dumpAt.end() || *nextDump != framesRun) return Ok();
-        dumps.push_back(DumpWorld(world));
-        ++nextDump;
-        return WriteDumps(*options.dumpPath, dumps);
+        if (run->nextDump == options.dumpAt.end() || *run->nextDump != framesRun) return Ok();
+        run->dumps.push_back(DumpWorld(world));
+        ++run->nextDump;
+        return WriteDumps(*options.dumpPath, run->dumps);
     };
     const Result<std::optional<int64_t>> windowed =
         RunInWindow(options, frames, world, beforeFrame);
