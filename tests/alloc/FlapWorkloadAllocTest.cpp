@@ -1,6 +1,6 @@
-// The reference flap level allocates nothing once its pool is in use, through operator new or
-// inside Bullet: sleeping boxes wake, recycled boxes drop and pairs form and part, all from
-// memory kept since.
+// The reference flap level allocates nothing from frame 600 on, through operator new or inside
+// Bullet: sleeping boxes wake, pooled boxes come into play for the first time and again, and
+// pairs form and part, all from memory kept since.
 
 #include "alloc/AllocationCounter.h"
 #include "workload/FlapWorkload.h"
@@ -11,10 +11,9 @@ namespace {
 
 TEST(FlapWorkloadAlloc, SteadyPlayAllocatesNothingOursOrBullets) {
     workload::FlapWorkload level;
-    // Past the last first use of a pooled box (frame 990): from here on every box is recycled.
-    level.RunFrames(1000);
+    level.RunFrames(600);
     testing_support::AllocationScope scope;
-    level.RunFrames(1800);
+    level.RunFrames(2200);
     EXPECT_EQ(scope.count(), 0u);
     EXPECT_EQ(scope.bulletCount(), 0u) << "inside Bullet";
     EXPECT_GE(level.gateBegins(), 20) << "the level was played";

@@ -113,8 +113,9 @@ TEST(PhysicsAlloc, ReactivatedBodiesReuseWhatTheyKeptAndAllocateNothing) {
     testing_support::AllocationScope scope;
     for (int i = 0; i < 5; ++i) spill();
     EXPECT_EQ(scope.count(), 0u);
-    // Bullet itself still allocates here (scope.bulletCount()): re-adding an object to its
-    // world makes a new broadphase proxy, and a new pair with a compound its child algorithms.
+    // Inside Bullet too: parked objects keep their broadphase proxies, and what pairs with a
+    // compound make and free is recycled.
+    EXPECT_EQ(scope.bulletCount(), 0u);
     EXPECT_EQ(landings.begins - begins, 5 * static_cast<int>(items.size()));
     EXPECT_EQ(landings.ends - ends, 5 * static_cast<int>(items.size()));
     for (GameObject* item : items) EXPECT_NEAR(item->transform().position().y, 0.5f, 0.02f);

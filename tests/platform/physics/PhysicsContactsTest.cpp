@@ -151,6 +151,42 @@ TEST(PhysicsContacts, RemovingATouchingColliderEndsItsPairOnce) {
     }
 }
 
+// Inactive objects wait out of play: nothing meets them where they were, and when they come
+// back they meet what is at their new place.
+TEST(PhysicsContacts, AnObjectBackInPlayMeetsWhatIsWhereItIsNow) {
+    testing_support::TestWorld w;
+    auto& floor = Box(w, "floor", {0, -0.5f, 0}, {10, 1, 10}).AddComponent<ContactRecorder>();
+    GameObject& zone = Box(w, "zone", {0, 0.5f, 0}, {2, 1, 2}, true);
+    auto& inZone = zone.AddComponent<ContactRecorder>();
+    GameObject& ball = Ball(w, "ball", {0, 0.6f, 0});
+    w.Step(30);
+    ASSERT_EQ(floor.counts.contactBegin, 1);
+    ASSERT_EQ(inZone.counts.overlapBegin, 1);
+
+    // Away: the ball's pairs end, a ball dropped into the empty zone is not seen by it.
+    ball.SetActive(false);
+    zone.SetActive(false);
+    GameObject& other = Ball(w, "other", {0, 2, 0});
+    auto& onOther = other.AddComponent<ContactRecorder>();
+    w.Step(60);
+    EXPECT_EQ(floor.counts.contactEnd, 1);
+    EXPECT_EQ(onOther.counts.overlapBegin, 0);
+    EXPECT_EQ(onOther.counts.contactBegin, 1) << "the floor";
+    w.world().Destroy(other);
+
+    // Back, elsewhere: the ball falls from its new place onto the floor, and the zone, moved
+    // while away, finds the ball resting inside it.
+    ball.transform().SetPosition({3, 2, 0});
+    ball.SetActive(true);
+    zone.transform().SetPosition({3, 0.5f, 0});
+    w.Step(60);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(floor.counts.contactBegin, 3) << "the ball again, after the other ball";
+    zone.SetActive(true);
+    w.Step(2);
+    EXPECT_EQ(inZone.counts.overlapBegin, 2);
+}
+
 TEST(PhysicsContacts, LayerMatrixKeepsLayersApart) {
     testing_support::TestWorld w;
     PhysicsWorld::Of(w.world()).SetLayerCollision(8, 9, false);

@@ -34,6 +34,7 @@ struct BulletWorld {
     Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    btEmptyShape parkedShape;  // what a parked collider's object holds meanwhile
 
     BulletWorld() { world.getPairCache()->setOverlapFilterCallback(&filter); }
 };

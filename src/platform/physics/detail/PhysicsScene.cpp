@@ -37,6 +37,8 @@ SideInfo Describe(const btCollisionObject* object) {
 // How far beyond a vanished or moved collider's bounds sleeping bodies are woken.
 constexpr float kWakeMargin = 0.05f;
 constexpr float kRestBeforeSleep = 0.5f;
+// Far below any level: where a parked object keeps its bounds, out of every other's way.
+const btVector3 kParkedAt(0, -1.0e6f, 0);
 
 btTransform PoseOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
@@ -104,16 +106,22 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
 PhysicsScene::~PhysicsScene() {
     joints_.Clear(bullet_->world);
     for (auto& r : colliders_) {
-        if (r->object && r->inWorld) bullet_->world.removeCollisionObject(r->object.get());
+        Evict(r->object.get());
         r->collider->SetRecord(nullptr);
     }
     for (auto& b : bodies_) {
-        bullet_->world.removeRigidBody(b->body.get());
+        Evict(b->body.get());
         b->rigidbody->SetRecord(nullptr);
     }
     // Components of a world go before its scene; should a scene go first, nothing dangles.
-    for (auto& r : dormantColliders_) r->collider->kept_ = nullptr;
-    for (auto& b : dormantBodies_) b->rigidbody->kept_ = nullptr;
+    for (auto& r : dormantColliders_) {
+        Evict(r->object.get());
+        r->collider->kept_ = nullptr;
+    }
+    for (auto& b : dormantBodies_) {
+        Evict(b->body.get());
+        b->rigidbody->kept_ = nullptr;
+    }
     colliders_.clear();
     bodies_.clear();
 }
@@ -176,7 +184,8 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
 
 void PhysicsScene::ForgetCollider(Collider& collider) {
     RemoveCollider(collider);
-    TakeDormant(dormantColliders_, collider.kept_);
+    if (std::unique_ptr<ColliderRecord> record = TakeDormant(dormantColliders_, collider.kept_))
+        Evict(record->object.get());
     collider.kept_ = nullptr;
     contacts_.Forget(collider.id());
 }
@@ -237,7 +246,7 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
     b.version = b.transform->version();
     rigidbody.SetRecord(&b);
     ApplyBodyProps(b);
-    AddToWorld(*b.body, b.layer, &b);
+    Place(*b.body, b.layer, &b);
     if (!b.kinematic) {
         b.body->setLinearVelocity(ToBt(rigidbody.velocity_));
         b.body->setAngularVelocity(ToBt(rigidbody.angularVelocity_));
@@ -254,13 +263,13 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
     rigidbody.velocity_ = FromBt(b->body->getLinearVelocity());
     rigidbody.angularVelocity_ = FromBt(b->body->getAngularVelocity());
     for (ColliderRecord* m : b->members) {
-        if (m->object && m->inWorld) RemoveFromWorld(*m->object, nullptr);
+        if (m->object && m->inWorld) Park(*m->object);
         m->inWorld = false;
         m->body = nullptr;
         m->inCompound = false;
         m->attachDirty = true;
     }
-    RemoveFromWorld(*b->body, b);
+    Park(*b->body);
     // The colliders attach elsewhere, or here again on return; the vectors keep their room.
     b->members.clear();
     b->children.clear();
@@ -278,7 +287,8 @@ void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
 
 void PhysicsScene::ForgetBody(Rigidbody& rigidbody) {
     RemoveBody(rigidbody);
-    TakeDormant(dormantBodies_, rigidbody.kept_);
+    if (std::unique_ptr<BodyRecord> record = TakeDormant(dormantBodies_, rigidbody.kept_))
+        Evict(record->body.get());
     rigidbody.kept_ = nullptr;
 }
 
@@ -304,26 +314,55 @@ BodyRecord* PhysicsScene::FindBody(const Collider& collider) const {
     return nullptr;
 }
 
-void PhysicsScene::AddToWorld(btCollisionObject& object, int layer, BodyRecord* body) {
+void PhysicsScene::Place(btCollisionObject& object, int layer, BodyRecord* body) {
     const int group = static_cast<int>(1u << layer);
     const int mask = static_cast<int>(MaskOf(layer));
-    if (body) {
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        // Back from its parking place with the proxy it kept: moving its bounds to where it
+        // is finds its pairs there.
+        proxy->m_collisionFilterGroup = group;
+        proxy->m_collisionFilterMask = mask;
+        object.forceActivationState(body && body->canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        bullet_->world.updateSingleAabb(&object);
+    } else if (body) {
         bullet_->world.addRigidBody(body->body.get(), group, mask);
     } else {
         bullet_->world.addCollisionObject(&object, group, mask);
-        // Colliders without a body of their own never sleep: they are what wakes bodies.
-        object.forceActivationState(DISABLE_DEACTIVATION);
     }
+    // Colliders without a body of their own never sleep: they are what wakes bodies.
+    if (!body) object.forceActivationState(DISABLE_DEACTIVATION);
     WakeAround(object);
 }
 
-void PhysicsScene::RemoveFromWorld(btCollisionObject& object, BodyRecord* body) {
+void PhysicsScene::Park(btCollisionObject& object) {
     // Bodies resting on it would hang in the air asleep.
     WakeAround(object);
-    if (body) {
-        bullet_->world.removeRigidBody(body->body.get());
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    // Its pairs end now, as on leaving the world, and no new ones form: it filters out
+    // everything and Bullet neither moves nor solves it.
+    bullet_->world.getPairCache()->removeOverlappingPairsContainingProxy(proxy,
+                                                                         &bullet_->dispatcher);
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    object.forceActivationState(DISABLE_SIMULATION);
+    if (btRigidBody* body = btRigidBody::upcast(&object)) {
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->clearForces();
     } else {
-        bullet_->world.removeCollisionObject(&object);
+        // Its shape may be rebuilt or freed while it waits.
+        object.setCollisionShape(&bullet_->parkedShape);
+    }
+    bullet_->broadphase.setAabb(proxy, kParkedAt, kParkedAt, &bullet_->dispatcher);
+}
+
+void PhysicsScene::Evict(btCollisionObject* object) {
+    if (!object || !object->getBroadphaseHandle()) return;
+    if (btRigidBody* body = btRigidBody::upcast(object)) {
+        bullet_->world.removeRigidBody(body);
+    } else {
+        bullet_->world.removeCollisionObject(object);
     }
 }
 
@@ -386,7 +425,7 @@ void PhysicsScene::Detach(ColliderRecord& r) {
                 b->body->setCollisionShape(b->compound.get());
         }
     }
-    if (r.object && r.inWorld) RemoveFromWorld(*r.object, nullptr);
+    if (r.object && r.inWorld) Park(*r.object);
     r.inWorld = false;
     r.body = nullptr;
     r.inCompound = false;
@@ -435,7 +474,7 @@ void PhysicsScene::Attach(ColliderRecord& r) {
     const btTransform pose = ColliderWorldPose(r);
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
-    AddToWorld(o, r.layer, nullptr);
+    Place(o, r.layer, nullptr);
     r.inWorld = true;
 }
 
@@ -514,7 +553,7 @@ void PhysicsScene::ApplyBodyProps(BodyRecord& b) {
     if (switching) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        AddToWorld(body, b.layer, &b);
+        Place(body, b.layer, &b);
         // Attached triggers and meshes are filtered by the body's kind as well.
         for (ColliderRecord* m : b.members)
             if (m->object && m->inWorld) RefreshFilter(*m->object, m->layer);

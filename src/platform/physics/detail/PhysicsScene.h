@@ -41,7 +41,7 @@ class PhysicsScene {
     void Apply(const PhysicsSettings& settings);
 
     // Add wakes the component's dormant record when it has one; Remove leaves the record
-    // dormant, out of the Bullet world, for the component's return.
+    // dormant, its Bullet objects parked, for the component's return.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     // The collider's memory is about to go: its record is freed, and pairs it was in end
@@ -111,8 +111,12 @@ class PhysicsScene {
     BodyRecord* FindBody(const Collider& collider) const;
     void RebuildCompound(BodyRecord& body);
     void ApplyBodyProps(BodyRecord& body);
-    void AddToWorld(btCollisionObject& object, int layer, BodyRecord* body);
-    void RemoveFromWorld(btCollisionObject& object, BodyRecord* body);
+    // Into play: into the Bullet world the first time, back from its parking place after.
+    void Place(btCollisionObject& object, int layer, BodyRecord* body);
+    // Out of play, its broadphase proxy kept: no pairs, no simulation, bounds far away.
+    void Park(btCollisionObject& object);
+    // Out of the Bullet world for good, before its record is freed.
+    void Evict(btCollisionObject* object);
     void WakeAround(const btCollisionObject& object);
     void RefreshFilter(btCollisionObject& object, int layer);
     void RefreshFilters();

@@ -1,8 +1,9 @@
 #pragma once
 // What the physics scene keeps per collider and per body (private to the physics layer).
 // A record outlives its component's inactive spells: while the component is inactive the
-// record is dormant (out of the Bullet world, Bullet objects and vectors kept), so pooled
-// objects that come back allocate nothing. Only the component's destruction frees it.
+// record is dormant (its Bullet objects parked: in the Bullet world with their broadphase
+// proxies, but filtered out of every pair and not simulated), so pooled objects that come
+// back allocate nothing. Only the component's destruction frees it.
 
 #include "platform/core/Object.h"
 #include "platform/physics/detail/Bullet.h"
@@ -40,7 +41,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shape;
     // Own object, when not in a compound; kept while unused so re-attaching allocates nothing.
     std::unique_ptr<btCollisionObject> object;
-    bool inWorld = false;
+    bool inWorld = false;  // in play; a parked object keeps its proxy but pairs with nothing
     bool dormant = false;  // the collider is inactive: detached, waiting for its return
     size_t dormantSlot = 0;
 
@@ -71,7 +72,7 @@ struct BodyRecord {
 
     uint64_t version = UINT64_MAX;
     int layer = 0;
-    bool dormant = false;  // the rigidbody is inactive: out of the world, compound empty
+    bool dormant = false;  // the rigidbody is inactive: parked, compound empty
     size_t dormantSlot = 0;
     bool kinematic = false;
     bool direct = false;    // collides as its one child's shape, not as the compound
