@@ -1,6 +1,7 @@
 #include "platform/math/Mathf.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 
@@ -49,10 +50,15 @@ double CosKernel(double r) {
 }
 
 // x = quadrant * pi/2 + r with |r| <= pi/4 (a hair more from rounding); the quadrant is mod 4.
+// The nearest quadrant is floored through an integer (exact at these sizes): floor itself is
+// a library call on plain x86-64, and every frame turns a good many rotations.
 double Reduce(double x, int& quadrant) {
     if (std::fabs(x) > kLargestReduced) x = std::fmod(x, 4.0 * kPiD);  // exact, if coarse
-    const double k = std::floor(x * kTwoOverPi + 0.5);
-    quadrant = static_cast<int>(k - 4.0 * std::floor(k * 0.25));
+    const double t = x * kTwoOverPi + 0.5;
+    int64_t n = static_cast<int64_t>(t);
+    if (static_cast<double>(n) > t) --n;
+    const double k = static_cast<double>(n);
+    quadrant = static_cast<int>(n & 3);
     return ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
 }
 
