@@ -54,10 +54,27 @@ std::string JsonExcerpt(const nlohmann::json& value, size_t maxBytes) {
     return out + "...";
 }
 
-Status CheckJsonNesting(std::string_view text, size_t limit) {
-    size_t depth = 0, line = 1, column = 0;
+namespace {
+
+// What the two checks read of JSON text: each string whole (its raw contents, escapes as
+// written), each bracket and each comma outside strings, with where it starts.
+struct JsonMark {
+    char c;  // '"' for a string
+    std::string_view text;
+    size_t line = 0, column = 0;
+    std::string Where() const {
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+};
+
+// Hands every mark to visit in order; the first failure it returns stops the walk.
+template <class Visit>
+Status ScanJson(std::string_view text, Visit&& visit) {
+    size_t line = 1, column = 0, start = 0;
+    JsonMark string{'"', {}, 0, 0};
     bool inString = false, escaped = false;
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         ++column;
         if (c == '\n') {
             ++line;
@@ -70,21 +87,36 @@ Status CheckJsonNesting(std::string_view text, size_t limit) {
                 escaped = true;
             } else if (c == '"') {
                 inString = false;
+                string.text = text.substr(start, i - start);
+                if (Status seen = visit(string); !seen) return seen;
             }
             continue;
         }
         if (c == '"') {
             inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) {
-                return Fail("line " + std::to_string(line) + ", column " + std::to_string(column) +
-                            ": nested deeper than " + std::to_string(limit));
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
+            start = i + 1;
+            string.line = line;
+            string.column = column;
+        } else if (c == '[' || c == '{' || c == ']' || c == '}' || c == ',') {
+            if (Status seen = visit(JsonMark{c, {}, line, column}); !seen) return seen;
         }
     }
     return Ok();
+}
+
+}  // namespace
+
+Status CheckJsonNesting(std::string_view text, size_t limit) {
+    size_t depth = 0;
+    return ScanJson(text, [&](const JsonMark& mark) -> Status {
+        if (mark.c == '[' || mark.c == '{') {
+            if (++depth > limit)
+                return Fail(mark.Where() + ": nested deeper than " + std::to_string(limit));
+        } else if ((mark.c == ']' || mark.c == '}') && depth > 0) {
+            --depth;
+        }
+        return Ok();
+    });
 }
 
 std::string TextPosition(std::string_view text, size_t byte) {
@@ -111,58 +143,35 @@ Status CheckJsonUniqueKeys(std::string_view text) {
         size_t index = 0;
     };
     std::vector<Level> open;
-    size_t line = 1, column = 0, startLine = 0, startColumn = 0;
-    bool inString = false, escaped = false;
-    std::string token;
     const auto where = [&]() {
         std::string path;
         for (size_t i = 0; i + 1 < open.size(); ++i)
             path += "/" + (open[i].object ? open[i].key : std::to_string(open[i].index));
         return path.empty() ? std::string("/") : Excerpt(path, 80);
     };
-    for (const char c : text) {
-        ++column;
-        if (c == '\n') {
-            ++line;
-            column = 0;
-        }
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-                if (!open.empty() && open.back().object && open.back().wantKey) {
-                    Level& level = open.back();
-                    if (!level.keys.insert(token).second) {
-                        return Fail("line " + std::to_string(startLine) + ", column " +
-                                    std::to_string(startColumn) + ": the key \"" +
-                                    Excerpt(token, 40) + "\" appears twice in " + where());
-                    }
-                    level.key = token;
-                    level.wantKey = false;
-                }
-                continue;
+    return ScanJson(text, [&](const JsonMark& mark) -> Status {
+        if (mark.c == '"') {
+            if (open.empty() || !open.back().object || !open.back().wantKey) return Ok();
+            Level& level = open.back();
+            if (!level.keys.emplace(mark.text).second) {
+                return Fail(mark.Where() + ": the key \"" + Excerpt(mark.text, 40) +
+                            "\" appears twice in " + where());
             }
-            token += c;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            token.clear();
-            startLine = line;
-            startColumn = column;
-        } else if (c == '{' || c == '[') {
-            open.push_back({c == '{', c == '{', {}, {}, 0});
-        } else if ((c == '}' || c == ']') && !open.empty()) {
+            level.key = mark.text;
+            level.wantKey = false;
+        } else if (mark.c == '{' || mark.c == '[') {
+            open.push_back({mark.c == '{', mark.c == '{', {}, {}, 0});
+        } else if (open.empty()) {
+            return Ok();
+        } else if (mark.c == '}' || mark.c == ']') {
             open.pop_back();
-        } else if (c == ',' && !open.empty()) {
-            if (open.back().object) open.back().wantKey = true;
-            else ++open.back().index;
+        } else if (open.back().object) {
+            open.back().wantKey = true;
+        } else {
+            ++open.back().index;
         }
-    }
-    return Ok();
+        return Ok();
+    });
 }
 
 }  // namespace platform
