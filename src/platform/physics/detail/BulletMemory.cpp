@@ -5,6 +5,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +16,10 @@ namespace {
 
 // Blocks of 32 bytes to 4 KiB in powers of two, each with a header naming its class; larger
 // requests (arrays that grow) go straight to the heap. Freed blocks wait on their class's
-// list for the next request of that size. Bullet runs on one thread.
+// list for the next request of that size. A class that runs out grows by an eighth of what it
+// has made, so its use may wander a little above its old peak (the broadphase's two trees
+// trade nodes as bodies rest and move) without going to the heap again. Bullet runs on one
+// thread.
 constexpr size_t kHeader = 16;  // keeps Bullet's own alignment arithmetic intact
 constexpr int kClasses = 8;     // 32 << 7 == 4096
 constexpr uint32_t kDirect = 0xFFu;
@@ -34,6 +38,7 @@ struct FreeBlock {
 HeapAllocate g_allocate = nullptr;
 HeapFree g_free = nullptr;
 std::array<FreeBlock*, kClasses> g_lists{};
+std::array<size_t, kClasses> g_made{};
 
 void* Upstream(size_t size) {
     void* block = g_allocate ? g_allocate(size) : std::malloc(size);
@@ -56,15 +61,28 @@ int ClassOf(size_t size) {
     return -1;
 }
 
+// Puts new blocks of class c on its list: one, or an eighth of those made so far.
+void Grow(size_t c) {
+    const size_t count = std::max<size_t>(1, g_made[c] / 8);
+    for (size_t i = 0; i < count; ++i) {
+        auto* block = static_cast<FreeBlock*>(Upstream(kHeader + (size_t{32} << c)));
+        block->next = g_lists[c];
+        g_lists[c] = block;
+    }
+    g_made[c] += count;
+}
+
 void* Allocate(size_t size) {
     const int c = ClassOf(size);
     char* block = nullptr;
-    if (c >= 0 && g_lists[static_cast<size_t>(c)]) {
-        FreeBlock* head = g_lists[static_cast<size_t>(c)];
-        g_lists[static_cast<size_t>(c)] = head->next;
+    if (c >= 0) {
+        const auto sizeClass = static_cast<size_t>(c);
+        if (!g_lists[sizeClass]) Grow(sizeClass);
+        FreeBlock* head = g_lists[sizeClass];
+        g_lists[sizeClass] = head->next;
         block = reinterpret_cast<char*>(head);
     } else {
-        block = static_cast<char*>(Upstream(kHeader + (c >= 0 ? size_t{32} << c : size)));
+        block = static_cast<char*>(Upstream(kHeader + size));
     }
     *reinterpret_cast<Header*>(block) = {kMagic, c >= 0 ? static_cast<uint32_t>(c) : kDirect};
     return block + kHeader;

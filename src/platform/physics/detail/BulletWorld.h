@@ -36,7 +36,12 @@ struct BulletWorld {
     PairFilter filter;
     btEmptyShape parkedShape;  // what a parked collider's object holds meanwhile
 
-    BulletWorld() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+    BulletWorld() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // The trees' traversal stacks are sized on first use; sized now, deep enough for the
+        // trees of any level, no step or query grows them.
+        for (btDbvt& tree : broadphase.m_sets) tree.m_stkStack.reserve(4 * btDbvt::DOUBLE_STACKSIZE);
+    }
 };
 
 }  // namespace platform::detail
