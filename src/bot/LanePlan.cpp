@@ -29,8 +29,8 @@ Lane Choose(const std::vector<const SightFeature*>& group, float from, float r, 
     for (size_t i = 0; i + 1 < cuts.size(); ++i) {
         const Band band{cuts[i], cuts[i + 1]};
         if (band.b - band.a < 0.2f) continue;
-        // Through the band as close to where it comes from as the band allows.
-        const float m = std::min(0.3f, (band.b - band.a) * 0.5f);
+        // Through the band as close to where it comes from as the band allows, well inside it.
+        const float m = std::min(1.0f, (band.b - band.a) * 0.35f);
         const float x = std::clamp(from, band.a + m, band.b - m);
         const Outcome o = Through(group, band, stack, r, Across::Side, true);
         double score = -std::fabs(x - from);
