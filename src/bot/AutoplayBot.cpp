@@ -1,6 +1,7 @@
 #include "bot/AutoplayBot.h"
 
 #include "control/PlimmyControl.h"
+#include "control/RunnerMode.h"
 #include "flow/GameManager.h"
 #include "flow/LevelPrefabs.h"
 #include "flow/Player.h"
@@ -62,7 +63,7 @@ bool AutoplayBot::PressElement(InputState& input, const std::string& name) {
     return true;
 }
 
-void AutoplayBot::Feed(InputState& input, int64_t frame) {
+void AutoplayBot::Feed(InputState& input, int64_t /*frame*/) {
     if (!released_) {
         input.QueuePointerUp(pressedAt_);
         released_ = true;
@@ -73,11 +74,15 @@ void AutoplayBot::Feed(InputState& input, int64_t frame) {
     if (!gm->gameOver()) {
         if (stuck_) return;
         if (!current_) BeginLevel();
-        Fly(input, frame);
+        Play(input);
         return;
     }
     stuck_ = false;
-    if (current_) EndLevel(true);
+    if (current_) {
+        runner_.LetGo(input);
+        walker_.LetGo(input);
+        EndLevel(true);
+    }
     Menus(input);
 }
 
@@ -117,6 +122,9 @@ void AutoplayBot::BeginLevel() {
     delayedFlap_ = -1;
     heightError_ = static_cast<float>(
         std::uniform_real_distribution<double>(-0.7, 0.7)(random_) * settings_.noise);
+    plan_ = {};
+    runner_.Begin(settings_.noise, random_);
+    walker_.Begin(settings_.noise, random_);
 }
 
 void AutoplayBot::EndLevel(bool finished) {
@@ -137,26 +145,40 @@ void AutoplayBot::EndLevel(bool finished) {
     menuWait_ = 0;
 }
 
-void AutoplayBot::Fly(InputState& input, int64_t /*frame*/) {
+void AutoplayBot::Play(InputState& input) {
     const StackManager* stack = StackManager::Instance.get();
-    const Rigidbody* body = stack ? stack->gameObject().GetComponent<Rigidbody>() : nullptr;
-    const PlimmyControl* control = stack ? stack->gameObject().GetComponent<PlimmyControl>() : nullptr;
-    if (!body || !control) return;
-    const Vec3 p = body->position();
-    const Vec3 v = body->velocity();
-
+    const GameObject* walker = WalkDriver::Walker();
+    const GameObject* character = walker ? walker : stack ? &stack->gameObject() : nullptr;
+    if (!character) return;
+    const Rigidbody* body = walker ? nullptr : character->GetComponent<Rigidbody>();
+    const Vec3 p = body ? body->position() : character->transform().position();
     if (framesInLevel_ % kSampleFrames == 0)
-        current_->samples.push_back({p.z, p.y, stack->currentStackAmount});
-    if (framesInLevel_ % kReplanFrames == 0)
-        plan_ = PlanFlight(LookAtLevel(World::Current()), stack->currentStackAmount, p.z,
-                           settings_.goal);
+        current_->samples.push_back({p.z, p.y, stack ? stack->currentStackAmount : 0});
+    const bool replan = framesInLevel_ % kReplanFrames == 0;
     ++framesInLevel_;
     if (Time::unscaledTime() - playStart_ > settings_.giveUpSeconds) {
+        runner_.LetGo(input);
+        walker_.LetGo(input);
         EndLevel(false);
         stuck_ = true;
         return;
     }
+    if (walker) {
+        walker_.Steer(input, settings_.goal);
+    } else if (RunnerMode::Current()) {
+        runner_.Steer(input, settings_.goal);
+        plan_.expectedStack = runner_.plan().expectedStack;
+    } else if (body) {
+        if (replan && stack)
+            plan_ = PlanFlight(LookAtLevel(World::Current()), stack->currentStackAmount, p.z,
+                               settings_.goal);
+        Fly(input, p, body->velocity());
+    }
+}
 
+void AutoplayBot::Fly(InputState& input, Vec3 p, Vec3 v) {
+    const PlimmyControl* control = StackManager::Instance->gameObject().GetComponent<PlimmyControl>();
+    if (!control) return;
     const float speed = std::max(control->forwaradVelocity, 1.0f);
     const float rise = control->upForce * control->upForce / (2 * kGravity);
     const float lo =

@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay bot: an input source that plays the game like a player. On the menu it presses
 // the tap-to-play area; in a level it flaps along the route it plans from what it sees (see
-// FlightPlan.h); on the won page it goes on to the next level, on the failed page it tries
+// FlightPlan.h), steers a runner from side to side (RunnerDriver.h) or walks a walking level's
+// ground (WalkDriver.h); on the won page it goes on to the next level, on the failed page it tries
 // again and skips a level it keeps failing. It is a pure function of the world and its own
 // seed, so a run repeats exactly.
 //
@@ -9,6 +10,8 @@
 // multiplier and coins, and a trace of the stack and the character's height along the track.
 
 #include "bot/FlightPlan.h"
+#include "bot/RunnerDriver.h"
+#include "bot/WalkDriver.h"
 #include "platform/core/World.h"
 #include "platform/math/Vec2.h"
 
@@ -66,7 +69,8 @@ class AutoplayBot final : public platform::InputSource {
     void Press(platform::InputState& input, platform::Vec2 where);
     bool PressElement(platform::InputState& input, const std::string& name);
     void Menus(platform::InputState& input);
-    void Fly(platform::InputState& input, int64_t frame);
+    void Play(platform::InputState& input);
+    void Fly(platform::InputState& input, platform::Vec3 p, platform::Vec3 v);
     void BeginLevel();
     void EndLevel(bool finished);
     bool Chance(double p);
@@ -78,6 +82,8 @@ class AutoplayBot final : public platform::InputSource {
     size_t kept_ = SIZE_MAX;
     std::optional<LevelRecord> current_;
     FlightPlan plan_;
+    RunnerDriver runner_;
+    WalkDriver walker_;
     double playStart_ = 0;
     int framesInLevel_ = 0;
     int menuWait_ = 0;

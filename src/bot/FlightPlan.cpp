@@ -1,5 +1,7 @@
 #include "bot/FlightPlan.h"
 
+#include "bot/BandChoice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,52 +32,15 @@ std::optional<float> GroundTop(const LevelSight& sight, float z) {
     return top;
 }
 
-struct Band {
-    float a = 0, b = 0;
-};
-
-struct Outcome {
-    int64_t stack = 0;
-    int bumps = 0;
-    bool dead = false;
-};
-
-Outcome Through(const std::vector<const SightFeature*>& group, Band band, int64_t stack,
-                float r) {
-    Outcome out{stack, 0, false};
-    for (const SightFeature* f : group) {
-        if (f->box.min.y - r >= band.b || f->box.max.y + r <= band.a) continue;
-        switch (f->kind) {
-            case SightKind::Gate:
-                out.stack = ApplyGate(f->op, f->amount, out.stack);
-                break;
-            case SightKind::Solid:
-                out.stack -= 1;
-                out.bumps += 1;
-                break;
-            default:
-                out.dead = true;
-                break;
-        }
-        if (out.stack <= 0) out.dead = true;
-    }
-    return out;
-}
-
 // Picks the height band through one group of things side by side on the track.
 Corridor Choose(const std::vector<const SightFeature*>& group, float floor, float r,
                 int64_t& stack, BotGoal goal) {
     float zA = kNone, zB = -kNone;
-    std::vector<float> cuts{floor + r, kFlightCeiling};
     for (const SightFeature* f : group) {
         zA = std::min(zA, f->box.min.z);
         zB = std::max(zB, f->box.max.z);
-        cuts.push_back(f->box.min.y - r);
-        cuts.push_back(f->box.max.y + r);
     }
-    for (float& c : cuts) c = std::clamp(c, floor + r, kFlightCeiling);
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const std::vector<float> cuts = Cuts(group, floor + r, kFlightCeiling, r, Across::Height);
 
     double bestScore = -std::numeric_limits<double>::infinity();
     Band best{floor + r, kFlightCeiling};
@@ -84,7 +49,7 @@ Corridor Choose(const std::vector<const SightFeature*>& group, float floor, floa
         const Band band{cuts[i], cuts[i + 1]};
         const float height = band.b - band.a;
         if (height < 0.3f) continue;
-        const Outcome o = Through(group, band, stack, r);
+        const Outcome o = Through(group, band, stack, r, Across::Height);
         double score = 0;
         if (goal == BotGoal::Lose) {
             score = (o.dead ? 1e7 : 0) - static_cast<double>(o.stack) + o.bumps * 2;

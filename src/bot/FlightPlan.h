@@ -4,14 +4,13 @@
 // takes the height band that leaves the best stack (or, when losing on purpose, the worst);
 // it crosses pits high or drops into them, and at the staircase it picks the step to land on.
 
+#include "bot/BotGoal.h"
 #include "bot/LevelSight.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace game {
-
-enum class BotGoal { Win, BestStep, Lose };
 
 struct Corridor {
     float zA = 0, zB = 0;  // along the track

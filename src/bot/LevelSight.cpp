@@ -114,6 +114,38 @@ bool Classify(const Collider& collider, const PlayerMasks& masks, SightFeature& 
     return true;
 }
 
+// The top face of a box is the one facing most upward, whatever its turn; it ends lowest at
+// one of its corners. Other shapes are round on top.
+float TopFaceLow(const Collider& collider, const SightBox& bounds) {
+    const auto* b = dynamic_cast<const BoxCollider*>(&collider);
+    if (!b) return bounds.max.y;
+    const Transform& t = collider.transform();
+    const Vec3 h = b->size() * 0.5f;
+    int axis = 1;
+    float sign = 1, best = -kHuge;
+    for (int a = 0; a < 3; ++a) {
+        const float up = t.TransformDirection({a == 0 ? 1.0f : 0.0f, a == 1 ? 1.0f : 0.0f,
+                                               a == 2 ? 1.0f : 0.0f})
+                             .y;
+        if (std::fabs(up) > best) {
+            best = std::fabs(up);
+            axis = a;
+            sign = up < 0 ? -1.0f : 1.0f;
+        }
+    }
+    float low = kHuge;
+    for (int i = 0; i < 4; ++i) {
+        float local[3];
+        for (int a = 0, k = 0; a < 3; ++a) {
+            const float half = a == 0 ? h.x : a == 1 ? h.y : h.z;
+            local[a] = a == axis ? sign * half : ((i >> k++) & 1 ? half : -half);
+        }
+        const Vec3 corner = b->center() + Vec3{local[0], local[1], local[2]};
+        low = std::min(low, t.TransformPoint(corner).y);
+    }
+    return low;
+}
+
 void Visit(const Transform& t, const PlayerMasks& masks, LevelSight& sight) {
     const GameObject& obj = t.gameObject();
     if (!obj.activeInHierarchy() || &t == masks.root) return;
@@ -125,6 +157,7 @@ void Visit(const Transform& t, const PlayerMasks& masks, LevelSight& sight) {
         SightFeature feature;
         if (!Classify(*collider, masks, feature)) continue;
         feature.box = ColliderBounds(*collider);
+        feature.topLow = TopFaceLow(*collider, feature.box);
         feature.path = obj.Path();
         sight.features.push_back(std::move(feature));
     }

@@ -8,7 +8,6 @@
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
-#include "platform/content/ObjectPlan.h"
 #include "platform/content/SceneManager.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
@@ -83,16 +82,7 @@ std::string JobName(const Job& job) {
 
 struct CatalogueLevel {
     std::string path;
-    // Played with the runner or the walking controllers, which the bot does not steer.
-    bool runner = false;
 };
-
-bool IsRunner(const Template& level) {
-    for (const PlanNode& node : level.plan().nodes)
-        for (const PlannedComponent& c : node.components)
-            if (c.type->name() == "RunnerMode" || c.type->name() == "ControlScheme") return true;
-    return false;
-}
 
 // The catalogue as the game builds it, in order.
 Result<std::vector<CatalogueLevel>> ReadCatalogue(const std::shared_ptr<ContentProject>& project) {
@@ -107,7 +97,7 @@ Result<std::vector<CatalogueLevel>> ReadCatalogue(const std::shared_ptr<ContentP
         if (!levels) return Fail(std::string("the first scene has no LevelPrefabs"));
         for (const auto& entry : levels->levelPrefabs) {
             const Template* level = entry ? entry->levelPrefab.get() : nullptr;
-            templates.push_back({level ? level->path() : "", level && IsRunner(*level)});
+            templates.push_back({level ? level->path() : ""});
         }
     }
     Statics::ResetAll();
@@ -311,7 +301,6 @@ struct LevelSummary {
     int perturbedRuns = 0, perturbedWins = 0;
     double difficulty = 0;
     bool lossReachable = false;
-    bool runner = false;
     std::vector<std::string> problems;
     json runs = json::array();
     const json* plotRun = nullptr;
@@ -424,11 +413,6 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
         LevelSummary s;
         s.level = level;
         s.levelTemplate = catalogue[static_cast<size_t>(level - 1)].path;
-        s.runner = catalogue[static_cast<size_t>(level - 1)].runner;
-        if (s.runner) {
-            out.push_back(std::move(s));
-            continue;
-        }
         int cleanRuns = 0, cleanWins = 0;
         double total = 0;
         s.minSeconds = 1e9;
@@ -567,7 +551,6 @@ int RunVerifyLevels(const VerifyOptions& options) {
 
     std::vector<Job> jobs;
     for (int level : levels) {
-        if ((*catalogue)[static_cast<size_t>(level - 1)].runner) continue;
         for (int k = 0; k < options.seeds; ++k)
             jobs.push_back({level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, 0});
         for (double noise : kNoises)
@@ -609,16 +592,10 @@ int RunVerifyLevels(const VerifyOptions& options) {
                                     {"perturbedWins", s.perturbedWins},
                                     {"perturbedRuns", s.perturbedRuns},
                                     {"lossReachable", s.lossReachable},
-                                    {"runner", s.runner},
                                     {"problems", s.problems},
                                     {"plot", s.plotRun ? plotName : ""},
                                     {"runs", s.runs}});
         passed = passed && s.problems.empty();
-        if (s.runner) {
-            table << "| " << s.level << " | " << s.levelTemplate
-                  << " | runner or walking level: not played by the bot | | | | | | | |\n";
-            continue;
-        }
         table << "| " << s.level << " | " << s.levelTemplate << " | " << (s.won ? "yes" : "NO")
               << " | " << (s.won ? Fixed(s.minSeconds) + "–" + Fixed(s.maxSeconds) : "—") << " | "
               << s.stack << " | x" << s.multiplier << " | x" << s.bestMultiplier << " | " << s.coins

@@ -64,11 +64,11 @@ class RunnerAlloc : public ::testing::Test {
 };
 
 TEST_F(RunnerAlloc, RidingThePipeTrackAllocatesNothingPerFrame) {
-    Ride(1300, [&](int) { tw.Step(); });
+    Ride(2600, [&](int) { tw.Step(); });
     ASSERT_TRUE(game::GameManager::Instance->gameOver()) << "won at the finish";
     int played = 0;
     std::string allocating;
-    Ride(1300, [&](int frame) {
+    Ride(2600, [&](int frame) {
         testing_support::AllocationScope scope;
         tw.Step();
         if (game::GameManager::Instance->gameOver()) return;  // the finish saves the game

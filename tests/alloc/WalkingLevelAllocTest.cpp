@@ -39,7 +39,8 @@ const std::vector<Hold> kToTheGap = {
 };
 
 // Walks the level to the chest: the route to the gap, then onto the platform when it comes,
-// off it at the far side and on to the chest with a dash. Calls measure() for every frame.
+// off it at the far side with a dash, up the causeway, right at its turn and up to the chest.
+// Calls measure() for every frame.
 template <class F>
 void WalkTheLevel(testing_support::TestWorld& tw, F&& measure) {
     game::GameManager* gm = game::GameManager::Instance.get();
@@ -53,8 +54,9 @@ void WalkTheLevel(testing_support::TestWorld& tw, F&& measure) {
     tw.Step(5);
     gm->StartGame();
     const Transform& platform = World::Current().Find("Platform")->transform();
-    int boarded = 0, crossed = 0;
-    for (int frame = 1; frame < 2400 && !gm->gameOver(); ++frame) {
+    const Transform& walker = World::Current().Find("Walker")->transform();
+    int boarded = 0, crossed = 0, turned = 0, straight = 0;
+    for (int frame = 1; frame < 4000 && !gm->gameOver(); ++frame) {
         for (const Hold& h : kToTheGap) {
             if (frame == h.from) tw.KeyDown(h.key);
             if (frame == h.to) tw.KeyUp(h.key);
@@ -68,6 +70,16 @@ void WalkTheLevel(testing_support::TestWorld& tw, F&& measure) {
         if (crossed && frame == crossed + 35) tw.KeyDown(KeyCode::UpArrow);
         if (crossed && frame == crossed + 60) tw.KeyDown(KeyCode::LeftShift);
         if (crossed && frame == crossed + 61) tw.KeyUp(KeyCode::LeftShift);
+        if (crossed && !turned && walker.position().z > 94.7f) {
+            turned = frame;
+            tw.KeyUp(KeyCode::UpArrow);
+            tw.KeyDown(KeyCode::RightArrow);
+        }
+        if (turned && !straight && walker.position().x > 39.8f) {
+            straight = frame;
+            tw.KeyUp(KeyCode::RightArrow);
+            tw.KeyDown(KeyCode::UpArrow);
+        }
         measure(frame);
     }
     tw.KeyUp(KeyCode::UpArrow);

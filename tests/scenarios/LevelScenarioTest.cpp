@@ -192,8 +192,8 @@ struct WalkCase {
 };
 
 TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
-    for (const WalkCase c : {WalkCase{"WalkKeyboard.json", "Walker", "StickWalker", true, 1200},
-                             WalkCase{"WalkStick.json", "StickWalker", "Walker", false, 700}}) {
+    for (const WalkCase c : {WalkCase{"WalkKeyboard.json", "Walker", "StickWalker", true, 2850},
+                             WalkCase{"WalkStick.json", "StickWalker", "Walker", false, 2390}}) {
         SCOPED_TRACE(c.timeline);
         TempFolder dir;
         const LevelRun run = Play(dir, c.timeline, c.dumpAt);
@@ -365,7 +365,7 @@ TEST(LevelScenario, TheSliderCarriesACaterpillarAndAnArmAndEachFlapPuffs) {
 
 TEST(LevelScenario, TheYardIsWalkedToItsChestByTheRigidBodyRunnerOnTheStick) {
     TempFolder dir;
-    const LevelRun run = Play(dir, "WalkYard.json", 400);
+    const LevelRun run = Play(dir, "WalkYard.json", 2250);
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], true);

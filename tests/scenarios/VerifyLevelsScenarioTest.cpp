@@ -1,5 +1,6 @@
 // skipperhop verify-levels, the real binary: the shipped tutorial levels pass with their report
-// and plots written, and a level the bot cannot win makes it fail and name the level.
+// and plots written, so do the walking and runner levels, and a level the bot cannot win makes
+// it fail and name the level.
 
 #include "support/RunBinary.h"
 
@@ -39,6 +40,29 @@ TEST(VerifyLevelsScenario, TheTutorialLevelsAreWonAndLostWithTheirReportAndPlots
     EXPECT_NE(ReadText(dir.File("report/level-01.svg")).find(">stairs<"), std::string::npos);
     EXPECT_NE(ReadText(dir.File("report/level-02.svg")).find(">chest<"), std::string::npos);
     EXPECT_NE(run.out.find("| 1 | levels/Level1.json | yes |"), std::string::npos) << run.out;
+}
+
+TEST(VerifyLevelsScenario, TheWalkingAndRunnerLevelsAreWonAndLostLikeTheOthers) {
+    TempFolder dir;
+    const auto run = RunSkipperhop({"verify-levels", "5", "7", "8", "9", "--seeds", "1", "--jobs",
+                                    "4", "--report", dir.File("report")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json report = json::parse(ReadText(dir.File("report/report.json")));
+    ASSERT_EQ(report["levels"].size(), 4u);
+    for (const json& level : report["levels"]) {
+        SCOPED_TRACE(level["template"].get<std::string>());
+        EXPECT_TRUE(level["won"].get<bool>());
+        EXPECT_TRUE(level["lossReachable"].get<bool>());
+        EXPECT_GE(level["timeToWin"]["min"].get<double>(), 30);
+        EXPECT_LE(level["timeToWin"]["max"].get<double>(), 60);
+        EXPECT_GT(level["finalStack"].get<int>(), 0);
+        EXPECT_NE(level["plot"], "");
+    }
+    for (const char* row : {"| 5 | levels/Walk1.json | yes |", "| 7 | levels/Walk2.json | yes |",
+                            "| 8 | levels/PipeRun.json | yes |", "| 9 | levels/LaneRun.json | yes |"})
+        EXPECT_NE(run.out.find(row), std::string::npos) << run.out;
+    EXPECT_NE(ReadText(dir.File("report/level-05.svg")).find(">chest<"), std::string::npos);
+    EXPECT_NE(ReadText(dir.File("report/level-09.svg")).find(">finish<"), std::string::npos);
 }
 
 TEST(VerifyLevelsScenario, AGateThatEmptiesTheOnlyPathFailsAndNamesTheLevel) {

@@ -1,0 +1,110 @@
+#include "bot/WalkDriver.h"
+
+#include "control/ControlScheme.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kReplanFrames = 30;
+constexpr float kReached = 0.3f;
+
+float WalkerRadius(const GameObject& walker) {
+    if (const auto* c = walker.GetComponent<CharacterController>()) return c->radius();
+    if (const auto* c = walker.GetComponent<CapsuleCollider>()) return c->radius();
+    return 0.5f;
+}
+
+}  // namespace
+
+const GameObject* WalkDriver::Walker() {
+    return ControlScheme::Any() ? World::Current().FindWithTag("Player") : nullptr;
+}
+
+void WalkDriver::Begin(double noise, std::mt19937_64& random) {
+    route_ = {};
+    next_ = 0;
+    frames_ = 0;
+    reactionFrames_ = 1 + static_cast<int>(noise * 14);
+    wander_ = static_cast<float>(std::uniform_real_distribution<double>(-0.3, 0.3)(random) * noise);
+    stick_ = {};
+}
+
+void WalkDriver::Steer(InputState& input, BotGoal goal) {
+    const GameObject* walker = Walker();
+    if (!walker) return;
+    const Vec3 feet = walker->transform().position();
+    if (frames_ % kReplanFrames == 0) {
+        // Off the ground (falling, or on something unseen) it keeps to the route it has.
+        WalkRoute route = PlanWalk(LookAtLevel(World::Current()), feet, WalkerRadius(*walker), goal);
+        if (route.found) {
+            route_ = std::move(route);
+            next_ = 0;
+        }
+    }
+    const bool react = frames_ % reactionFrames_ == 0;
+    ++frames_;
+    const Vec2 at{feet.x, feet.z};
+    while (next_ < route_.points.size() &&
+           (route_.points[next_] - at).Magnitude() < kReached && next_ + 1 < route_.points.size())
+        ++next_;
+    if (!react || next_ >= route_.points.size()) return;
+    Vec2 to = route_.points[next_] - at;
+    const float length = to.Magnitude();
+    if (length < 1e-3f) return;
+    to = to / length;
+    const float c = std::cos(wander_), s = std::sin(wander_);
+    Push(input, {to.x * c - to.y * s, to.x * s + to.y * c}, goal == BotGoal::Lose);
+}
+
+void WalkDriver::Push(InputState& input, Vec2 direction, bool keys) {
+    if (!keys) {
+        if (direction == stick_) return;
+        stick_ = direction;
+        input.QueueStick(direction);
+        return;
+    }
+    // The eight directions of the arrow keys: an axis counts once it is a fair share of the way.
+    constexpr float kShare = 0.38f;
+    const KeyCode x = direction.x > kShare    ? KeyCode::RightArrow
+                      : direction.x < -kShare ? KeyCode::LeftArrow
+                                              : KeyCode::None;
+    const KeyCode z = direction.y > kShare    ? KeyCode::UpArrow
+                      : direction.y < -kShare ? KeyCode::DownArrow
+                                              : KeyCode::None;
+    if (x != keyX_) {
+        Hold(input, keyX_, false);
+        Hold(input, keyX_ = x, true);
+    }
+    if (z != keyZ_) {
+        Hold(input, keyZ_, false);
+        Hold(input, keyZ_ = z, true);
+    }
+}
+
+void WalkDriver::Hold(InputState& input, KeyCode key, bool held) {
+    if (key == KeyCode::None) return;
+    if (held) input.QueueKeyDown(key);
+    else input.QueueKeyUp(key);
+}
+
+void WalkDriver::LetGo(InputState& input) {
+    if (stick_ != Vec2{}) input.QueueStick({});
+    stick_ = {};
+    Hold(input, keyX_, false);
+    Hold(input, keyZ_, false);
+    keyX_ = keyZ_ = KeyCode::None;
+}
+
+}  // namespace game
