@@ -37,7 +37,10 @@ void CameraFollow::onFrame() {
             EaseTo(body->position() + (lossOffset == Vec3::Zero() ? offset : lossOffset));
         return;
     }
-    if (const Transform* t = target.get()) EaseTo(t->position() + offset);
+    // A target out of play (the flap character resting while a walker has the camera's rig)
+    // leaves the camera to whoever drives it.
+    const Transform* t = target.get();
+    if (t && t->gameObject().activeInHierarchy()) EaseTo(t->position() + offset);
 }
 
 void CameraFollow::EaseTo(Vec3 place) {

@@ -91,6 +91,13 @@ TEST(CameraFollow, EasesTowardTheTargetInPlayAndJumpsBackOnPreparation) {
     target.transform().SetPosition({0, 0, 40});
     pw.tw.Step();
     EXPECT_EQ(rig.transform().position(), (Vec3{0, 6, 25})) << "half way";
+    // A resting target (a walker has the camera) pulls the rig nowhere.
+    target.SetActive(false);
+    target.transform().SetPosition({50, 0, 80});
+    pw.tw.Step();
+    EXPECT_EQ(rig.transform().position(), (Vec3{0, 6, 25})) << "left to the walker's rig";
+    target.SetActive(true);
+    target.transform().SetPosition({0, 0, 40});
     pw.gm->SetGameOver(true);
     target.transform().SetPosition({0, 0, 90});
     pw.tw.Step();
