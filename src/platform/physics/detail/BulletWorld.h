@@ -27,12 +27,27 @@ struct Solver final : btSequentialImpulseConstraintSolver {
     }
 };
 
+// Bullet refreshes the bounds of every awake object each step, and colliders without a body
+// are always awake (they are what wakes the bodies they touch). The scene refreshes their
+// bounds itself whenever they move, so Bullet's pass only needs the bodies, kinematic ones
+// included.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            const bool body = object->getInternalType() == btCollisionObject::CO_RIGID_BODY;
+            if (body && object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
+
 struct BulletWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     Solver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     btEmptyShape parkedShape;  // what a parked collider's object holds meanwhile
 
@@ -40,7 +55,8 @@ struct BulletWorld {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // The trees' traversal stacks are sized on first use; sized now, deep enough for the
         // trees of any level, no step or query grows them.
-        for (btDbvt& tree : broadphase.m_sets) tree.m_stkStack.reserve(4 * btDbvt::DOUBLE_STACKSIZE);
+        for (btDbvt& tree : broadphase.m_sets)
+            tree.m_stkStack.reserve(4 * btDbvt::DOUBLE_STACKSIZE);
     }
 };
 

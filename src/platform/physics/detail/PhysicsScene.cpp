@@ -328,6 +328,9 @@ void PhysicsScene::Place(btCollisionObject& object, int layer, BodyRecord* body)
         bullet_->world.addRigidBody(body->body.get(), group, mask);
     } else {
         bullet_->world.addCollisionObject(&object, group, mask);
+        // With the contact margin Bullet's own pass would give it; that pass leaves colliders
+        // without a body to the scene.
+        bullet_->world.updateSingleAabb(&object);
     }
     // Colliders without a body of their own never sleep: they are what wakes bodies.
     if (!body) object.forceActivationState(DISABLE_DEACTIVATION);
