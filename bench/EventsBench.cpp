@@ -2,6 +2,7 @@
 // touching pairs. With no listener the pairs are still tracked but no event is queued or
 // delivered; with a stay listener on every ball each step delivers 300 stays.
 
+#include "platform/EngineSystems.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -28,6 +29,7 @@ class StayCounter final : public Component {
 void BM_Step300RestingPairs(benchmark::State& state) {
     const bool listening = state.range(0) != 0;
     auto world = std::make_unique<World>();
+    InstallEngineSystems(*world);
     GameObject& floor = world->CreateObject("floor");
     floor.transform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
