@@ -215,7 +215,9 @@ int RunProgram(const Options& options) {
     std::optional<AutoplayBot>& bot = state->bot;
     if (options.autoplay) {
         bot.emplace(BotSettings{options.goal, 0, options.seed});
-        bot->SetRecordsKept(16);
+        // Each record is read once, as its level ends (the trace line below); keeping any would
+        // only hold more memory the longer the bot plays.
+        bot->SetRecordsKept(0);
         bot->SetOnLevelDone([](const LevelRecord& r) {
             Trace::Global().Write("botLevel", {{"level", r.level},
                                                {"template", r.levelTemplate},

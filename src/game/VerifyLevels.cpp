@@ -44,7 +44,7 @@ using namespace platform;
 namespace {
 
 constexpr double kGiveUpSeconds = 120;
-// Perturbed runs: a player who misses or delays taps, at two degrees of carelessness.
+// Perturbed runs: a player who misses or delays taps, at three degrees of carelessness.
 constexpr double kNoises[] = {0.3, 0.6, 0.9};
 
 template <class T>
@@ -299,6 +299,8 @@ struct LevelSummary {
     double minSeconds = 0, meanSeconds = 0, maxSeconds = 0;
     int stack = 0, multiplier = 0, bestMultiplier = 0, coins = 0;
     int perturbedRuns = 0, perturbedWins = 0;
+    double perturbedLossWeight = 0, perturbedWeight = 0;  // see Difficulty()
+    double squeeze = 0;  // the deepest cut the careful wins took, from 0 to 1
     double difficulty = 0;
     bool lossReachable = false;
     std::vector<std::string> problems;
@@ -404,6 +406,27 @@ std::string Plot(const LevelSummary& s) {
     return svg.str();
 }
 
+// The largest share of the stack it once held that a run later lost: 0 when the stack never
+// fell, 0.75 when a machine ate 30 of 40. Whatever comes back later does not soften the cut.
+double DeepestCut(const json& samples) {
+    double peak = 0, cut = 0;
+    for (const json& s : samples) {
+        const double stack = s[2].get<double>();
+        peak = std::max(peak, stack);
+        if (peak > 0) cut = std::max(cut, (peak - stack) / peak);
+    }
+    return cut;
+}
+
+// Half how much the level takes from a careful player (the deepest cut of its careful wins),
+// half how little carelessness it forgives: the share of careless runs lost, each run weighing
+// 1 / its carelessness, so losing to a slightly careless player counts most.
+double Difficulty(const LevelSummary& s) {
+    const double careless =
+        s.perturbedWeight > 0 ? s.perturbedLossWeight / s.perturbedWeight : 0;
+    return 0.5 * s.squeeze + 0.5 * careless;
+}
+
 std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
                                     const std::vector<CatalogueLevel>& catalogue,
                                     const std::vector<Job>& jobs, const std::vector<json>& results,
@@ -437,11 +460,14 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
                     s.plotRun = &r;
                 }
                 total += seconds;
+                if (r.contains("samples")) s.squeeze += DeepestCut(r["samples"]);
                 s.minSeconds = std::min(s.minSeconds, seconds);
                 s.maxSeconds = std::max(s.maxSeconds, seconds);
             } else if (jobs[i].goal == BotGoal::Win) {
                 ++s.perturbedRuns;
                 s.perturbedWins += won ? 1 : 0;
+                s.perturbedWeight += 1 / jobs[i].noise;
+                s.perturbedLossWeight += won ? 0 : 1 / jobs[i].noise;
             } else if (jobs[i].goal == BotGoal::BestStep) {
                 if (won) s.bestMultiplier = std::max(s.bestMultiplier, r["multiplier"].get<int>());
             } else if (r["finished"].get<bool>() && !won) {
@@ -451,9 +477,8 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
         s.won = cleanRuns > 0 && cleanWins == cleanRuns;
         if (cleanWins == 0) s.minSeconds = 0;
         s.meanSeconds = cleanWins > 0 ? total / cleanWins : 0;
-        s.difficulty = s.perturbedRuns > 0
-                           ? 1.0 - static_cast<double>(s.perturbedWins) / s.perturbedRuns
-                           : 0;
+        if (cleanWins > 0) s.squeeze /= cleanWins;
+        s.difficulty = Difficulty(s);
         const std::string name = "level " + std::to_string(level) + " (" + s.levelTemplate + ")";
         if (!s.won)
             s.problems.push_back(name + " cannot be won: the bot won " + std::to_string(cleanWins) +
@@ -589,6 +614,7 @@ int RunVerifyLevels(const VerifyOptions& options) {
                                     {"bestStepMultiplier", s.bestMultiplier},
                                     {"coins", s.coins},
                                     {"difficulty", s.difficulty},
+                                    {"deepestCut", s.squeeze},
                                     {"perturbedWins", s.perturbedWins},
                                     {"perturbedRuns", s.perturbedRuns},
                                     {"lossReachable", s.lossReachable},

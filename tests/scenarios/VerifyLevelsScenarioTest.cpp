@@ -36,6 +36,16 @@ TEST(VerifyLevelsScenario, TheTutorialLevelsAreWonAndLostWithTheirReportAndPlots
         EXPECT_EQ(plot.rfind("<svg", 0), 0u);
         EXPECT_NE(plot.find("<polyline"), std::string::npos);
     }
+    // The first tutorial's machine takes back part of the stack; the second only adds. Both
+    // stay gentle.
+    const json& first = report["levels"][0];
+    const json& second = report["levels"][1];
+    EXPECT_GT(first["deepestCut"].get<double>(), 0.05) << first.dump();
+    EXPECT_EQ(second["deepestCut"].get<double>(), 0.0) << second.dump();
+    for (const json* level : {&first, &second}) {
+        EXPECT_GE((*level)["difficulty"].get<double>(), 0.0);
+        EXPECT_LT((*level)["difficulty"].get<double>(), 0.2) << level->dump();
+    }
     // The first level ends on the staircase, the second at the chest; both plots mark it.
     EXPECT_NE(ReadText(dir.File("report/level-01.svg")).find(">stairs<"), std::string::npos);
     EXPECT_NE(ReadText(dir.File("report/level-02.svg")).find(">chest<"), std::string::npos);

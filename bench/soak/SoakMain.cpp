@@ -1,0 +1,177 @@
+// skipperhop_soak: the autoplay bot plays level after level of the shipped game in one headless
+// process, the way a player going on and on would, and the process's memory is read after each
+// pass through the catalogue.
+//
+//   skipperhop_soak [--levels N] [--seed N] [--content DIR]
+//
+// Levels the bot does not steer (runner and walking levels) are taken out of the catalogue as
+// the main scene loads, so every pass plays the flap levels in their catalogue order. Prints one
+// JSON line per pass (levels played, peak and current resident memory, objects in the world)
+// and a last line with every level's wins and losses.
+
+#include "bot/AutoplayBot.h"
+#include "flow/LevelPrefabs.h"
+#include "game/GameTypes.h"
+#include "platform/EngineSystems.h"
+#include "platform/content/ContentProject.h"
+#include "platform/content/ObjectPlan.h"
+#include "platform/content/SceneManager.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+
+#include <nlohmann/json.hpp>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using nlohmann::json;
+
+bool ReadCount(const char* text, long& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 1) return false;
+    out = v;
+    return true;
+}
+
+bool BotSteers(const Template& level) {
+    for (const PlanNode& node : level.plan().nodes)
+        for (const PlannedComponent& c : node.components)
+            if (c.type->name() == "RunnerMode" || c.type->name() == "ControlScheme") return false;
+    return true;
+}
+
+long PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long ResidentKiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes handed out by malloc and not yet freed: what the game holds, apart from how the heap
+// happens to be laid out.
+long HeapInUseKiB() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
+struct Tally {
+    int plays = 0, wins = 0, losses = 0, stuck = 0;
+    std::vector<float> lostAt;  // how far along the track each loss came
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long levels = 1000;
+    long seed = 1;
+    std::string contentDir = SKIPPERHOP_SOURCE_CONTENT_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const bool known = std::strcmp(argv[i], "--levels") == 0 ||
+                           std::strcmp(argv[i], "--seed") == 0 ||
+                           std::strcmp(argv[i], "--content") == 0;
+        if (!known || i + 1 >= argc ||
+            (std::strcmp(argv[i], "--content") != 0 &&
+             !ReadCount(argv[i + 1], std::strcmp(argv[i], "--levels") == 0 ? levels : seed))) {
+            std::fprintf(stderr,
+                         "skipperhop_soak: usage: [--levels N] [--seed N] [--content DIR]\n");
+            return 2;
+        }
+        if (std::strcmp(argv[i], "--content") == 0) contentDir = argv[i + 1];
+        ++i;
+    }
+
+    game::RegisterTypes();
+    auto project = ContentProject::Open(contentDir);
+    if (!project) {
+        std::fprintf(stderr, "skipperhop_soak: %s\n", project.error().ToString().c_str());
+        return 1;
+    }
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("skipperhop-soak-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    DataFolder::SetPersistent(data);
+    Log::SetSink([](LogLevel, std::string_view) {});
+    Random::Global().Seed(static_cast<uint64_t>(seed));
+
+    std::map<std::string, Tally> tally;
+    {
+        World world;
+        InstallEngineSystems(world);
+        game::AutoplayBot bot(game::BotSettings{game::BotGoal::Win, 0, static_cast<uint64_t>(seed)});
+        bot.SetRecordsKept(0);
+        world.SetInputSource(&bot);
+        SceneManager& scenes = SceneManager::Of(world);
+        scenes.SetProject(*project);
+        scenes.LoadSceneNow(0);
+
+        game::LevelPrefabs* catalogue = game::LevelPrefabs::Instance.get();
+        if (!catalogue) {
+            std::fprintf(stderr, "skipperhop_soak: the first scene has no LevelPrefabs\n");
+            return 1;
+        }
+        std::erase_if(catalogue->levelPrefabs, [](const auto& entry) {
+            return !entry || !entry->levelPrefab || !BotSteers(*entry->levelPrefab);
+        });
+        const long perPass = static_cast<long>(catalogue->levelPrefabs.size());
+
+        long played = 0, pass = 0;
+        bot.SetOnLevelDone([&](const game::LevelRecord& r) {
+            Tally& t = tally[r.levelTemplate];
+            ++t.plays;
+            t.wins += r.won ? 1 : 0;
+            t.losses += r.finished && !r.won ? 1 : 0;
+            t.stuck += r.finished ? 0 : 1;
+            if (r.finished && !r.won && !r.samples.empty()) t.lostAt.push_back(r.samples.back().z);
+            ++played;
+            // Passes completed once this level is behind the player.
+            const long reached = (r.won ? r.level : r.level - 1) / perPass;
+            if (reached > pass || played == levels) {
+                pass = reached;
+                std::printf("{\"pass\":%ld,\"levels\":%ld,\"peak_rss_kib\":%ld,\"rss_kib\":%ld,"
+                            "\"heap_kib\":%ld,\"objects\":%zu}\n",
+                            pass, played, PeakKiB(), ResidentKiB(), HeapInUseKiB(),
+                            world.objectCount());
+                std::fflush(stdout);
+            }
+        });
+        // A level takes at most a minute; three leave room for the menus and a stuck level.
+        const long frameLimit = levels * 180 * 60;
+        for (long f = 0; f < frameLimit && played < levels; ++f) world.Frame(world.HeadlessDelta());
+        world.SetInputSource(nullptr);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+
+    json summary{{"peak_rss_kib", PeakKiB()}, {"levels", json::object()}};
+    for (const auto& [name, t] : tally)
+        summary["levels"][name] = {
+            {"plays", t.plays}, {"wins", t.wins}, {"losses", t.losses}, {"stuck", t.stuck},
+            {"lostAt", t.lostAt}};
+    std::printf("%s\n", summary.dump().c_str());
+    return 0;
+}
