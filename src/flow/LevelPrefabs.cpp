@@ -35,7 +35,12 @@ void LevelPrefabs::OnPrepareLevel() {
     const int64_t levelNumber = player ? player->level : 1;
     // The level is 1-based; a floor modulo keeps a bad level number inside the catalogue.
     x_ = static_cast<int32_t>((((levelNumber - 1) % count) + count) % count);
-    if (GameObject* previous = currentLevel.get()) World::Current().Destroy(*previous);
+    if (GameObject* previous = currentLevel.get()) {
+        // Out of play before the next level comes in: what it took over (the character, for a
+        // walking or runner level) is handed back first, not at the end of the frame.
+        previous->SetActive(false);
+        World::Current().Destroy(*previous);
+    }
 
     const ScriptableLevelPrefabs* entry = useInGamePrefabs_[static_cast<size_t>(x_)].get();
     if (entry && entry->levelPrefab) {

@@ -192,7 +192,7 @@ struct WalkCase {
 };
 
 TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
-    for (const WalkCase c : {WalkCase{"WalkKeyboard.json", "Walker", "StickWalker", true, 2850},
+    for (const WalkCase c : {WalkCase{"WalkKeyboard.json", "Walker", "StickWalker", true, 3090},
                              WalkCase{"WalkStick.json", "StickWalker", "Walker", false, 2390}}) {
         SCOPED_TRACE(c.timeline);
         TempFolder dir;

@@ -127,6 +127,23 @@ TEST(RunnerLevelScenario, SwipesRideThePipeTrackToTheFinishOnItsSurface) {
     EXPECT_GT(highest, 2.5) << "the later swipes took it to the right";
 }
 
+// Straight from the walking level (which rests the flying character) into the pipe: the new
+// level takes the character over only once the old one has handed it back, so the rider rides
+// the track instead of falling through it as a flyer.
+TEST(RunnerLevelScenario, ThePipeRunAfterTheWalkingLevelRidesItsTrack) {
+    const RunnerRun run = Play(1, "WalkThenPipeRun.json", {400});
+    const auto levels = run.Of("level");
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[levels.size() - 2]["template"], "levels/Walk2.json");
+    EXPECT_EQ(levels.back()["template"], "levels/PipeRun.json");
+    for (const json& log : run.Of("log")) EXPECT_EQ(log["level"], "info") << log["message"];
+    const json p = Position(run.Object(400, "Player/Plimmy"));
+    ASSERT_TRUE(p.is_array());
+    EXPECT_NEAR(6 - std::hypot(p[0].get<double>(), p[1].get<double>() - 6), 0.5, 0.05)
+        << "on the track's surface";
+    EXPECT_GT(p[2].get<double>(), 20) << "carried along it";
+}
+
 TEST(RunnerLevelScenario, ArrowKeysSteerTheLaneRunnerToAWin) {
     const std::vector<int> frames{100, 400, 700, 1000};
     const RunnerRun run = Play(kLaneRun, "LaneRunArrows.json", frames);
