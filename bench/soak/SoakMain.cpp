@@ -4,8 +4,7 @@
 //
 //   skipperhop_soak [--levels N] [--seed N] [--content DIR]
 //
-// Levels the bot does not steer (runner and walking levels) are taken out of the catalogue as
-// the main scene loads, so every pass plays the flap levels in their catalogue order. Prints one
+// Every pass plays the catalogue in its order, flap, walking and runner levels alike. Prints one
 // JSON line per pass (levels played, peak and current resident memory, objects in the world)
 // and a last line with every level's wins and losses.
 
@@ -14,9 +13,7 @@
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
-#include "platform/content/ObjectPlan.h"
 #include "platform/content/SceneManager.h"
-#include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
@@ -48,13 +45,6 @@ bool ReadCount(const char* text, long& out) {
     const long v = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || v < 1) return false;
     out = v;
-    return true;
-}
-
-bool BotSteers(const Template& level) {
-    for (const PlanNode& node : level.plan().nodes)
-        for (const PlannedComponent& c : node.components)
-            if (c.type->name() == "RunnerMode" || c.type->name() == "ControlScheme") return false;
     return true;
 }
 
@@ -134,9 +124,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "skipperhop_soak: the first scene has no LevelPrefabs\n");
             return 1;
         }
-        std::erase_if(catalogue->levelPrefabs, [](const auto& entry) {
-            return !entry || !entry->levelPrefab || !BotSteers(*entry->levelPrefab);
-        });
         const long perPass = static_cast<long>(catalogue->levelPrefabs.size());
 
         long played = 0, pass = 0;
