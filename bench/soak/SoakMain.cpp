@@ -6,7 +6,8 @@
 //
 // Every pass plays the catalogue in its order, flap, walking and runner levels alike. Prints one
 // JSON line per pass (levels played, peak and current resident memory, objects in the world)
-// and a last line with every level's wins and losses.
+// and a last line with every level's wins and losses; exits 1 when any level was lost or left
+// unfinished.
 
 #include "bot/AutoplayBot.h"
 #include "flow/LevelPrefabs.h"
@@ -160,5 +161,16 @@ int main(int argc, char** argv) {
             {"plays", t.plays}, {"wins", t.wins}, {"losses", t.losses}, {"stuck", t.stuck},
             {"lostAt", t.lostAt}};
     std::printf("%s\n", summary.dump().c_str());
+    // The bot plays to win: a loss, a level it could not finish or levels never reached mean
+    // something in the game or the bot broke along the way.
+    int failed = 0;
+    for (const auto& [name, t] : tally) failed += t.losses + t.stuck;
+    long total = 0;
+    for (const auto& [name, t] : tally) total += t.plays;
+    if (failed > 0 || total < levels) {
+        std::fprintf(stderr, "skipperhop_soak: %d of %ld levels lost or unfinished, %ld played\n",
+                     failed, levels, total);
+        return 1;
+    }
     return 0;
 }
