@@ -41,9 +41,14 @@ uint32_t HookOf(bool trigger, int phase) {
 }  // namespace
 
 ContactTracker::ContactTracker() {
-    current_.reserve(256);
-    previous_.reserve(256);
-    events_.reserve(256);
+    Reserve(256);
+}
+
+void ContactTracker::Reserve(size_t pairs) {
+    if (current_.capacity() >= pairs) return;
+    current_.reserve(pairs);
+    previous_.reserve(pairs);
+    events_.reserve(pairs);
 }
 
 bool ContactTracker::Before(const Pair& a, const Pair& b) {

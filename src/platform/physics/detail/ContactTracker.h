@@ -20,6 +20,8 @@ class PhysicsScene;
 class ContactTracker {
   public:
     ContactTracker();
+    // Room for this many touching pairs (and their events) a step; it only ever grows.
+    void Reserve(size_t pairs);
 
     // Reads the touching pairs after a step and queues their events.
     void Collect(PhysicsScene& scene, float contactOffset);

@@ -707,7 +707,11 @@ void PhysicsScene::Step(float dt) {
             b->preStepVelocity = FromBt(body.getLinearVelocity());
         }
     }
-    bullet_->solver.Reserve(static_cast<int>(bodies_.size() + dormantBodies_.size()));
+    // Scratch room for every body and collider the scene holds, live or dormant, taken when
+    // they come rather than when a heap of them first lands in one step.
+    const size_t bodies = bodies_.size() + dormantBodies_.size();
+    bullet_->solver.Reserve(static_cast<int>(bodies));
+    contacts_.Reserve(4 * (bodies + colliders_.size() + dormantColliders_.size()));
     bullet_->world.stepSimulation(dt, 0);
     WriteBack();
     contacts_.Collect(*this, settings_.contactOffset);
