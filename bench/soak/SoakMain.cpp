@@ -5,10 +5,12 @@
 //   skipperhop_soak [--levels N] [--seed N] [--content DIR]
 //
 // Every pass plays the catalogue in its order, flap, walking and runner levels alike. Prints one
-// JSON line per pass (levels played, peak and current resident memory, objects in the world)
-// and a last line with every level's wins and losses; exits 1 when any level was lost or left
-// unfinished.
+// JSON line per pass (levels played, peak and current resident memory, the heap now and at its
+// peak, objects in the world) and a last line with every level's wins and losses. Exits 1 when
+// any level was lost or left unfinished, or when the heap (all that operator new and the
+// physics heap hold) peaks higher after the first pass than in it.
 
+#include "alloc/AllocationCounter.h"
 #include "bot/AutoplayBot.h"
 #include "flow/LevelPrefabs.h"
 #include "game/GameTypes.h"
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
     Random::Global().Seed(static_cast<uint64_t>(seed));
 
     std::map<std::string, Tally> tally;
+    bool grewAfterFirstPass = false;
     {
         World world;
         InstallEngineSystems(world);
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
         const long perPass = static_cast<long>(catalogue->levelPrefabs.size());
 
         long played = 0, pass = 0;
+        size_t firstPassPeak = 0;
         bot.SetOnLevelDone([&](const game::LevelRecord& r) {
             Tally& t = tally[r.levelTemplate];
             ++t.plays;
@@ -140,10 +144,11 @@ int main(int argc, char** argv) {
             const long reached = (r.won ? r.level : r.level - 1) / perPass;
             if (reached > pass || played == levels) {
                 pass = reached;
+                if (pass == 1) firstPassPeak = testing_support::PeakBytes();
                 std::printf("{\"pass\":%ld,\"levels\":%ld,\"peak_rss_kib\":%ld,\"rss_kib\":%ld,"
-                            "\"heap_kib\":%ld,\"objects\":%zu}\n",
+                            "\"heap_kib\":%ld,\"peak_heap_kib\":%zu,\"objects\":%zu}\n",
                             pass, played, PeakKiB(), ResidentKiB(), HeapInUseKiB(),
-                            world.objectCount());
+                            testing_support::PeakBytes() / 1024, world.objectCount());
                 std::fflush(stdout);
             }
         });
@@ -151,6 +156,13 @@ int main(int argc, char** argv) {
         const long frameLimit = levels * 180 * 60;
         for (long f = 0; f < frameLimit && played < levels; ++f) world.Frame(world.HeadlessDelta());
         world.SetInputSource(nullptr);
+        // Everything a level needs is made in the first pass: later passes reach no new peak.
+        if (firstPassPeak > 0 && testing_support::PeakBytes() > firstPassPeak) {
+            std::fprintf(stderr, "skipperhop_soak: the heap peaked at %zu KiB after %zu KiB in the "
+                                 "first pass\n",
+                         testing_support::PeakBytes() / 1024, firstPassPeak / 1024);
+            grewAfterFirstPass = true;
+        }
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
@@ -172,5 +184,5 @@ int main(int argc, char** argv) {
                      failed, levels, total);
         return 1;
     }
-    return 0;
+    return grewAfterFirstPass ? 1 : 0;
 }

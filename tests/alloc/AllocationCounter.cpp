@@ -40,10 +40,12 @@ std::atomic<size_t> g_bulletAllocations{0};
 // from recycled blocks and goes to the heap set here for the rest, which is counted apart.
 void* BulletAllocate(size_t size) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+    void* p = std::malloc(size);
+    if (p) Track(p);
+    return p;
 }
 void BulletFree(void* p) {
-    std::free(p);
+    Release(p);
 }
 struct BulletHook {
     BulletHook() { platform::SetPhysicsHeap(&BulletAllocate, &BulletFree); }

@@ -10,7 +10,8 @@ namespace testing_support {
 size_t AllocationCount();
 size_t BulletAllocationCount();
 
-// Heap bytes held through operator new now, and the most held since ResetPeakBytes().
+// Heap bytes held through operator new and by the physics heap now, and the most held since
+// ResetPeakBytes().
 size_t LiveBytes();
 size_t PeakBytes();
 void ResetPeakBytes();

@@ -17,7 +17,7 @@ struct PairFilter final : btOverlapFilterCallback {
 struct Solver final : btSequentialImpulseConstraintSolver {
     void Reserve(int bodies) {
         if (m_tmpSolverBodyPool.capacity() > bodies) return;
-        constexpr int kContactsPerBody = 8;
+        constexpr int kContactsPerBody = 12;
         const int room = bodies * 2 + 16;
         m_tmpSolverBodyPool.reserve(room);
         m_tmpSolverContactConstraintPool.reserve(room * kContactsPerBody);
