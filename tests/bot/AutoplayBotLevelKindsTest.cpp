@@ -4,17 +4,16 @@
 
 #include "bot/AutoplayBot.h"
 #include "flow/PlayerData.h"
-#include "flow/SaveSystem.h"
 #include "game/GameTypes.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/SceneManager.h"
 #include "platform/services/DataFolder.h"
 #include "support/RunBinary.h"
+#include "support/SavedGame.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -26,13 +25,7 @@ namespace {
 
 std::optional<game::LevelRecord> PlayOneLevel(int level, game::BotGoal goal) {
     TempFolder data;
-    game::PlayerData progress;
-    progress.level = level;
-    progress.tutorialPlayed = true;
-    const auto bytes = game::SaveSystem::Encode(progress);
-    std::ofstream(data.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    testing_support::SaveAtLevel(data, level);
     DataFolder::SetPersistent(data.path());
     game::RegisterTypes();
     auto project = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR);

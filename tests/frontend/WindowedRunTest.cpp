@@ -6,8 +6,8 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
-#include "flow/SaveSystem.h"
 #include "support/RunBinary.h"
+#include "support/SavedGame.h"
 
 #include <stb/stb_image.h>
 
@@ -20,6 +20,7 @@
 
 using testing_support::ReadText;
 using testing_support::RunSkipperhop;
+using testing_support::SaveAtLevel;
 using testing_support::TempFolder;
 
 namespace {
@@ -58,17 +59,6 @@ class ScopedEnv {
     const char* name_;
     std::string old_;
 };
-
-// A save that starts the game at `level`, past the tutorial.
-void SaveAtLevel(const TempFolder& dir, int level) {
-    game::PlayerData progress;
-    progress.level = level;
-    progress.tutorialPlayed = true;
-    const auto bytes = game::SaveSystem::Encode(progress);
-    std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The game flow on the shipped content: the real binary, headless, driven by input timelines.
 
 #include "flow/SaveSystem.h"
+#include "support/SavedGame.h"
 #include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -287,10 +288,7 @@ TEST(GameFlowScenario, CatalogueWrapsAroundItsFiveEntries) {
         TempFolder dir;
         game::PlayerData progress;
         progress.level = c.level;
-        const auto bytes = game::SaveSystem::Encode(progress);
-        std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        testing_support::WriteSave(dir, progress);
         const GameRun run = Play(dir, Timeline(3, {}), "3", content.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const auto built = run.Of("level");

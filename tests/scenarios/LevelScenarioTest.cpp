@@ -3,6 +3,7 @@
 // the walking level on the keyboard and on the stick; the light bulbs and revealed coins.
 
 #include "flow/SaveSystem.h"
+#include "support/SavedGame.h"
 #include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -111,10 +112,7 @@ void SeedLevel2(const TempFolder& dir) {
     progress.level = 2;
     progress.coins = 7;
     progress.tutorialPlayed = true;
-    const auto bytes = game::SaveSystem::Encode(progress);
-    std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    testing_support::WriteSave(dir, progress);
 }
 
 // The frames of the coin credits after the level finish.

@@ -2,14 +2,13 @@
 // track ridden by swipes, the lane steered by the arrow keys, and the ragdoll that drops on a
 // lost level and is gone at the next preparation.
 
-#include "flow/SaveSystem.h"
 #include "support/RunBinary.h"
+#include "support/SavedGame.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,19 +53,9 @@ struct RunnerRun {
     }
 };
 
-void SaveLevel(const TempFolder& dir, int level) {
-    game::PlayerData progress;
-    progress.level = level;
-    progress.tutorialPlayed = true;
-    const auto bytes = game::SaveSystem::Encode(progress);
-    std::ofstream(dir.path() + std::string(game::SaveSystem::kFileName), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
 RunnerRun Play(int level, const std::string& timeline, const std::vector<int>& dumpAt) {
     TempFolder dir;
-    SaveLevel(dir, level);
+    testing_support::SaveAtLevel(dir, level);
     std::string frames;
     for (int f : dumpAt) frames += (frames.empty() ? "" : ",") + std::to_string(f);
     const std::string input = std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/" + timeline;
