@@ -25,8 +25,7 @@ void BM_PipeTrackFrameInPlay(benchmark::State& state) {
     platform::DataFolder::SetPersistent(std::filesystem::temp_directory_path() /
                                         "skipperhop-bench");
     game::RegisterTypes();
-    auto project =
-        platform::ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR).value_or(nullptr);
+    auto project = platform::ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR).value_or(nullptr);
     auto world = std::make_unique<platform::World>();
     platform::InstallEngineSystems(*world);
     platform::SceneManager& scenes = platform::SceneManager::Of(*world);

@@ -25,17 +25,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -116,7 +115,8 @@ int main(int argc, char** argv) {
     {
         World world;
         InstallEngineSystems(world);
-        game::AutoplayBot bot(game::BotSettings{game::BotGoal::Win, 0, static_cast<uint64_t>(seed)});
+        game::AutoplayBot bot(
+            game::BotSettings{game::BotGoal::Win, 0, static_cast<uint64_t>(seed)});
         bot.SetRecordsKept(0);
         world.SetInputSource(&bot);
         SceneManager& scenes = SceneManager::Of(world);
@@ -145,10 +145,11 @@ int main(int argc, char** argv) {
             if (reached > pass || played == levels) {
                 pass = reached;
                 if (pass == 1) firstPassPeak = testing_support::PeakBytes();
-                std::printf("{\"pass\":%ld,\"levels\":%ld,\"peak_rss_kib\":%ld,\"rss_kib\":%ld,"
-                            "\"heap_kib\":%ld,\"peak_heap_kib\":%zu,\"objects\":%zu}\n",
-                            pass, played, PeakKiB(), ResidentKiB(), HeapInUseKiB(),
-                            testing_support::PeakBytes() / 1024, world.objectCount());
+                std::printf(
+                    "{\"pass\":%ld,\"levels\":%ld,\"peak_rss_kib\":%ld,\"rss_kib\":%ld,"
+                    "\"heap_kib\":%ld,\"peak_heap_kib\":%zu,\"objects\":%zu}\n",
+                    pass, played, PeakKiB(), ResidentKiB(), HeapInUseKiB(),
+                    testing_support::PeakBytes() / 1024, world.objectCount());
                 std::fflush(stdout);
             }
         });
@@ -158,8 +159,9 @@ int main(int argc, char** argv) {
         world.SetInputSource(nullptr);
         // Everything a level needs is made in the first pass: later passes reach no new peak.
         if (firstPassPeak > 0 && testing_support::PeakBytes() > firstPassPeak) {
-            std::fprintf(stderr, "skipperhop_soak: the heap peaked at %zu KiB after %zu KiB in the "
-                                 "first pass\n",
+            std::fprintf(stderr,
+                         "skipperhop_soak: the heap peaked at %zu KiB after %zu KiB in the "
+                         "first pass\n",
                          testing_support::PeakBytes() / 1024, firstPassPeak / 1024);
             grewAfterFirstPass = true;
         }
@@ -169,9 +171,11 @@ int main(int argc, char** argv) {
 
     json summary{{"peak_rss_kib", PeakKiB()}, {"levels", json::object()}};
     for (const auto& [name, t] : tally)
-        summary["levels"][name] = {
-            {"plays", t.plays}, {"wins", t.wins}, {"losses", t.losses}, {"stuck", t.stuck},
-            {"lostAt", t.lostAt}};
+        summary["levels"][name] = {{"plays", t.plays},
+                                   {"wins", t.wins},
+                                   {"losses", t.losses},
+                                   {"stuck", t.stuck},
+                                   {"lostAt", t.lostAt}};
     std::printf("%s\n", summary.dump().c_str());
     // The bot plays to win: a loss, a level it could not finish or levels never reached mean
     // something in the game or the bot broke along the way.

@@ -111,7 +111,8 @@ void AutoplayBot::BeginLevel() {
     const GameManager& gm = *GameManager::Instance;
     if (const Player* p = gm.player.get()) record.level = p->level;
     if (const LevelPrefabs* levels = LevelPrefabs::Instance.get())
-        if (const GameObject* level = levels->currentLevel.get()) record.levelTemplate = level->name();
+        if (const GameObject* level = levels->currentLevel.get())
+            record.levelTemplate = level->name();
     if (const StackManager* stack = StackManager::Instance.get())
         record.startStack = stack->currentStackAmount;
     const LevelSight sight = LookAtLevel(World::Current());
@@ -120,8 +121,8 @@ void AutoplayBot::BeginLevel() {
     playStart_ = Time::unscaledTime();
     framesInLevel_ = 0;
     delayedFlap_ = -1;
-    heightError_ = static_cast<float>(
-        std::uniform_real_distribution<double>(-0.7, 0.7)(random_) * settings_.noise);
+    heightError_ = static_cast<float>(std::uniform_real_distribution<double>(-0.7, 0.7)(random_) *
+                                      settings_.noise);
     plan_ = {};
     runner_.Begin(settings_.noise, random_);
     walker_.Begin(settings_.noise, random_);
@@ -177,7 +178,8 @@ void AutoplayBot::Play(InputState& input) {
 }
 
 void AutoplayBot::Fly(InputState& input, Vec3 p, Vec3 v) {
-    const PlimmyControl* control = StackManager::Instance->gameObject().GetComponent<PlimmyControl>();
+    const PlimmyControl* control =
+        StackManager::Instance->gameObject().GetComponent<PlimmyControl>();
     if (!control) return;
     const float speed = std::max(control->forwaradVelocity, 1.0f);
     const float rise = control->upForce * control->upForce / (2 * kGravity);
@@ -197,8 +199,8 @@ void AutoplayBot::Fly(InputState& input, Vec3 p, Vec3 v) {
     if (delayedFlap_ >= 0 && --delayedFlap_ < 0) {
         flap = true;
     } else if (flap && Chance(noise * 0.3)) {
-        delayedFlap_ = 2 + static_cast<int>(std::uniform_int_distribution<int>(0, 14)(random_) *
-                                            noise);
+        delayedFlap_ =
+            2 + static_cast<int>(std::uniform_int_distribution<int>(0, 14)(random_) * noise);
         flap = false;
     } else if (!flap && Chance(noise * 0.004)) {
         flap = true;

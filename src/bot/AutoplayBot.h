@@ -39,16 +39,16 @@ struct FlightSample {
 };
 
 struct LevelRecord {
-    int level = 0;                // the player's level number when it started
-    std::string levelTemplate;    // the level's template path
-    bool finished = false;        // won or lost (false: still running or stuck)
+    int level = 0;              // the player's level number when it started
+    std::string levelTemplate;  // the level's template path
+    bool finished = false;      // won or lost (false: still running or stuck)
     bool won = false;
-    double seconds = 0;           // from the start of play to the finish
+    double seconds = 0;  // from the start of play to the finish
     int startStack = 0;
     int finalStack = 0;
     int multiplier = 0;
-    int coins = 0;                // the level's coins with the staircase bonus
-    int plannedMultiplier = 0;    // the step the bot aimed for
+    int coins = 0;              // the level's coins with the staircase bonus
+    int plannedMultiplier = 0;  // the step the bot aimed for
     std::vector<FlightSample> samples;
     std::vector<SightFeature> features;  // what it saw at the start
 };
@@ -87,8 +87,8 @@ class AutoplayBot final : public platform::InputSource {
     double playStart_ = 0;
     int framesInLevel_ = 0;
     int menuWait_ = 0;
-    int delayedFlap_ = -1;  // frames left before a late tap lands
-    float heightError_ = 0; // how far off this player judges heights
+    int delayedFlap_ = -1;   // frames left before a late tap lands
+    float heightError_ = 0;  // how far off this player judges heights
     bool released_ = true;
     platform::Vec2 pressedAt_;
     bool stuck_ = false;

@@ -39,8 +39,8 @@ Outcome Through(const std::vector<const SightFeature*>& group, Band band, int64_
     return out;
 }
 
-std::vector<float> Cuts(const std::vector<const SightFeature*>& group, float lo, float hi,
-                        float r, Across across) {
+std::vector<float> Cuts(const std::vector<const SightFeature*>& group, float lo, float hi, float r,
+                        Across across) {
     std::vector<float> cuts{lo, hi};
     for (const SightFeature* f : group) {
         cuts.push_back(Low(f->box, across) - r);

@@ -30,7 +30,7 @@ Outcome Through(const std::vector<const SightFeature*>& group, Band band, int64_
 
 // The edges of the group's things, widened by r and clamped to [lo, hi], sorted, each once,
 // with lo and hi themselves.
-std::vector<float> Cuts(const std::vector<const SightFeature*>& group, float lo, float hi,
-                        float r, Across across);
+std::vector<float> Cuts(const std::vector<const SightFeature*>& group, float lo, float hi, float r,
+                        Across across);
 
 }  // namespace game

@@ -19,8 +19,8 @@ bool OnTrack(const SightBox& box) {
 }
 
 bool Blocks(SightKind kind) {
-    return kind == SightKind::Gate || kind == SightKind::Solid ||
-           kind == SightKind::FailGround || kind == SightKind::KillZone;
+    return kind == SightKind::Gate || kind == SightKind::Solid || kind == SightKind::FailGround ||
+           kind == SightKind::KillZone;
 }
 
 // The top of what stands under the track at z, or nothing.
@@ -33,8 +33,8 @@ std::optional<float> GroundTop(const LevelSight& sight, float z) {
 }
 
 // Picks the height band through one group of things side by side on the track.
-Corridor Choose(const std::vector<const SightFeature*>& group, float floor, float r,
-                int64_t& stack, BotGoal goal) {
+Corridor Choose(const std::vector<const SightFeature*>& group, float floor, float r, int64_t& stack,
+                BotGoal goal) {
     float zA = kNone, zB = -kNone;
     for (const SightFeature* f : group) {
         zA = std::min(zA, f->box.min.z);
@@ -91,8 +91,10 @@ FlightPlan PlanFlight(const LevelSight& sight, int64_t stack, float fromZ, BotGo
             trackEnd = std::max(trackEnd, f.box.max.z);
         }
         if (f.box.max.z + r < fromZ) continue;
-        if (f.kind == SightKind::Step) steps.push_back(&f);
-        else ahead.push_back(&f);
+        if (f.kind == SightKind::Step)
+            steps.push_back(&f);
+        else
+            ahead.push_back(&f);
     }
 
     // A kill zone below the lowest ground catches falls; it stands in nobody's way.
@@ -117,9 +119,8 @@ FlightPlan PlanFlight(const LevelSight& sight, int64_t stack, float fromZ, BotGo
             } else if (first.kind == SightKind::Finish || first.kind == SightKind::Chest) {
                 // Through it to win; over it and on past the end to lose.
                 if (goal == BotGoal::Lose)
-                    plan.corridors.push_back(
-                        {first.box.min.z - r - 1, first.box.max.z + r + 1, top + r + 0.5f,
-                         kFlightCeiling});
+                    plan.corridors.push_back({first.box.min.z - r - 1, first.box.max.z + r + 1,
+                                              top + r + 0.5f, kFlightCeiling});
                 else
                     plan.corridors.push_back(
                         {first.box.min.z - r, first.box.max.z + r, -kNone, top - r - 0.3f});
@@ -182,8 +183,7 @@ FlightPlan PlanFlight(const LevelSight& sight, int64_t stack, float fromZ, BotGo
             plan.corridors.push_back({steps[k]->box.min.z - r - 0.3f, steps[k]->box.max.z,
                                       steps[k]->box.max.y + r + 0.45f, kFlightCeiling});
         const SightFeature& t = *steps[target];
-        plan.corridors.push_back(
-            {t.box.min.z + 0.3f, t.box.max.z, -kNone, t.box.max.y + r + 0.9f});
+        plan.corridors.push_back({t.box.min.z + 0.3f, t.box.max.z, -kNone, t.box.max.y + r + 0.9f});
         plan.targetMultiplier = t.amount;
     }
     plan.expectedStack = stack;

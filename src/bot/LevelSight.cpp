@@ -57,7 +57,8 @@ PlayerMasks ReadPlayer() {
         masks.obstacle = handler->obstacleLayer;
         masks.fail = handler->failLayer;
     }
-    if (const auto* control = player.GetComponent<PlimmyControl>()) masks.machine = control->tindlLayer;
+    if (const auto* control = player.GetComponent<PlimmyControl>())
+        masks.machine = control->tindlLayer;
     if (const auto* sphere = player.GetComponent<SphereCollider>())
         masks.radius = sphere->radius() * LargestAxis(player.transform().lossyScale());
     return masks;
@@ -124,9 +125,9 @@ float TopFaceLow(const Collider& collider, const SightBox& bounds) {
     int axis = 1;
     float sign = 1, best = -kHuge;
     for (int a = 0; a < 3; ++a) {
-        const float up = t.TransformDirection({a == 0 ? 1.0f : 0.0f, a == 1 ? 1.0f : 0.0f,
-                                               a == 2 ? 1.0f : 0.0f})
-                             .y;
+        const float up =
+            t.TransformDirection({a == 0 ? 1.0f : 0.0f, a == 1 ? 1.0f : 0.0f, a == 2 ? 1.0f : 0.0f})
+                .y;
         if (std::fabs(up) > best) {
             best = std::fabs(up);
             axis = a;
@@ -207,10 +208,9 @@ LevelSight LookAtLevel(World& world) {
     sight.playerRadius = masks.radius;
     for (const auto& scene : world.scenes())
         for (const GameObject* root : scene->roots()) Visit(root->transform(), masks, sight);
-    std::stable_sort(sight.features.begin(), sight.features.end(),
-                     [](const SightFeature& a, const SightFeature& b) {
-                         return a.box.min.z < b.box.min.z;
-                     });
+    std::stable_sort(
+        sight.features.begin(), sight.features.end(),
+        [](const SightFeature& a, const SightFeature& b) { return a.box.min.z < b.box.min.z; });
     return sight;
 }
 

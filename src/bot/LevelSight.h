@@ -38,8 +38,8 @@ struct SightFeature {
     SightKind kind = SightKind::Ground;
     SightBox box;
     MultiplyGate::Signum op = MultiplyGate::Signum::Plus;
-    int amount = 0;      // a gate's operand, a machine's health, a step's multiplier
-    std::string path;    // the object's path, for reports
+    int amount = 0;    // a gate's operand, a machine's health, a step's multiplier
+    std::string path;  // the object's path, for reports
     // The lowest point of its top face: below box.max.y where the top slopes, as on a ramp.
     float topLow = 0;
 };

@@ -47,7 +47,8 @@ void WalkDriver::Steer(InputState& input, BotGoal goal) {
     const Vec3 feet = walker->transform().position();
     if (frames_ % kReplanFrames == 0) {
         // Off the ground (falling, or on something unseen) it keeps to the route it has.
-        WalkRoute route = PlanWalk(LookAtLevel(World::Current()), feet, WalkerRadius(*walker), goal);
+        WalkRoute route =
+            PlanWalk(LookAtLevel(World::Current()), feet, WalkerRadius(*walker), goal);
         if (route.found) {
             route_ = std::move(route);
             next_ = 0;
@@ -56,8 +57,8 @@ void WalkDriver::Steer(InputState& input, BotGoal goal) {
     const bool react = frames_ % reactionFrames_ == 0;
     ++frames_;
     const Vec2 at{feet.x, feet.z};
-    while (next_ < route_.points.size() &&
-           (route_.points[next_] - at).Magnitude() < kReached && next_ + 1 < route_.points.size())
+    while (next_ < route_.points.size() && (route_.points[next_] - at).Magnitude() < kReached &&
+           next_ + 1 < route_.points.size())
         ++next_;
     if (!react || next_ >= route_.points.size()) return;
     Vec2 to = route_.points[next_] - at;
@@ -95,8 +96,10 @@ void WalkDriver::Push(InputState& input, Vec2 direction, bool keys) {
 
 void WalkDriver::Hold(InputState& input, KeyCode key, bool held) {
     if (key == KeyCode::None) return;
-    if (held) input.QueueKeyDown(key);
-    else input.QueueKeyUp(key);
+    if (held)
+        input.QueueKeyDown(key);
+    else
+        input.QueueKeyUp(key);
 }
 
 void WalkDriver::LetGo(InputState& input) {

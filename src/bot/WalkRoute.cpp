@@ -11,9 +11,9 @@ using namespace platform;
 
 namespace {
 
-constexpr float kTouch = 0.05f;     // pieces this close count as touching
-constexpr float kInset = 0.8f;      // how far either side of an edge the walker squares up
-constexpr float kOffEdge = 1.5f;    // how far past an open edge it walks to fall
+constexpr float kTouch = 0.05f;   // pieces this close count as touching
+constexpr float kInset = 0.8f;    // how far either side of an edge the walker squares up
+constexpr float kOffEdge = 1.5f;  // how far past an open edge it walks to fall
 constexpr float kUnreached = std::numeric_limits<float>::max();
 
 struct Piece {
@@ -47,8 +47,8 @@ std::optional<std::pair<Vec2, Vec2>> Crossing(const Piece& a, const Piece& b) {
     const bool acrossX = (x1 - x0) < (z1 - z0);
     const float ax = (a.x0 + a.x1) * 0.5f, bx = (b.x0 + b.x1) * 0.5f;
     const float az = (a.z0 + a.z1) * 0.5f, bz = (b.z0 + b.z1) * 0.5f;
-    const Vec2 step = acrossX ? Vec2{bx > ax ? kInset : -kInset, 0}
-                              : Vec2{0, bz > az ? kInset : -kInset};
+    const Vec2 step =
+        acrossX ? Vec2{bx > ax ? kInset : -kInset, 0} : Vec2{0, bz > az ? kInset : -kInset};
     return std::make_pair(Clamp(a, mid - step, 0.4f), Clamp(b, mid + step, 0.4f));
 }
 
@@ -81,8 +81,7 @@ WalkRoute PlanWalk(const LevelSight& sight, Vec3 feet, float radius, BotGoal goa
     for (size_t i = 0; i < ground.size(); ++i) {
         const Piece& p = ground[i];
         if (!Inside(p, at, kTouch) || feet.y < p.low - 1.0f || feet.y > p.top + 1.0f) continue;
-        if (!start || std::fabs(p.top - feet.y) < std::fabs(ground[*start].top - feet.y))
-            start = i;
+        if (!start || std::fabs(p.top - feet.y) < std::fabs(ground[*start].top - feet.y)) start = i;
     }
     WalkRoute route;
     if (!start) return route;
@@ -158,8 +157,9 @@ WalkRoute PlanWalk(const LevelSight& sight, Vec3 feet, float radius, BotGoal goa
                 const Vec2 off = edge + side[1] * kOffEdge;
                 const bool caught = std::any_of(killZones.begin(), killZones.end(),
                                                 [&](const Piece& k) { return Inside(k, off, 0); });
-                const bool landing = std::any_of(ground.begin(), ground.end(),
-                                                 [&](const Piece& g) { return Inside(g, off, radius); });
+                const bool landing = std::any_of(ground.begin(), ground.end(), [&](const Piece& g) {
+                    return Inside(g, off, radius);
+                });
                 if (!caught || landing || Walled(walls, e, off, p.top, radius)) continue;
                 const float cost = dist[i] + Vec2::Distance(e, off);
                 if (cost >= bestCost) continue;

@@ -1,8 +1,8 @@
 #include "control/MovingPlatform.h"
 
 #include "platform/content/TypeRegistry.h"
-#include "platform/core/Time.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Random.h"

@@ -100,7 +100,7 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 0) {
                 error = "--frames: '" + platform::Excerpt(v) +
-                               "' is not a frame count (an integer >= 0)";
+                        "' is not a frame count (an integer >= 0)";
                 break;
             }
             o.frames = n;
@@ -134,7 +134,7 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             if (!value(v)) break;
             if (!ParseFrameList(v, o.dumpAt)) {
                 error = "--dump-at: '" + platform::Excerpt(v) +
-                               "' is not a list of frames (N or N,M,...)";
+                        "' is not a list of frames (N or N,M,...)";
                 break;
             }
         } else if (arg == "--screenshot") {
@@ -145,7 +145,7 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 1) {
                 error = "--at-frame: '" + platform::Excerpt(v) +
-                               "' is not a frame number (an integer >= 1)";
+                        "' is not a frame number (an integer >= 1)";
                 break;
             }
             o.screenshotFrame = n;

@@ -18,7 +18,8 @@ namespace {
 
 std::string NodePath(const ObjectPlan& plan, size_t index) {
     std::string path = plan.nodes[index].name;
-    for (int32_t p = plan.nodes[index].parent; p >= 0; p = plan.nodes[static_cast<size_t>(p)].parent)
+    for (int32_t p = plan.nodes[index].parent; p >= 0;
+         p = plan.nodes[static_cast<size_t>(p)].parent)
         path = plan.nodes[static_cast<size_t>(p)].name + "/" + path;
     return path;
 }
@@ -53,7 +54,8 @@ bool HasEnding(const ObjectPlan& plan) {
 Result<void, ContentError> CheckGameContent(ContentProject& project) {
     const ObjectPlan* scene = project.scene(0);
     if (!scene) return Ok();
-    const std::string sceneFile = project.settings().scenes.empty() ? "" : project.settings().scenes[0];
+    const std::string sceneFile =
+        project.settings().scenes.empty() ? "" : project.settings().scenes[0];
     for (size_t n = 0; n < scene->nodes.size(); ++n) {
         for (const PlannedComponent& c : scene->nodes[n].components) {
             if (c.type->name() != "LevelPrefabs") continue;
@@ -72,9 +74,9 @@ Result<void, ContentError> CheckGameContent(ContentProject& project) {
                 auto entry = project.assets().Get<ScriptableLevelPrefabs>(entryFile);
                 if (!entry) return Fail(entry.error());
                 if (!(*entry)->levelPrefab)
-                    return Fail(ContentError{entryFile, "", "ScriptableLevelPrefabs.levelPrefab",
-                                             "catalogue entry " + std::to_string(i + 1) +
-                                                 " names no level template"});
+                    return Fail(ContentError{
+                        entryFile, "", "ScriptableLevelPrefabs.levelPrefab",
+                        "catalogue entry " + std::to_string(i + 1) + " names no level template"});
                 const Template& level = *(*entry)->levelPrefab;
                 if (!HasEnding(level.plan()))
                     return Fail(ContentError{

@@ -29,7 +29,8 @@ json Describe(const Type& type) {
         if (c.argument != ArgumentKind::None) entry["argument"] = ArgumentKindName(c.argument);
         callable.push_back(std::move(entry));
     }
-    return {{"name", type.name()}, {"fields", std::move(fields)}, {"callable", std::move(callable)}};
+    return {
+        {"name", type.name()}, {"fields", std::move(fields)}, {"callable", std::move(callable)}};
 }
 
 std::string Cell(std::string text) {
@@ -76,7 +77,8 @@ std::string DescribeTypesMarkdown(const json& types) {
                 md << "\nCallable from UI controls:";
                 for (const json& c : type["callable"]) {
                     md << " `" << c["name"].get<std::string>();
-                    if (c.contains("argument")) md << "(" << c["argument"].get<std::string>() << ")";
+                    if (c.contains("argument"))
+                        md << "(" << c["argument"].get<std::string>() << ")";
                     md << "`";
                 }
                 md << "\n";

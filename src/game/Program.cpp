@@ -135,10 +135,9 @@ platform::Result<std::optional<int64_t>> RunInWindow(
 #endif
     auto window = platform::GameWindow::Open();
     if (window) {
-        const platform::Result<int64_t> ran =
-            (*window)->Run(world, {frames, options.screenshotPath,
-                                   options.screenshotFrame.value_or(1), beforeFrame,
-                                   options.inputPath.has_value()});
+        const platform::Result<int64_t> ran = (*window)->Run(
+            world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1),
+                    beforeFrame, options.inputPath.has_value()});
         if (!ran) return platform::Fail(ran.error());
         return std::optional<int64_t>(*ran);
     }

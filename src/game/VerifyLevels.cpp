@@ -20,10 +20,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -33,8 +29,11 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <poll.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace game {
 
@@ -105,8 +104,8 @@ Result<std::vector<CatalogueLevel>> ReadCatalogue(const std::shared_ptr<ContentP
 }
 
 json FeatureJson(const SightFeature& f) {
-    static const char* kKinds[] = {"gate",  "machine", "solid", "failGround", "killZone",
-                                   "finish", "chest",  "step",  "ground"};
+    static const char* kKinds[] = {"gate",   "machine", "solid", "failGround", "killZone",
+                                   "finish", "chest",   "step",  "ground"};
     json j{{"kind", kKinds[static_cast<int>(f.kind)]},
            {"z", {f.box.min.z, f.box.max.z}},
            {"y", {f.box.min.y, f.box.max.y}},
@@ -136,7 +135,7 @@ json RunJob(const Job& job, const std::shared_ptr<ContentProject>& project,
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
 
-    json out{{"level", job.level}, {"seed", job.seed}, {"goal", GoalName(job.goal)},
+    json out{{"level", job.level}, {"seed", job.seed},  {"goal", GoalName(job.goal)},
              {"noise", job.noise}, {"finished", false}, {"won", false}};
     {
         DataFolder::SetPersistent(dir);
@@ -274,12 +273,13 @@ Result<std::vector<json>> RunAll(const std::vector<Job>& jobs, int workers,
             waitpid(w.pid, &status, 0);
             json result = json::parse(w.text, nullptr, false);
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.is_discarded()) {
-                const std::string why =
-                    WIFSIGNALED(status) ? "the worker died of signal " +
-                                              std::to_string(WTERMSIG(status))
-                                        : "the worker gave no result";
-                result = json{{"level", jobs[w.job].level}, {"error", why},
-                              {"finished", false}, {"won", false}};
+                const std::string why = WIFSIGNALED(status) ? "the worker died of signal " +
+                                                                  std::to_string(WTERMSIG(status))
+                                                            : "the worker gave no result";
+                result = json{{"level", jobs[w.job].level},
+                              {"error", why},
+                              {"finished", false},
+                              {"won", false}};
             }
             results[w.job] = std::move(result);
             ++done;
@@ -317,10 +317,14 @@ std::string Fixed(double v, int digits = 1) {
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
@@ -348,13 +352,14 @@ std::string Plot(const LevelSummary& s) {
         << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
         << "<text x=\"" << left << "\" y=\"20\" font-size=\"14\">Level " << s.level << " — "
-        << Escape(s.levelTemplate) << (s.won ? " — won in " + Fixed(s.meanSeconds) + " s" : " — not won")
-        << "</text>\n";
+        << Escape(s.levelTemplate)
+        << (s.won ? " — won in " + Fixed(s.meanSeconds) + " s" : " — not won") << "</text>\n";
     for (int b = 0; b < 2; ++b) {
         const double y0 = top + b * (band + gap);
         svg << "<rect x=\"" << left << "\" y=\"" << y0 << "\" width=\"" << W - left - right
             << "\" height=\"" << band << "\" fill=\"none\" stroke=\"#ccc\"/>\n"
-            << "<text x=\"4\" y=\"" << y0 + 12 << "\">" << (b == 0 ? "height" : "stack") << "</text>\n"
+            << "<text x=\"4\" y=\"" << y0 + 12 << "\">" << (b == 0 ? "height" : "stack")
+            << "</text>\n"
             << "<text x=\"4\" y=\"" << y0 + 26 << "\">" << Fixed(b == 0 ? yMax : stackMax, 0)
             << "</text>\n";
     }
@@ -383,7 +388,8 @@ std::string Plot(const LevelSummary& s) {
         }
         const double x = X(f["z"][0].get<double>());
         svg << "<line x1=\"" << x << "\" x2=\"" << x << "\" y1=\"" << top << "\" y2=\""
-            << top + 2 * band + gap << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/>\n";
+            << top + 2 * band + gap << "\" stroke=\"" << colour
+            << "\" stroke-dasharray=\"3,3\"/>\n";
         if (kind == "gate" || kind == "solid" || kind == "failGround") {
             const double y1 = Yh(f["y"][1].get<double>()), y0 = Yh(f["y"][0].get<double>());
             svg << "<rect x=\"" << x - 2 << "\" y=\"" << y1 << "\" width=\"4\" height=\""
@@ -422,8 +428,7 @@ double DeepestCut(const json& samples) {
 // half how little carelessness it forgives: the share of careless runs lost, each run weighing
 // 1 / its carelessness, so losing to a slightly careless player counts most.
 double Difficulty(const LevelSummary& s) {
-    const double careless =
-        s.perturbedWeight > 0 ? s.perturbedLossWeight / s.perturbedWeight : 0;
+    const double careless = s.perturbedWeight > 0 ? s.perturbedLossWeight / s.perturbedWeight : 0;
     return 0.5 * s.squeeze + 0.5 * careless;
 }
 
@@ -446,7 +451,8 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
             brief.erase("samples");
             brief.erase("features");
             s.runs.push_back(brief);
-            if (r.contains("error")) s.problems.push_back(JobName(jobs[i]) + ": " + r["error"].get<std::string>());
+            if (r.contains("error"))
+                s.problems.push_back(JobName(jobs[i]) + ": " + r["error"].get<std::string>());
             const bool won = r["won"].get<bool>();
             const double seconds = r.value("seconds", 0.0);
             if (jobs[i].goal == BotGoal::Win && jobs[i].noise == 0) {
@@ -484,7 +490,8 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
             s.problems.push_back(name + " cannot be won: the bot won " + std::to_string(cleanWins) +
                                  " of " + std::to_string(cleanRuns) + " runs");
         if (!s.lossReachable) s.problems.push_back(name + " cannot be lost");
-        if (cleanWins > 0 && (s.minSeconds < options.minSeconds || s.maxSeconds > options.maxSeconds))
+        if (cleanWins > 0 &&
+            (s.minSeconds < options.minSeconds || s.maxSeconds > options.maxSeconds))
             s.problems.push_back(name + " takes " + Fixed(s.minSeconds) + " to " +
                                  Fixed(s.maxSeconds) + " s to win, outside " +
                                  Fixed(options.minSeconds, 0) + " to " +
@@ -501,7 +508,8 @@ Result<VerifyOptions> ParseVerifyCommandLine(const std::vector<std::string>& arg
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const auto value = [&]() -> Result<std::string> {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(platform::Excerpt(arg) + " needs a value");
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Fail(platform::Excerpt(arg) + " needs a value");
             return args[++i];
         };
         if (arg == "--seeds" || arg == "--jobs") {
@@ -509,25 +517,32 @@ Result<VerifyOptions> ParseVerifyCommandLine(const std::vector<std::string>& arg
             if (!v) return Fail(v.error());
             int n = 0;
             if (!ParseNumber(*v, n) || n < 1)
-                return Fail(platform::Excerpt(arg) + ": '" + platform::Excerpt(*v) + "' is not a count (an integer >= 1)");
+                return Fail(platform::Excerpt(arg) + ": '" + platform::Excerpt(*v) +
+                            "' is not a count (an integer >= 1)");
             (arg == "--seeds" ? o.seeds : o.jobs) = n;
         } else if (arg == "--seed") {
             Result<std::string> v = value();
             if (!v) return Fail(v.error());
-            if (!ParseNumber(*v, o.seed)) return Fail("--seed: '" + platform::Excerpt(*v) + "' is not an unsigned integer");
+            if (!ParseNumber(*v, o.seed))
+                return Fail("--seed: '" + platform::Excerpt(*v) + "' is not an unsigned integer");
         } else if (arg == "--report" || arg == "--content" || arg == "--data-dir") {
             Result<std::string> v = value();
             if (!v) return Fail(v.error());
-            if (arg == "--report") o.reportDir = *v;
-            else if (arg == "--content") o.contentDir = *v;
-            else o.dataDir = *v;
+            if (arg == "--report")
+                o.reportDir = *v;
+            else if (arg == "--content")
+                o.contentDir = *v;
+            else
+                o.dataDir = *v;
         } else if (!arg.empty() && arg[0] != '-') {
             int n = 0;
             if (!ParseNumber(arg, n) || n < 1)
-                return Fail("verify-levels: '" + platform::Excerpt(arg) + "' is not a level number (from 1)");
+                return Fail("verify-levels: '" + platform::Excerpt(arg) +
+                            "' is not a level number (from 1)");
             o.levels.push_back(n);
         } else {
-            return Fail("verify-levels: unknown option '" + platform::Excerpt(arg) + "' (see --help)");
+            return Fail("verify-levels: unknown option '" + platform::Excerpt(arg) +
+                        "' (see --help)");
         }
     }
     return o;
@@ -580,7 +595,8 @@ int RunVerifyLevels(const VerifyOptions& options) {
             jobs.push_back({level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, 0});
         for (double noise : kNoises)
             for (int k = 0; k < options.seeds; ++k)
-                jobs.push_back({level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, noise});
+                jobs.push_back(
+                    {level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, noise});
         jobs.push_back({level, options.seed, BotGoal::BestStep, 0});
         jobs.push_back({level, options.seed, BotGoal::Lose, 0});
     }
@@ -590,13 +606,17 @@ int RunVerifyLevels(const VerifyOptions& options) {
     Result<std::vector<json>> results = RunAll(jobs, workers, *project, dataRoot);
     std::filesystem::remove_all(dataRoot, ec);
     if (!results) return fail(results.error());
-    const std::vector<LevelSummary> summaries = Summarise(levels, *catalogue, jobs, *results, options);
+    const std::vector<LevelSummary> summaries =
+        Summarise(levels, *catalogue, jobs, *results, options);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::filesystem::create_directories(options.reportDir, ec);
-    json report{{"jobs", jobs.size()}, {"workers", workers}, {"seeds", options.seeds},
-                {"wallSeconds", wall}, {"levels", json::array()}};
+    json report{{"jobs", jobs.size()},
+                {"workers", workers},
+                {"seeds", options.seeds},
+                {"wallSeconds", wall},
+                {"levels", json::array()}};
     bool passed = true;
     std::ostringstream table;
     table << "| # | level | won | time to win (s) | stack | multiplier | best step | coins | "
@@ -604,23 +624,25 @@ int RunVerifyLevels(const VerifyOptions& options) {
     for (const LevelSummary& s : summaries) {
         char plotName[32];
         std::snprintf(plotName, sizeof plotName, "level-%02d.svg", s.level);
-        if (s.plotRun) std::ofstream(std::filesystem::path(options.reportDir) / plotName) << Plot(s);
-        report["levels"].push_back({{"level", s.level},
-                                    {"template", s.levelTemplate},
-                                    {"won", s.won},
-                                    {"timeToWin", {{"min", s.minSeconds}, {"mean", s.meanSeconds}, {"max", s.maxSeconds}}},
-                                    {"finalStack", s.stack},
-                                    {"multiplier", s.multiplier},
-                                    {"bestStepMultiplier", s.bestMultiplier},
-                                    {"coins", s.coins},
-                                    {"difficulty", s.difficulty},
-                                    {"deepestCut", s.squeeze},
-                                    {"perturbedWins", s.perturbedWins},
-                                    {"perturbedRuns", s.perturbedRuns},
-                                    {"lossReachable", s.lossReachable},
-                                    {"problems", s.problems},
-                                    {"plot", s.plotRun ? plotName : ""},
-                                    {"runs", s.runs}});
+        if (s.plotRun)
+            std::ofstream(std::filesystem::path(options.reportDir) / plotName) << Plot(s);
+        report["levels"].push_back(
+            {{"level", s.level},
+             {"template", s.levelTemplate},
+             {"won", s.won},
+             {"timeToWin", {{"min", s.minSeconds}, {"mean", s.meanSeconds}, {"max", s.maxSeconds}}},
+             {"finalStack", s.stack},
+             {"multiplier", s.multiplier},
+             {"bestStepMultiplier", s.bestMultiplier},
+             {"coins", s.coins},
+             {"difficulty", s.difficulty},
+             {"deepestCut", s.squeeze},
+             {"perturbedWins", s.perturbedWins},
+             {"perturbedRuns", s.perturbedRuns},
+             {"lossReachable", s.lossReachable},
+             {"problems", s.problems},
+             {"plot", s.plotRun ? plotName : ""},
+             {"runs", s.runs}});
         passed = passed && s.problems.empty();
         table << "| " << s.level << " | " << s.levelTemplate << " | " << (s.won ? "yes" : "NO")
               << " | " << (s.won ? Fixed(s.minSeconds) + "–" + Fixed(s.maxSeconds) : "—") << " | "
@@ -629,13 +651,15 @@ int RunVerifyLevels(const VerifyOptions& options) {
               << " |\n";
     }
     report["passed"] = passed;
-    std::ofstream(std::filesystem::path(options.reportDir) / "report.json") << report.dump(1) << "\n";
+    std::ofstream(std::filesystem::path(options.reportDir) / "report.json")
+        << report.dump(1) << "\n";
     std::cout << table.str() << "\n"
               << jobs.size() << " runs on " << workers << " workers in " << Fixed(wall) << " s; "
               << "report: " << (std::filesystem::path(options.reportDir) / "report.json").string()
               << "\n";
     for (const LevelSummary& s : summaries)
-        for (const std::string& problem : s.problems) std::cerr << "skipperhop: " << problem << "\n";
+        for (const std::string& problem : s.problems)
+            std::cerr << "skipperhop: " << problem << "\n";
     return passed ? 0 : 1;
 }
 

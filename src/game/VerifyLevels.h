@@ -16,8 +16,8 @@ namespace game {
 struct VerifyOptions {
     std::vector<int> levels;  // catalogue positions from 1; empty: all of them
     int seeds = 3;
-    int jobs = 0;             // worker processes; 0: one per core
-    uint64_t seed = 1;        // the first seed
+    int jobs = 0;       // worker processes; 0: one per core
+    uint64_t seed = 1;  // the first seed
     std::string reportDir = "verify-report";
     std::optional<std::string> contentDir;
     std::optional<std::string> dataDir;  // where the workers' save folders go

@@ -1,9 +1,9 @@
 #pragma once
 // Keeps its object (the camera rig) at a fixed offset from a target, easing toward it each
-// frame during play while the target is active, and puts it back where it started whenever a level is prepared. The
-// offset is the layout at creation. After a loss, while the character lies as a ragdoll, it
-// keeps easing after the fallen body instead, from lossOffset (zero: the play offset), so
-// the player sees the body tumble.
+// frame during play while the target is active, and puts it back where it started whenever a level
+// is prepared. The offset is the layout at creation. After a loss, while the character lies as a
+// ragdoll, it keeps easing after the fallen body instead, from lossOffset (zero: the play offset),
+// so the player sees the body tumble.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

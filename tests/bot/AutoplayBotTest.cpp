@@ -63,8 +63,8 @@ std::vector<LevelEnd> Play(const fs::path& content, const game::BotSettings& set
     bot.SetRecordsKept(recordsKept);
     std::vector<LevelEnd> ends;
     bot.SetOnLevelDone([&](const game::LevelRecord& r) {
-        ends.push_back({r.level, r.won, r.finalStack, tw.world().objectCount(),
-                        bot.records().size()});
+        ends.push_back(
+            {r.level, r.won, r.finalStack, tw.world().objectCount(), bot.records().size()});
     });
     tw.world().SetInputSource(&bot);
     SceneManager& scenes = SceneManager::Of(tw.world());

@@ -41,10 +41,9 @@ SightFeature Ground(float x0, float x1, float z0, float z1, float top) {
 LevelSight Sorted(std::vector<SightFeature> features) {
     LevelSight sight;
     sight.features = std::move(features);
-    std::stable_sort(sight.features.begin(), sight.features.end(),
-                     [](const SightFeature& a, const SightFeature& b) {
-                         return a.box.min.z < b.box.min.z;
-                     });
+    std::stable_sort(
+        sight.features.begin(), sight.features.end(),
+        [](const SightFeature& a, const SightFeature& b) { return a.box.min.z < b.box.min.z; });
     return sight;
 }
 
@@ -53,10 +52,10 @@ LevelSight Sorted(std::vector<SightFeature> features) {
 TEST(LanePlan, TakesTheBestSideOfEachGroupAndTheWorstWhenLosing) {
     using S = MultiplyGate::Signum;
     // +6 left, -6 right; a wall on the left; x3 left, /2 right.
-    const LevelSight sight = Sorted({Gate(-4.8f, -1.2f, 30, S::Plus, 6),
-                                     Gate(1.2f, 4.8f, 30, S::Minus, 6), Wall(-4.75f, -1.25f, 60),
-                                     Gate(-4.8f, -1.2f, 90, S::Multiply, 3),
-                                     Gate(1.2f, 4.8f, 90, S::Divide, 2)});
+    const LevelSight sight =
+        Sorted({Gate(-4.8f, -1.2f, 30, S::Plus, 6), Gate(1.2f, 4.8f, 30, S::Minus, 6),
+                Wall(-4.75f, -1.25f, 60), Gate(-4.8f, -1.2f, 90, S::Multiply, 3),
+                Gate(1.2f, 4.8f, 90, S::Divide, 2)});
     const LanePlan win = PlanLanes(sight, 10, 0, 0, 3, BotGoal::Win);
     ASSERT_EQ(win.lanes.size(), 3u);
     EXPECT_LT(win.lanes[0].x, -0.7f);

@@ -166,7 +166,8 @@ TEST(FloatingJoystickContent, RangeAndDeadZoneOutside0To1AreContentErrors) {
                 f->Check(bad, ctx);
                 ADD_FAILURE() << field << " took " << bad;
             } catch (const FieldValueError& e) {
-                EXPECT_NE(std::string(e.what()).find("is not in 0..1"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("is not in 0..1"), std::string::npos)
+                    << e.what();
             }
         }
         EXPECT_NO_THROW(f->Check(0.0, ctx));

@@ -60,7 +60,6 @@ TEST(MovingPlatform, ShuttlesBetweenSixEitherSideOfItsStart) {
     }
 }
 
-
 // On a kinematic body the platform moves once per physics step and carries a crate standing
 // on it; interpolated, it is also seen moving in every frame, never more than a step behind.
 TEST(MovingPlatform, OnAKinematicBodyItCarriesWhatStandsOnItAndInterpolatesSmoothly) {

@@ -176,8 +176,8 @@ TEST(WindowedRun, DrawsThePipeTrackAndTheFloatingStick) {
     const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
                                 "' --frames 150 --screenshot '" +
                                 shot + "' --at-frame 140 --data-dir '" + dir.path() +
-                                "' --input '" + dir.File("input.json") + "' >'" +
-                                dir.File("out") + "' 2>&1";
+                                "' --input '" + dir.File("input.json") + "' >'" + dir.File("out") +
+                                "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
 
     int width = 0, height = 0, channels = 0;

@@ -39,7 +39,8 @@ class PracticeLevel {
         platform::SceneManager& scenes = platform::SceneManager::Of(tw.world());
         scenes.SetProject(project);
         scenes.LoadSceneNow(0);
-        auto practice = project->assets().Get<game::ScriptableLevelPrefabs>("levels/PracticeEntry.json");
+        auto practice =
+            project->assets().Get<game::ScriptableLevelPrefabs>("levels/PracticeEntry.json");
         if (!practice || !game::LevelPrefabs::Instance) {
             loadError = practice ? "no LevelPrefabs" : practice.error().ToString();
             return;

@@ -73,11 +73,12 @@ const BadContent kCases[] = {
      },
      "Level1/Ground: BoxCollider.size: [1, -1, 1] is not at least [0, 0, 0]"},
     {"a mirroring negative scale", "levels/Level1.json",
-     [](json& d) { Child(d, "Ground")["transform"]["scale"] = {-8, 1, 200}; }, ""},
-    {"a gate operand too large", "levels/Level1.json",
      [](json& d) {
-         Child(d, "Times2")["overrides"][0]["fields"]["amount"] = 2147483647;
+         Child(d, "Ground")["transform"]["scale"] = {-8, 1, 200};
      },
+     ""},
+    {"a gate operand too large", "levels/Level1.json",
+     [](json& d) { Child(d, "Times2")["overrides"][0]["fields"]["amount"] = 2147483647; },
      "Level1/Times2: MultiplyGate.amount: 2147483647 is not at most 100"},
     {"a hoop operand too large", "levels/Level1.json",
      [](json& d) { Child(d, "Hoop")["overrides"][0]["fields"]["amount"] = 101; },

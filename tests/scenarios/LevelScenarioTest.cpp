@@ -254,8 +254,8 @@ TEST(LevelScenario, AFingerOnTheStickOrWOnTheKeysWalksTheWalkingLevel) {
                        {{"frame", 45}, {"move", {270, 280}}},
                        {{"frame", 50}, {"move", {270, 360}}}};
     const json w = {{{"frame", 40}, {"keyDown", "W"}}};
-    for (const WalkInputCase& c : {WalkInputCase{"drag", drag, "StickWalker"},
-                                   WalkInputCase{"W", w, "Walker"}}) {
+    for (const WalkInputCase& c :
+         {WalkInputCase{"drag", drag, "StickWalker"}, WalkInputCase{"W", w, "Walker"}}) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
         json events = skipToWalk1;
@@ -317,8 +317,7 @@ TEST(LevelScenario, TheSliderCarriesACaterpillarAndAnArmAndEachFlapPuffs) {
     const auto types = [&](size_t dump) {
         std::vector<std::string> out;
         const json caterpillar = run.Object(dump, "Level/Level3/Caterpillar");
-        for (const json& c : caterpillar["components"])
-            out.push_back(c["type"]);
+        for (const json& c : caterpillar["components"]) out.push_back(c["type"]);
         return out;
     };
 

@@ -30,10 +30,10 @@ TEST(PracticeLevelScenario, TheStackPaysForTwoMachinesAndTheObstacleIsHeard) {
     std::ofstream(content.File("scenes/Main.json")) << scene.dump();
 
     TempFolder dir;
-    const auto run = RunScenario(
-        dir, {"--headless", "--input",
-              std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/PracticeRun.json", "--data-dir",
-              dir.path(), "--content", content.path()});
+    const auto run =
+        RunScenario(dir, {"--headless", "--input",
+                          std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/PracticeRun.json",
+                          "--data-dir", dir.path(), "--content", content.path()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::string lastLevel;

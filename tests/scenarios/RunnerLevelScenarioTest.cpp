@@ -229,8 +229,8 @@ TEST(RunnerLevelScenario, TheFailPageShowsTheFallenBodyAndItsButtonPulsesAndShin
     std::vector<double> scales, shine;
     for (int f : {lost + 20, lost + 40, lost + 90}) {
         scales.push_back(run.Object(f, "Canvas/GameOver/PlayAgainButton")["local"]["scale"][0]);
-        shine.push_back(
-            field(f, "Canvas/GameOver/PlayAgainButton/Shine", "RectTransform", "anchoredPosition")[0]);
+        shine.push_back(field(f, "Canvas/GameOver/PlayAgainButton/Shine", "RectTransform",
+                              "anchoredPosition")[0]);
     }
     for (size_t i = 0; i < scales.size(); ++i) {
         EXPECT_GE(scales[i], 0.96 - 1e-4) << i;

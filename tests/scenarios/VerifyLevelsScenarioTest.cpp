@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 TEST(VerifyLevelsScenario, TheTutorialLevelsAreWonAndLostWithTheirReportAndPlots) {
     TempFolder dir;
-    const auto run = RunSkipperhop({"verify-levels", "1", "2", "--seeds", "1", "--jobs", "2",
-                                    "--report", dir.File("report")});
+    const auto run = RunSkipperhop(
+        {"verify-levels", "1", "2", "--seeds", "1", "--jobs", "2", "--report", dir.File("report")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json report = json::parse(ReadText(dir.File("report/report.json")));
     ASSERT_EQ(report["levels"].size(), 2u);
@@ -68,8 +68,9 @@ TEST(VerifyLevelsScenario, TheWalkingAndRunnerLevelsAreWonAndLostLikeTheOthers) 
         EXPECT_GT(level["finalStack"].get<int>(), 0);
         EXPECT_NE(level["plot"], "");
     }
-    for (const char* row : {"| 5 | levels/Walk1.json | yes |", "| 7 | levels/Walk2.json | yes |",
-                            "| 8 | levels/PipeRun.json | yes |", "| 9 | levels/LaneRun.json | yes |"})
+    for (const char* row :
+         {"| 5 | levels/Walk1.json | yes |", "| 7 | levels/Walk2.json | yes |",
+          "| 8 | levels/PipeRun.json | yes |", "| 9 | levels/LaneRun.json | yes |"})
         EXPECT_NE(run.out.find(row), std::string::npos) << run.out;
     EXPECT_NE(ReadText(dir.File("report/level-05.svg")).find(">chest<"), std::string::npos);
     EXPECT_NE(ReadText(dir.File("report/level-09.svg")).find(">finish<"), std::string::npos);

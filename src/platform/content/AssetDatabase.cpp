@@ -14,7 +14,6 @@ namespace platform {
 
 namespace {
 
-
 // What a JSON asset file holds, told by its top-level keys.
 const char* DocumentKind(const nlohmann::json& doc) {
     if (!doc.is_object()) return nullptr;

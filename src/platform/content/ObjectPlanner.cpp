@@ -92,13 +92,12 @@ class PlanCheckContext final : public ReadContext {
 
 void PlanScope::CheckUnambiguous(const std::string& path) const {
     if (ambiguous.empty()) return;
-    for (size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+    for (size_t end = path.find('/');; end = path.find('/', end + 1)) {
         const std::string prefix = path.substr(0, end);
         if (ambiguous.count(prefix)) {
             const size_t slash = prefix.rfind('/');
             throw FieldValueError("the path '" + path + "' is ambiguous: two siblings are named '" +
-                                  prefix.substr(slash == std::string::npos ? 0 : slash + 1) +
-                                  "'");
+                                  prefix.substr(slash == std::string::npos ? 0 : slash + 1) + "'");
         }
         if (end == std::string::npos) return;
     }

@@ -193,14 +193,14 @@ class FieldTableBuilder {
 
     // A designer field read and written through the class's getter and setter.
     template <class V, class B>
-    ValueField<V>& Property(std::string name, V (B::*get)() const, void (B::*set)(V)) requires(
-        std::is_base_of_v<B, C> && !std::is_enum_v<V>) {
+    ValueField<V>& Property(std::string name, V (B::*get)() const,
+                            void (B::*set)(V)) requires(std::is_base_of_v<B, C> &&
+                                                        !std::is_enum_v<V>) {
         return AddProperty(std::move(name), get, set, Codec<V>{});
     }
     template <class V, class B>
     ValueField<V>& Property(std::string name, V (B::*get)() const, void (B::*set)(V),
-                            EnumNames names) requires(std::is_base_of_v<B, C> &&
-                                                      std::is_enum_v<V>) {
+                            EnumNames names) requires(std::is_base_of_v<B, C>&& std::is_enum_v<V>) {
         return AddProperty(std::move(name), get, set, Codec<V>(std::move(names)));
     }
 

@@ -29,8 +29,8 @@ namespace detail {
 #ifdef SKIPPERHOP_NO_ASSERTS
 #define PLATFORM_ASSERT(condition, message) static_cast<void>(sizeof(!(condition)))
 #else
-#define PLATFORM_ASSERT(condition, message)                                                 \
-    (__builtin_expect(static_cast<bool>(condition), 1)                                      \
-         ? static_cast<void>(0)                                                             \
+#define PLATFORM_ASSERT(condition, message)            \
+    (__builtin_expect(static_cast<bool>(condition), 1) \
+         ? static_cast<void>(0)                        \
          : ::platform::detail::AssertFailed(#condition, message, __FILE__, __LINE__))
 #endif

@@ -12,12 +12,12 @@
 // An operation that makes nothing returns Status (Result<void>): `return Ok();` on success,
 // `return Fail("why");` on failure.
 
+#include "platform/core/Assert.h"
+
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
-
-#include "platform/core/Assert.h"
 
 namespace platform {
 
@@ -33,21 +33,24 @@ Failure<std::decay_t<E>> Fail(E&& error) {
     return {std::forward<E>(error)};
 }
 
-inline Failure<std::string> Fail(const char* message) { return {std::string(message)}; }
+inline Failure<std::string> Fail(const char* message) {
+    return {std::string(message)};
+}
 
 struct Success {};
-inline constexpr Success Ok() { return {}; }
+inline constexpr Success Ok() {
+    return {};
+}
 
 template <class T, class E = std::string>
 class [[nodiscard]] Result {
-public:
+  public:
     using value_type = T;
     using error_type = E;
 
-    template <class U = T,
-              std::enable_if_t<std::is_constructible_v<T, U&&> &&
-                                   !std::is_same_v<std::decay_t<U>, Result>,
-                               int> = 0>
+    template <class U = T, std::enable_if_t<std::is_constructible_v<T, U&&> &&
+                                                !std::is_same_v<std::decay_t<U>, Result>,
+                                            int> = 0>
     Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}
 
     template <class G, std::enable_if_t<std::is_constructible_v<E, G&&>, int> = 0>
@@ -93,13 +96,13 @@ public:
         return std::get<1>(std::move(state_));
     }
 
-private:
+  private:
     std::variant<T, E> state_;
 };
 
 template <class E>
 class [[nodiscard]] Result<void, E> {
-public:
+  public:
     using value_type = void;
     using error_type = E;
 
@@ -123,7 +126,7 @@ public:
         return std::move(error_);
     }
 
-private:
+  private:
     bool failed_ = false;
     E error_{};
 };

@@ -28,9 +28,9 @@ using std::experimental::suspend_never;
 namespace std {
 
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
-             is_trivially_copyable_v<From>)
-To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) To bit_cast(const From& from)
+noexcept {
     To to;
     memcpy(&to, &from, sizeof to);
     return to;
@@ -58,7 +58,7 @@ std::to_chars_result ShortestToChars(char* first, char* last, F value) {
     for (; digits < kMaxDigits; ++digits) {
         std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
         const F back = std::is_same_v<F, float> ? std::strtof(sci, nullptr)
-                                                 : static_cast<F>(std::strtod(sci, nullptr));
+                                                : static_cast<F>(std::strtod(sci, nullptr));
         if (back == value) break;
     }
     std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));

@@ -68,9 +68,9 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
     if (events == root.end()) return Fail(file + ": events: missing");
     if (!events->is_array()) return Fail(file + ": events: must be an array");
 
-    static constexpr std::string_view kKinds[] = {"down",  "up",    "move", "tap",  "key",
-                                                  "keyDown", "keyUp", "stick", "click", "call",
-                                                  "swipe", "hold"};
+    static constexpr std::string_view kKinds[] = {"down",  "up",      "move",  "tap",
+                                                  "key",   "keyDown", "keyUp", "stick",
+                                                  "click", "call",    "swipe", "hold"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         if (!e.is_object()) return Fail(Where(file, i, "") + ": each event must be an object");

@@ -85,10 +85,14 @@ double Sin(double x) {
     int quadrant = 0;
     const double r = Reduce(x, quadrant);
     switch (quadrant) {
-        case 0: return SinKernel(r);
-        case 1: return CosKernel(r);
-        case 2: return -SinKernel(r);
-        default: return -CosKernel(r);
+        case 0:
+            return SinKernel(r);
+        case 1:
+            return CosKernel(r);
+        case 2:
+            return -SinKernel(r);
+        default:
+            return -CosKernel(r);
     }
 }
 
@@ -97,10 +101,14 @@ double Cos(double x) {
     int quadrant = 0;
     const double r = Reduce(x, quadrant);
     switch (quadrant) {
-        case 0: return CosKernel(r);
-        case 1: return -SinKernel(r);
-        case 2: return -CosKernel(r);
-        default: return SinKernel(r);
+        case 0:
+            return CosKernel(r);
+        case 1:
+            return -SinKernel(r);
+        case 2:
+            return -CosKernel(r);
+        default:
+            return SinKernel(r);
     }
 }
 
@@ -124,11 +132,11 @@ double Exp2(double x) {
     const double n = std::floor(x + 0.5);
     const double t = (x - n) * 0.69314718055994529;
     double p = 7.6471637318198164e-13;
-    for (double c : {1.1470745597729725e-11, 1.6059043836821613e-10, 2.08767569878681e-09,
-                     2.505210838544172e-08, 2.7557319223985888e-07, 2.7557319223985893e-06,
-                     2.4801587301587302e-05, 0.00019841269841269841, 0.0013888888888888889,
-                     0.0083333333333333332, 0.041666666666666664, 0.16666666666666666, 0.5, 1.0,
-                     1.0}) {
+    for (double c :
+         {1.1470745597729725e-11, 1.6059043836821613e-10, 2.08767569878681e-09,
+          2.505210838544172e-08, 2.7557319223985888e-07, 2.7557319223985893e-06,
+          2.4801587301587302e-05, 0.00019841269841269841, 0.0013888888888888889,
+          0.0083333333333333332, 0.041666666666666664, 0.16666666666666666, 0.5, 1.0, 1.0}) {
         p = p * t + c;
     }
     return std::ldexp(p, static_cast<int>(n));

@@ -11,9 +11,13 @@ void PipeTrack::onCreate() {
     Rebuild();
 }
 
-void PipeTrack::onActivate() { OutputLists::Of(gameObject().world()).tracks.Join(*this); }
+void PipeTrack::onActivate() {
+    OutputLists::Of(gameObject().world()).tracks.Join(*this);
+}
 
-void PipeTrack::onDeactivate() { OutputLists::Of(gameObject().world()).tracks.Leave(*this); }
+void PipeTrack::onDeactivate() {
+    OutputLists::Of(gameObject().world()).tracks.Leave(*this);
+}
 
 void PipeTrack::onEditorValidate() {
     Rebuild();

@@ -1,8 +1,8 @@
 #pragma once
 // What the front end draws and plays, kept by the components themselves so that a frame never
-// searches the scenes for them. Meshes, pipe tracks and world labels are listed while they are live: they
-// join when they activate and leave when they deactivate. Particle emitters and audio sources
-// are listed from their creation to their destruction, inactive too, so a sound played just
+// searches the scenes for them. Meshes, pipe tracks and world labels are listed while they are
+// live: they join when they activate and leave when they deactivate. Particle emitters and audio
+// sources are listed from their creation to their destruction, inactive too, so a sound played just
 // before its object was switched off is still heard and an emitter's plays are counted while
 // it is hidden. Each list keeps the order its members joined in.
 

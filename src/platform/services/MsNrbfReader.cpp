@@ -1,6 +1,5 @@
-#include "platform/services/MsNrbf.h"
-
 #include "platform/core/StdCompat.h"
+#include "platform/services/MsNrbf.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,7 @@
 // Writes the one shape the game stores: a class record whose members are all primitives.
 
-#include "platform/services/MsNrbf.h"
-
 #include "platform/core/StdCompat.h"
+#include "platform/services/MsNrbf.h"
 
 namespace platform::nrbf {
 

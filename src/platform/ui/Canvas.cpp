@@ -11,7 +11,8 @@ namespace platform {
 float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     const float byWidth = Mathf::Log2(static_cast<float>(Screen::width()) / referenceResolution.x);
-    const float byHeight = Mathf::Log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+    const float byHeight =
+        Mathf::Log2(static_cast<float>(Screen::height()) / referenceResolution.y);
     return Mathf::Exp2(Mathf::Lerp(byWidth, byHeight, matchWidthOrHeight));
 }
 

@@ -75,8 +75,12 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open() {
 
 #ifdef __EMSCRIPTEN__
 // The page's hooks (index.html): the first frame is on screen, the run has ended.
-EM_JS(void, TellPagePlaying, (), { if (Module.onPlaying) Module.onPlaying(); });
-EM_JS(void, TellPageRunEnded, (int frames), { if (Module.onRunEnded) Module.onRunEnded(frames); });
+EM_JS(void, TellPagePlaying, (), {
+    if (Module.onPlaying) Module.onPlaying();
+});
+EM_JS(void, TellPageRunEnded, (int frames), {
+    if (Module.onRunEnded) Module.onRunEnded(frames);
+});
 
 namespace {
 

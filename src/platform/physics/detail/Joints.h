@@ -12,7 +12,7 @@
 namespace platform {
 class Joint;
 class Rigidbody;
-}
+}  // namespace platform
 
 namespace platform::detail {
 
