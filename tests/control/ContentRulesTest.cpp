@@ -161,7 +161,18 @@ TEST(ContentRules, EveryTypeContentCanAddIsPlacedInTheShippedContent) {
         std::ifstream in(entry.path());
         collect(collect, nlohmann::json::parse(in, nullptr, false));
     }
-    for (const std::string& name : names) EXPECT_EQ(placed.count(name), 1u) << name;
+    for (const std::string& name : names)
+        EXPECT_EQ(placed.count(name), 1u)
+            << "The component type `" << name
+            << "` is registered (game/GameTypes.cpp or platform/content/BuiltinComponents.cpp)"
+               " but no JSON file under content/ places it.\n"
+               "Why: every type a designer can add must be one a player meets, so the scenario"
+               " tests play it and nothing registered is dead weight.\n"
+               "Fix: place it in a shipped level, template or scene (\"type\": \""
+            << name
+            << "\") and play it in a scenario test of the binary; a type only a test needs is"
+               " registered in that test's own TypeRegistry instead. See CONTRIBUTING.md,"
+               " \"Adding a component\".";
 }
 
 }  // namespace

@@ -41,9 +41,12 @@ TEST(DescribeTypes, TheProgramPrintsEveryRegisteredTypeWithItsTable) {
     size_t described = 0;
     for (const json& type : printed["components"]) {
         const ComponentType* registered = registry.FindComponent(type["name"].get<std::string>());
-        ASSERT_NE(registered, nullptr) << type["name"];
+        ASSERT_NE(registered, nullptr)
+            << "describe-types lists " << type["name"] << ", which is not registered";
         const auto& fields = registered->table().fields();
-        ASSERT_EQ(type["fields"].size(), fields.size()) << type["name"];
+        ASSERT_EQ(type["fields"].size(), fields.size())
+            << type["name"] << ": describe-types must print every field of the type's table,"
+            << " since designers write content from it (content/README.md points there)";
         for (size_t i = 0; i < fields.size(); ++i) {
             EXPECT_EQ(type["fields"][i]["name"], fields[i]->name());
             EXPECT_EQ(type["fields"][i]["kind"], fields[i]->Label());
@@ -90,7 +93,9 @@ TEST(DesignerReadme, EveryJsonExamplePassesTheContentCheck) {
         const int line =
             1 + static_cast<int>(std::count(readme.begin(), readme.begin() + it->position(), '\n'));
         const json doc = json::parse((*it)[2].str(), nullptr, false);
-        ASSERT_FALSE(doc.is_discarded()) << "README line " << line << " is not JSON";
+        ASSERT_FALSE(doc.is_discarded())
+            << "content/README.md line " << line << ": a ```json block that is not JSON; "
+            << "designers copy these examples, so each must load as it stands";
         std::string file = (*it)[1].str();
         if (!file.empty()) file.erase(0, 1);
         blocks.push_back({file, doc, line});
