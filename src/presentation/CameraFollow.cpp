@@ -8,6 +8,8 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 
+#include <algorithm>
+
 namespace game {
 
 using namespace platform;
@@ -33,10 +35,21 @@ void CameraFollow::onFrame() {
     const GameManager* g = game.get();
     if (!g) return;
     if (g->gameOver()) {
-        if (const Transform* body = FallenBody())
-            EaseTo(body->position() + (lossOffset == Vec3::Zero() ? offset : lossOffset));
+        const Transform* body = fallWatched_ ? FallenBody() : nullptr;
+        if (!body) return;
+        if (!fallStarted_) {
+            fallStarted_ = true;
+            fallFloor_ = transform().position().y;
+        }
+        // The body may drop off the track; the camera stays above where it watched the fall from.
+        Vec3 place = body->position() + (lossOffset == Vec3::Zero() ? offset : lossOffset);
+        place.y = std::max(place.y, fallFloor_);
+        EaseTo(place);
         return;
     }
+    // A loss during this play may be watched again.
+    fallWatched_ = true;
+    fallStarted_ = false;
     // A target out of play (the flap character resting while a walker has the camera's rig)
     // leaves the camera to whoever drives it.
     const Transform* t = target.get();
@@ -57,6 +70,8 @@ const Transform* CameraFollow::FallenBody() const {
 
 // A rig that starts at the world origin is never moved back.
 void CameraFollow::Prepare() {
+    // The fallen body stays for the rest of this frame; the preparation ends watching it.
+    fallWatched_ = false;
     if (startPos.SqrMagnitude() < 9.99999944e-11f) return;
     transform().SetPosition(startPos);
 }
