@@ -37,19 +37,14 @@ void CameraFollow::onFrame() {
     if (g->gameOver()) {
         const Transform* body = fallWatched_ ? FallenBody() : nullptr;
         if (!body) return;
-        if (!fallStarted_) {
-            fallStarted_ = true;
-            fallFloor_ = transform().position().y;
-        }
-        // The body may drop off the track; the camera stays above where it watched the fall from.
+        // The body may drop off the track and fall for ever; the camera stays above the track.
         Vec3 place = body->position() + (lossOffset == Vec3::Zero() ? offset : lossOffset);
-        place.y = std::max(place.y, fallFloor_);
+        place.y = std::max(place.y, lossLowestY);
         EaseTo(place);
         return;
     }
     // A loss during this play may be watched again.
     fallWatched_ = true;
-    fallStarted_ = false;
     // A target out of play (the flap character resting while a walker has the camera's rig)
     // leaves the camera to whoever drives it.
     const Transform* t = target.get();
@@ -81,6 +76,7 @@ SKIPPERHOP_COMPONENT(CameraFollow, "CameraFollow") {
     t.Field("offset", &CameraFollow::offset);
     t.Field("lerpSpeed", &CameraFollow::lerpSpeed);
     t.Field("lossOffset", &CameraFollow::lossOffset);
+    t.Field("lossLowestY", &CameraFollow::lossLowestY);
 }
 
 }  // namespace game

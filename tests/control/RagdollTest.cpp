@@ -121,7 +121,7 @@ TEST_F(RagdollTest, PreparationRemovesTheCopyAndShowsTheCharacter) {
 }
 
 // After a loss the camera watches the body tumble (it falls forever here: no ground), never
-// sinking below where it stood; the preparation puts it back at its start for good, though the
+// sinking below its lowest height; the preparation puts it back at its start for good, though the
 // body lives until the end of that frame.
 TEST_F(RagdollTest, TheCameraWatchesTheFallAboveTheLossAndGoesHomeAtThePreparation) {
     GameObject& rig = play.tw.world().CreateInactiveObject("Rig");
@@ -130,15 +130,16 @@ TEST_F(RagdollTest, TheCameraWatchesTheFallAboveTheLossAndGoesHomeAtThePreparati
     follow.target = character->transform();
     follow.lerpSpeed = 6;
     follow.lossOffset = {0, 2, -8};
+    follow.lossLowestY = 2.5f;
     rig.SetActive(true);
     play.tw.Step(30);
-    const Vec3 atLoss = rig.transform().position();
+
     play.gm->LevelFinish(false);
     ASSERT_NE(activator->ragdollCopy(), nullptr);
     play.tw.Step(480);
     EXPECT_LT(activator->ragdollCopy()->transform().position().y, -20) << "the body fell";
-    EXPECT_NE(rig.transform().position(), atLoss) << "the camera eased after it";
-    EXPECT_GE(rig.transform().position().y, atLoss.y - 1e-4f) << "but stayed above the track";
+    EXPECT_GT(rig.transform().position().z, 5) << "the camera eased after it";
+    EXPECT_NEAR(rig.transform().position().y, 2.5f, 1e-3f) << "but stayed above the track";
 
     game::GameManager::OnPrepareLevel.Raise();
     for (int frame = 0; frame < 3; ++frame) {
