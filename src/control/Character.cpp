@@ -1,5 +1,6 @@
 #include "control/Character.h"
 
+#include "flow/GameManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -29,6 +30,7 @@ float DashSpeed(float forward, float distance, float drag, float dt) {
 void Character::onFirstFrame() {
     _controller = gameObject().GetComponent<CharacterController>();
     if (transform().childCount() > 0) _groundChecker = transform().GetChild(0);
+    game = GameManager::Instance;
 }
 
 void Character::onFrame() {
@@ -39,13 +41,15 @@ void Character::onFrame() {
 
     const float dt = Time::deltaTime();
     CharacterController* controller = _controller.get();
-    const Vec3 move{Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")};
+    const bool held = game && game->gameOver();
+    const Vec3 move =
+        held ? Vec3::Zero() : Vec3{Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")};
     if (controller) controller->Move(move * dt * Speed);
     if (move != Vec3::Zero()) transform().SetForward(move);
 
-    if (Input::GetButtonDown("Jump") && _isGrounded)
+    if (!held && Input::GetButtonDown("Jump") && _isGrounded)
         _velocity.y += std::sqrt(JumpHeight * -2 * Gravity);
-    if (Input::GetButtonDown("Dash")) {
+    if (!held && Input::GetButtonDown("Dash")) {
         Log::Info("Dash");
         const Vec3 f = transform().forward();
         _velocity +=

@@ -2,6 +2,7 @@
 // Walks a character controller with the "Horizontal" and "Vertical" axes and faces where it
 // walks; "Jump" leaps JumpHeight high under the character's own Gravity, "Dash" throws it
 // forward, and Drag wears both down. The ground test is a small sphere at its first child.
+// While no level runs (the menu, a finished level) it takes no input: only gravity moves it.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"
@@ -10,6 +11,10 @@
 
 namespace platform {
 class CharacterController;
+}
+
+namespace game {
+class GameManager;
 }
 
 namespace game {
@@ -35,6 +40,7 @@ class Character final : public platform::Component {
     platform::Vec3 _velocity;
     bool _isGrounded = true;
     platform::Ref<platform::Transform> _groundChecker;
+    platform::Ref<GameManager> game;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "control/RigidbodyCharacter.h"
 
+#include "flow/GameManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -18,12 +19,18 @@ using namespace platform;
 void RigidbodyCharacter::onFirstFrame() {
     _body = gameObject().GetComponent<Rigidbody>();
     if (transform().childCount() > 0) _groundChecker = transform().GetChild(0);
+    game = GameManager::Instance;
 }
 
 void RigidbodyCharacter::onFrame() {
     const Transform* checker = _groundChecker.get();
     _isGrounded =
         checker && Physics::CheckSphere(checker->position(), GroundDistance, Ground.value);
+    // Held still while no level runs: the menu and a finished level.
+    if (game && game->gameOver()) {
+        _inputs = Vec3::Zero();
+        return;
+    }
     const Joystick* stick = joystick.get();
     _inputs = stick ? Vec3{stick->Horizontal(), 0, stick->Vertical()} : Vec3::Zero();
     if (_inputs != Vec3::Zero()) transform().SetForward(_inputs);

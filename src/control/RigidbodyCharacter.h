@@ -1,6 +1,7 @@
 #pragma once
 // Walks a rigid body with an on-screen stick, facing where it goes, and jumps it JumpHeight
 // high under the world's gravity with the "Jump" button while its first child touches ground.
+// While no level runs (the menu, a finished level) it stands still.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"
@@ -13,6 +14,8 @@ class Rigidbody;
 }  // namespace platform
 
 namespace game {
+
+class GameManager;
 
 class RigidbodyCharacter final : public platform::Component {
   public:
@@ -31,6 +34,7 @@ class RigidbodyCharacter final : public platform::Component {
 
   private:
     platform::Ref<platform::Rigidbody> _body;
+    platform::Ref<GameManager> game;
     platform::Vec3 _inputs;
     bool _isGrounded = true;
     platform::Ref<platform::Transform> _groundChecker;

@@ -2,6 +2,7 @@
 
 #include "control/PlimmyControl.h"
 #include "flow/GameManager.h"
+#include "mechanics/ObstacleHandler.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraRig.h"
 #include "platform/services/Log.h"
+#include "presentation/PlayOnMouseUp.h"
+
+#include <vector>
 
 namespace game {
 
@@ -28,7 +32,12 @@ void RunnerMode::onActivate() {
     character_ = *character;
     runner->currentMovement = currentMovement;
     runner->xConstraint = xConstraint;
+    characterForce_ = runner->force;
+    runner->force = swipeForce;
     runner->SetEnabled(true);
+    knockLeft_ = 0;
+    ObstacleHandler::OnHitObstacle.Add<&RunnerMode::KnockBack>(this);
+    RestPuffs(true);
     if (auto* flap = character->GetComponent<PlimmyControl>()) flap->SetEnabled(false);
     if (auto* body = character->GetComponent<Rigidbody>()) body->SetUseGravity(false);
     if (TouchMovement* touch = TouchMovement::Instance.get()) touch->inputType = inputType;
@@ -40,26 +49,60 @@ void RunnerMode::onDeactivate() {
 
 void RunnerMode::Release() {
     current_ = nullptr;
+    ObstacleHandler::OnHitObstacle.Remove<&RunnerMode::KnockBack>(this);
     GameObject* character = character_.get();
     if (!character) return;
-    if (auto* runner = character->GetComponent<LeftRightCharacter>()) runner->SetEnabled(false);
+    RestPuffs(false);
+    if (auto* runner = character->GetComponent<LeftRightCharacter>()) {
+        runner->SetEnabled(false);
+        runner->force = characterForce_;
+    }
     if (auto* flap = character->GetComponent<PlimmyControl>()) flap->SetEnabled(true);
     if (auto* body = character->GetComponent<Rigidbody>()) body->SetUseGravity(true);
     if (TouchMovement* touch = TouchMovement::Instance.get())
         touch->inputType = TouchMovement::InputType::Touch;
 }
 
+// The puff belongs to a flap; in a runner every swipe's release would show one.
+void RunnerMode::RestPuffs(bool resting) {
+    GameObject* character = character_.get();
+    if (!character) return;
+    std::vector<PlayOnMouseUp*> puffs;
+    character->GetComponentsInChildren(puffs, true);
+    for (PlayOnMouseUp* puff : puffs) puff->SetEnabled(!resting);
+}
+
+void RunnerMode::KnockBack() {
+    const GameObject* character = character_.get();
+    if (current_.get() != this || !character) return;
+    const auto* handler = character->GetComponent<ObstacleHandler>();
+    knockSpeed_ = handler ? handler->hitForce.z : 0;
+    knockLeft_ = knockBackTime;
+}
+
 void RunnerMode::onFirstFrame() {
     game = GameManager::Instance;
+}
+
+// Each step, before the simulation: a knock-back set by a hit's handler after the last step
+// keeps only its backward part, so the rider never drifts off its running height.
+void RunnerMode::onPhysicsStep() {
+    GameObject* character = character_.get();
+    if (current_.get() != this || !character) return;
+    Rigidbody* body = character->GetComponent<Rigidbody>();
+    const bool playing = !game || !game->gameOver();
+    float speed = playing ? forwardSpeed : 0;
+    if (knockLeft_ > 0) {
+        knockLeft_ -= Time::fixedDeltaTime();
+        if (playing) speed = knockSpeed_;
+    }
+    if (body && !body->isKinematic()) body->SetVelocity({0, 0, speed});
 }
 
 void RunnerMode::onFrame() {
     GameObject* character = character_.get();
     if (current_.get() != this || !character) return;
-    Rigidbody* body = character->GetComponent<Rigidbody>();
-    const bool playing = !game || !game->gameOver();
-    if (body && !body->isKinematic()) body->SetVelocity({0, 0, playing ? forwardSpeed : 0});
-    if (!playing) return;
+    if (game && game->gameOver()) return;
     TouchMovement* touch = TouchMovement::Instance.get();
     if (touch && touch->inputType == TouchMovement::InputType::Arrows) {
         const float side = touch->direction == TouchMovement::Direction::left    ? -1.0f
@@ -79,6 +122,8 @@ SKIPPERHOP_COMPONENT(RunnerMode, "RunnerMode") {
     t.Field("forwardSpeed", &RunnerMode::forwardSpeed);
     t.Field("inputType", &RunnerMode::inputType, {"Touch", "Arrows", "Mouse"});
     t.Field("keySteer", &RunnerMode::keySteer);
+    t.Field("swipeForce", &RunnerMode::swipeForce).AtLeast(0);
+    t.Field("knockBackTime", &RunnerMode::knockBackTime).AtLeast(0);
 }
 
 }  // namespace game

@@ -6,6 +6,11 @@
 //
 // With inputType Arrows, TouchMovement reads the arrow keys and their direction steers the
 // character sideways at keySteer units per second per unit of TouchMovement's delta.
+// swipeForce is the level's own gain from swipe to steering, given to the LeftRightCharacter
+// for as long as the level lasts. The flap controller's puff on every release rests too.
+//
+// A hit on an obstacle costs what it costs in a flap level and knocks the rider back: for
+// knockBackTime seconds it moves at the hit's backward speed instead of forward.
 
 #include "control/LeftRightCharacter.h"
 #include "control/TouchMovement.h"
@@ -29,20 +34,28 @@ class RunnerMode final : public platform::Component {
     float forwardSpeed = 8;
     TouchMovement::InputType inputType = TouchMovement::InputType::Touch;
     float keySteer = 1;
+    float swipeForce = 0.08f;
+    float knockBackTime = 0.5f;
 
     void onActivate() override;
     void onDeactivate() override;
     void onFirstFrame() override;
     void onFrame() override;
+    void onPhysicsStep() override;
 
     // The runner level in charge of the character, if any.
     static RunnerMode* Current() { return current_.get(); }
 
   private:
     void Release();
+    void KnockBack();
+    void RestPuffs(bool resting);
 
     platform::Ref<platform::GameObject> character_;
     platform::Ref<GameManager> game;
+    float characterForce_ = 0;  // the character's own swipe gain, given back at the release
+    float knockLeft_ = 0;
+    float knockSpeed_ = 0;
 
     static inline platform::Ref<RunnerMode> current_;
     static inline platform::StaticReset reset_{[] { current_ = nullptr; }};

@@ -26,6 +26,7 @@ void StairClimb::stepClimb() {
     const GameObject* upper = stepRayUpper.get();
     if (!lower || !upper) return;
     static constexpr Vec3 kProbes[] = {{0, 0, 1}, {1.5f, 0, 1}, {-1.5f, 0, 1}};
+    bool step = false;
     for (const Vec3 local : kProbes) {
         const Vec3 direction = transform().TransformDirection(local);
         if (!Physics::RaycastAny(lower->transform().position(), direction, maxDist,
@@ -34,10 +35,12 @@ void StairClimb::stepClimb() {
         if (Physics::RaycastAny(upper->transform().position(), direction, maxDist,
                                 groundLayer.value))
             continue;
-        // Each probe lifts on its own, from the position as it reads now.
-        if (Rigidbody* body = rb.get())
-            body->MovePosition(body->position() + Vec3{0, stepHeight * Time::fixedDeltaTime(), 0});
+        step = true;
     }
+    // Every probe that sees a step asks for the same lift from the same position, so one lift.
+    // It rides on top of the walker's own move of this step, whichever component runs first.
+    if (Rigidbody* body = rb.get(); body && step)
+        body->MoveBy({0, stepHeight * Time::fixedDeltaTime(), 0});
 }
 
 SKIPPERHOP_COMPONENT(StairClimb, "StairClimb") {

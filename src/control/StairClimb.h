@@ -1,7 +1,8 @@
 #pragma once
 // Lifts a rigid-body character up steps: each physics step, for straight ahead and two
 // directions about 56 degrees to either side, a low ray that meets something where the high
-// ray meets nothing is a step, and the body rises stepHeight units per second.
+// ray meets nothing is a step, and the body rises stepHeight units per second, on top of
+// whatever move the walker on the same body asks for in that step.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"

@@ -11,6 +11,13 @@ void SlowMotionEffect::onCreate() {
     Instance = this;
 }
 
+// Going with the scene (a reload, a scene change) must not leave the game slowed: the routine
+// that would have ramped back ends with the object.
+void SlowMotionEffect::onDestroy() {
+    if (isPlaying_) SetScale(1);
+    isPlaying_ = false;
+}
+
 void SlowMotionEffect::SlowMotion() {
     StartRoutine(SlowMo());
 }
@@ -36,8 +43,9 @@ Routine SlowMotionEffect::SlowMo() {
 }
 
 SKIPPERHOP_COMPONENT(SlowMotionEffect, "SlowMotionEffect") {
-    t.Field("duration", &SlowMotionEffect::duration);
-    t.Field("slowDownFactor", &SlowMotionEffect::slowDownFactor);
+    // The ramp divides by the duration; a negative scale would run the clock backwards.
+    t.Field("duration", &SlowMotionEffect::duration).Above(0);
+    t.Field("slowDownFactor", &SlowMotionEffect::slowDownFactor).AtLeast(0);
     t.Callable("SlowMotion", &SlowMotionEffect::SlowMotion);
 }
 

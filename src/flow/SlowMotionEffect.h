@@ -1,7 +1,8 @@
 #pragma once
 // A dramatic moment: the time scale drops to a factor, holds for a while in real time and
 // ramps back to normal speed. The physics step follows the time scale, so physics stays
-// smooth while slowed. A running effect is neither restarted nor extended.
+// smooth while slowed. A running effect is neither restarted nor extended; destroying the
+// effect mid-way gives the clock back its normal speed.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -21,6 +22,7 @@ class SlowMotionEffect final : public platform::Component {
     float slowDownFactor = 0;
 
     void onCreate() override;
+    void onDestroy() override;
     void SlowMotion();
     platform::Routine SlowMo();
 

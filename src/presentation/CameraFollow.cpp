@@ -8,6 +8,8 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 
+#include <algorithm>
+
 namespace game {
 
 using namespace platform;
@@ -33,10 +35,16 @@ void CameraFollow::onFrame() {
     const GameManager* g = game.get();
     if (!g) return;
     if (g->gameOver()) {
-        if (const Transform* body = FallenBody())
-            EaseTo(body->position() + (lossOffset == Vec3::Zero() ? offset : lossOffset));
+        const Transform* body = fallWatched_ ? FallenBody() : nullptr;
+        if (!body) return;
+        // The body may drop off the track and fall for ever; the camera stays above the track.
+        Vec3 place = body->position() + (lossOffset == Vec3::Zero() ? offset : lossOffset);
+        place.y = std::max(place.y, lossLowestY);
+        EaseTo(place);
         return;
     }
+    // A loss during this play may be watched again.
+    fallWatched_ = true;
     // A target out of play (the flap character resting while a walker has the camera's rig)
     // leaves the camera to whoever drives it.
     const Transform* t = target.get();
@@ -57,6 +65,8 @@ const Transform* CameraFollow::FallenBody() const {
 
 // A rig that starts at the world origin is never moved back.
 void CameraFollow::Prepare() {
+    // The fallen body stays for the rest of this frame; the preparation ends watching it.
+    fallWatched_ = false;
     if (startPos.SqrMagnitude() < 9.99999944e-11f) return;
     transform().SetPosition(startPos);
 }
@@ -66,6 +76,7 @@ SKIPPERHOP_COMPONENT(CameraFollow, "CameraFollow") {
     t.Field("offset", &CameraFollow::offset);
     t.Field("lerpSpeed", &CameraFollow::lerpSpeed);
     t.Field("lossOffset", &CameraFollow::lossOffset);
+    t.Field("lossLowestY", &CameraFollow::lossLowestY);
 }
 
 }  // namespace game

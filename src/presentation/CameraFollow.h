@@ -3,7 +3,8 @@
 // frame during play while the target is active, and puts it back where it started whenever a level
 // is prepared. The offset is the layout at creation. After a loss, while the character lies as a
 // ragdoll, it keeps easing after the fallen body instead, from lossOffset (zero: the play offset),
-// so the player sees the body tumble.
+// so the player sees the body tumble, never below lossLowestY and only until the next
+// preparation.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -23,6 +24,7 @@ class CameraFollow final : public platform::Component {
     platform::Vec3 offset;
     float lerpSpeed = 0;
     platform::Vec3 lossOffset;
+    float lossLowestY = 0;  // the lowest world height the camera takes while watching a fall
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -38,6 +40,8 @@ class CameraFollow final : public platform::Component {
 
     platform::Vec3 startPos;
     platform::Ref<GameManager> game;
+    // Set during play and cleared by a preparation, so following a fall never outlives it.
+    bool fallWatched_ = false;
 };
 
 }  // namespace game

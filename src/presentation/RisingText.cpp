@@ -80,7 +80,7 @@ void RisingText::ShowFontSize() {
 
 SKIPPERHOP_COMPONENT(RisingText, "RisingText") {
     t.Field("lookAtTransform", &RisingText::lookAtTransform);
-    t.Field("duration", &RisingText::duration);
+    t.Field("duration", &RisingText::duration).Above(0);  // the fade divides by it
     t.Field("riseDuration", &RisingText::riseDuration);
     t.Field("rise_speed", &RisingText::rise_speed);
     t.Field("scaleSpeed", &RisingText::scaleSpeed);

@@ -247,6 +247,18 @@ TEST_F(ControllerCharacterTest, JumpsItsJumpHeightUnderItsOwnGravity) {
     EXPECT_NEAR(top - ground, 2, 0.1f);
     EXPECT_TRUE(hero->isGrounded());
     EXPECT_NEAR(feet(), ground, 0.05f);
+
+    // A press in the air adds nothing: the jump needs the ground.
+    tw.KeyDown(KeyCode::Space);
+    tw.Step();
+    tw.KeyUp(KeyCode::Space);
+    tw.Step(10);
+    ASSERT_FALSE(hero->isGrounded());
+    const float rising = hero->velocity().y;
+    tw.KeyDown(KeyCode::Space);
+    tw.Step();
+    tw.KeyUp(KeyCode::Space);
+    EXPECT_NEAR(hero->velocity().y, rising - 9.81f / 60, 1e-3f);
 }
 
 TEST_F(ControllerCharacterTest, DashesForwardAndTheDragWearsTheDashDown) {
@@ -360,6 +372,49 @@ TEST(RigidbodyCharacter, WalksWithTheStickAndJumpsUnderTheWorldGravity) {
     EXPECT_NEAR(body.velocity().y - vy, std::sqrt(2 * 9.81f * 2), 0.25f);
 }
 
+// While no level runs (the menu before play, a finished level) neither walker takes the keys,
+// the stick or the jump; once play starts both do.
+TEST(Walkers, StandStillWhileNoLevelRuns) {
+    testing_support::PlayWorld pw;
+    testing_support::TestWorld& tw = pw.tw;
+    Block(tw, "Floor", {0, -0.5f, 0}, {60, 1, 60});
+    auto& stick = tw.Add<PlainStick>("Stick");
+    GameObject& k = tw.Create("KeyWalker");
+    k.SetLayer(8);
+    k.transform().SetPosition({-5, 0.02f, 0});
+    k.AddComponent<CharacterController>().SetCenter({0, 1, 0});
+    tw.Create("Feet", &k.transform());
+    k.AddComponent<game::Character>().Ground = LayerMask::Of(kGround);
+    GameObject& r = tw.Create("StickWalker");
+    r.SetLayer(8);
+    r.transform().SetPosition({5, 0.5f, 0});
+    r.AddComponent<SphereCollider>().SetRadius(0.5f);
+    r.AddComponent<Rigidbody>().SetFreezeRotation(true);
+    tw.Create("Feet", &r.transform()).transform().SetLocalPosition({0, -0.5f, 0});
+    auto& rc = r.AddComponent<game::RigidbodyCharacter>();
+    rc.Ground = LayerMask::Of(kGround);
+    rc.joystick = stick;
+    tw.Step(10);
+    const Vec3 k0 = k.transform().position(), r0 = r.transform().position();
+
+    pw.gm->SetGameOver(true);
+    tw.KeyDown(KeyCode::UpArrow);
+    tw.world().input().QueueStick({0, -1});
+    for (int frame = 0; frame < 60; ++frame) {
+        if (frame % 20 == 0) tw.KeyDown(KeyCode::Space);
+        tw.Step();
+        tw.KeyUp(KeyCode::Space);
+    }
+    EXPECT_NEAR(Vec3::Distance(k.transform().position(), k0), 0, 0.02f) << "the key walker";
+    EXPECT_NEAR(Vec3::Distance(r.transform().position(), r0), 0, 0.02f) << "the stick walker";
+
+    pw.Play();
+    tw.Step(30);
+    EXPECT_GT(k.transform().position().z - k0.z, 1) << "walks in play";
+    EXPECT_LT(r.transform().position().z - r0.z, -1) << "walks in play";
+    tw.KeyUp(KeyCode::UpArrow);
+}
+
 // A rigid body in front of an obstacle, its low ray origin 0.1 and its high one 0.4 above the
 // floor.
 TEST(StairClimb, LiftsOnALowStepAndNotAtAWall) {
@@ -407,6 +462,69 @@ TEST(StairClimb, LiftsOnALowStepAndNotAtAWall) {
             EXPECT_NEAR(rise, 0.5f * kStep * static_cast<float>(Steps(tw) - s0), 1e-4f);
         } else {
             EXPECT_NEAR(rise, 0, 1e-4f);
+        }
+    }
+}
+
+// The stick rigid body walking into four real steps (0.25 high, 0.6 deep, as in the walking
+// level) onto a landing 1 up: with a stair lift on the same body, in either order of the two
+// components, it climbs them all; without one it stays at the foot.
+TEST(StairClimb, LiftsAStickWalkerUpRealStepsWhicheverComesFirst) {
+    struct Row {
+        const char* name;
+        bool climb;
+        bool climbFirst;
+    };
+    for (const Row row :
+         {Row{"the lift listed after the walker", true, false},
+          Row{"the lift listed before the walker", true, true}, Row{"no lift", false, false}}) {
+        SCOPED_TRACE(row.name);
+        testing_support::TestWorld tw;
+        Block(tw, "Floor", {0, -0.5f, 0}, {20, 1, 40});
+        for (int k = 1; k <= 4; ++k) {
+            const float top = 0.25f * static_cast<float>(k);
+            Block(tw, "Step", {0, top / 2, 1.5f + 0.6f * static_cast<float>(k - 1)},
+                  {8, top, 0.6f});
+        }
+        Block(tw, "Landing", {0, 0.5f, 7.6f}, {8, 1, 8});
+        auto& stick = tw.Add<PlainStick>("Stick");
+        GameObject& c = tw.world().CreateInactiveObject("Walker");
+        c.SetLayer(8);
+        c.transform().SetPosition({0, 0.9f, 0});
+        c.AddComponent<BoxCollider>().SetSize({0.8f, 1.8f, 0.8f});
+        auto& body = c.AddComponent<Rigidbody>();
+        body.SetFreezeRotation(true);
+        GameObject& feet = tw.world().CreateObject("Feet", &c.transform());
+        feet.transform().SetLocalPosition({0, -0.9f, 0});
+        GameObject& lower = tw.world().CreateObject("Lower", &c.transform());
+        lower.transform().SetLocalPosition({0, -0.85f, 0});
+        GameObject& upper = tw.world().CreateObject("Upper", &c.transform());
+        upper.transform().SetLocalPosition({0, -0.55f, 0});
+        const auto addClimb = [&] {
+            auto& climb = c.AddComponent<game::StairClimb>();
+            climb.groundLayer = LayerMask::Of(kGround);
+            climb.stepRayLower = lower;
+            climb.stepRayUpper = upper;
+            climb.maxDist = 0.6f;
+            climb.stepHeight = 3;
+        };
+        if (row.climb && row.climbFirst) addClimb();
+        auto& walker = c.AddComponent<game::RigidbodyCharacter>();
+        walker.Ground = LayerMask::Of(kGround);
+        walker.joystick = stick;
+        walker.Speed = 3;
+        if (row.climb && !row.climbFirst) addClimb();
+        c.SetActive(true);
+        tw.Step(10);
+        tw.world().input().QueueStick({0, 1});
+        tw.Step(150);
+        const Vec3 at = c.transform().position();
+        if (row.climb) {
+            EXPECT_GT(at.z, 7.0f) << "past the top step at the walker's own pace";
+            EXPECT_NEAR(at.y - 0.9f, 1, 0.1f) << "standing on the landing";
+        } else {
+            EXPECT_LT(at.z, 1.2f) << "held at the first step";
+            EXPECT_NEAR(at.y - 0.9f, 0, 0.1f);
         }
     }
 }

@@ -137,6 +137,12 @@ TEST_F(FloatingJoystickTest, TheLevelEndReleasesTheStick) {
     EXPECT_FALSE(RingShown());
     EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
     EXPECT_EQ(handle->anchoredPosition, (Vec2{0, 0}));
+
+    // The finger is still down and drags on: the stick stays released until a new press.
+    DragTo({300, 620});
+    EXPECT_FALSE(RingShown());
+    EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
+    EXPECT_EQ(handle->anchoredPosition, (Vec2{0, 0}));
 }
 
 // Numbers need no lookups.

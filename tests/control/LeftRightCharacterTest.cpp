@@ -96,17 +96,23 @@ TEST_F(LeftRightCharacterTest, OnAPipeItTurnsUpTowardsTheWallAndIsPushedBackDown
     pipe.radius = 6;
     pipe.arcSegments = 48;
     pipe.Rebuild();
-    t().SetPosition({-5, 2.7f, 0});  // high on the left wall, close to the surface
-    play.tw.Step(8);
-    // The wall's normal points right: up turns towards it, and the push drives the slide
-    // back towards the floor.
-    EXPECT_GT(t().up().x, 0.5f);
-    EXPECT_GT(runner->lateralSpeed(), 0);
-    EXPECT_GT(t().position().x, -5);
-    const Vec3 p = t().position();
-    EXPECT_NEAR(6 - std::hypot(p.x, p.y - 6), 0.5f, 0.05f) << "on the surface, up still turning";
-    EXPECT_NEAR(t().localEulerAngles().x, 0, 1e-3f) << "only the roll is kept";
-    EXPECT_NEAR(t().localEulerAngles().y, 0, 1e-3f);
+    // High on either wall, close to the surface. The wall's normal points to the middle: up
+    // turns towards it, and the push drives the slide back towards the floor.
+    for (const float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side < 0 ? "the left wall" : "the right wall");
+        t().SetPositionAndRotation({5 * side, 2.7f, 0}, Quat::Identity());
+        play.tw.Step(8);
+        EXPECT_LT(t().up().x * side, -0.5f);
+        EXPECT_LT(runner->lateralSpeed() * side, 0);
+        EXPECT_LT(t().position().x * side, 5);
+        const Vec3 p = t().position();
+        EXPECT_NEAR(6 - std::hypot(p.x, p.y - 6), 0.5f, 0.05f)
+            << "on the surface, up still turning";
+        EXPECT_NEAR(t().localEulerAngles().x, 0, 1e-3f) << "only the roll is kept";
+        EXPECT_NEAR(t().localEulerAngles().y, 0, 1e-3f);
+        // The slide left from this wall decays before the other one.
+        play.tw.Step(600);
+    }
 }
 
 TEST_F(LeftRightCharacterTest, TheLateClampHoldsEachModesHalfWidth) {

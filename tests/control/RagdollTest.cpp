@@ -6,6 +6,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/services/Log.h"
+#include "presentation/CameraFollow.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,36 @@ TEST_F(RagdollTest, PreparationRemovesTheCopyAndShowsTheCharacter) {
             if (root->name() == "Ragdoll") left.push_back(root);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], ragdoll);
+}
+
+// After a loss the camera watches the body tumble (it falls forever here: no ground), never
+// sinking below its lowest height; the preparation puts it back at its start for good, though the
+// body lives until the end of that frame.
+TEST_F(RagdollTest, TheCameraWatchesTheFallAboveTheLossAndGoesHomeAtThePreparation) {
+    GameObject& rig = play.tw.world().CreateInactiveObject("Rig");
+    rig.transform().SetPosition({0, 6, -10});
+    auto& follow = rig.AddComponent<game::CameraFollow>();
+    follow.target = character->transform();
+    follow.lerpSpeed = 6;
+    follow.lossOffset = {0, 2, -8};
+    follow.lossLowestY = 2.5f;
+    rig.SetActive(true);
+    play.tw.Step(30);
+
+    play.gm->LevelFinish(false);
+    ASSERT_NE(activator->ragdollCopy(), nullptr);
+    play.tw.Step(480);
+    EXPECT_LT(activator->ragdollCopy()->transform().position().y, -20) << "the body fell";
+    EXPECT_GT(rig.transform().position().z, 5) << "the camera eased after it";
+    EXPECT_NEAR(rig.transform().position().y, 2.5f, 1e-3f) << "but stayed above the track";
+
+    game::GameManager::OnPrepareLevel.Raise();
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(rig.transform().position(), (Vec3{0, 6, -10}));
+        play.tw.Step();
+    }
+    EXPECT_EQ(activator->ragdollCopy(), nullptr);
 }
 
 TEST_F(RagdollTest, ARagdollThatDoesNotMatchTheCharacterIsReportedAndCopiedOnlyAsFarAsBothGo) {

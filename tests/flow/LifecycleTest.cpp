@@ -129,6 +129,15 @@ TEST(SlowMotionEffect, HoldsThenRampsBackWithThePhysicsStepAndIgnoresASecondCall
     EXPECT_NEAR(rampFrames, 45, 2) << "about 0.75 real seconds of ramp";
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+
+    // Gone mid-effect (a reload, a scene change): the clock gets its normal speed back.
+    slow.SlowMotion();
+    tw.Step(10);
+    ASSERT_EQ(Time::timeScale(), 0.25f);
+    tw.world().Destroy(o);
+    tw.Step();
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
 }
 
 TEST(DisableOnLevelEvents, EachHidesItsObjectOnceOnItsEvent) {

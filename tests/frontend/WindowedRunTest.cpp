@@ -160,9 +160,9 @@ TEST(WindowedRun, ScreenshotOptionsAreCheckedTogether) {
     }
 }
 
-// The pipe-track level in the window, a finger down on the stick area: the track is drawn in
-// its material's colour and the stick's knob sprite shows under the finger.
-TEST(WindowedRun, DrawsThePipeTrackAndTheFloatingStick) {
+// The pipe-track level in the window, a finger swiping: the track is drawn in its material's
+// colour, and no on-screen stick shows under the finger (a runner is steered by swipes).
+TEST(WindowedRun, DrawsThePipeTrackWithNoStickOverIt) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
 #if defined(__SANITIZE_ADDRESS__)
     ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
@@ -195,7 +195,7 @@ TEST(WindowedRun, DrawsThePipeTrackAndTheFloatingStick) {
         }
     }
     stbi_image_free(pixels);
-    EXPECT_GT(knob, 1000) << "the knob, about 65 pixels across";
+    EXPECT_LT(knob, 50) << "a runner is steered by swipes: no stick's knob under the finger";
     EXPECT_GT(track, width * height / 4) << "the track fills much of the view";
 }
 

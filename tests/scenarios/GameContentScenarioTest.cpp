@@ -80,6 +80,14 @@ const BadContent kCases[] = {
     {"a gate operand too large", "levels/Level1.json",
      [](json& d) { Child(d, "Times2")["overrides"][0]["fields"]["amount"] = 2147483647; },
      "Level1/Times2: MultiplyGate.amount: 2147483647 is not at most 100"},
+    {"a slow motion of no time (its ramp divides by it)", "scenes/Main.json",
+     [](json& d) {
+         for (json& obj : d["objects"])
+             if (obj["name"] == "Managers")
+                 for (json& c : obj["children"])
+                     if (c["name"] == "SlowMotion") c["components"][0]["fields"]["duration"] = 0;
+     },
+     "Managers/SlowMotion: SlowMotionEffect.duration: 0 is not above 0"},
     {"a hoop operand too large", "levels/Level1.json",
      [](json& d) { Child(d, "Hoop")["overrides"][0]["fields"]["amount"] = 101; },
      "Level1/Hoop: Hoop.amount: 101 is not at most 100"},

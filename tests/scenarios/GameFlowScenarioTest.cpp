@@ -151,6 +151,34 @@ TEST(GameFlowScenario, ALevelWonAfterEachOfThreeMultiTapReloads) {
     EXPECT_EQ(SavedProgress(dir).level, 4);
 }
 
+// Level 1 won on the staircase starts the slow motion; straight on to the menu, three quick
+// taps reload the scene while it still runs. The reloaded game runs at normal speed: a
+// second of frames is a second of game time.
+TEST(GameFlowScenario, AReloadDuringTheSlowMotionGivesTheClockItsSpeedBack) {
+    TempFolder dir;
+    json timeline =
+        json::parse(ReadText(std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/Level1Win.json"));
+    const int landed = 1923;  // the staircase claim of Level1Win.json
+    timeline["events"].push_back(Click(landed + 3, "NextLevelButton"));
+    for (int f : {landed + 7, landed + 11, landed + 15})  // away from TAP TO PLAY
+        timeline["events"].push_back({{"frame", f}, {"tap", {270, 930}}});
+    timeline["end"] = 2100;
+    const GameRun run = Play(dir, timeline, "1930,2000,2060");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.Of("stairClaim").size(), 1u);
+    ASSERT_EQ(run.Of("stairClaim")[0]["frame"], landed);
+    bool reloaded = false;
+    for (const json& s : run.Of("scene"))
+        reloaded = reloaded || (s["name"] == "Main" && s["event"] == "loaded" &&
+                                s["frame"].get<int>() > landed);
+    ASSERT_TRUE(reloaded);
+    const auto& dumps = run.dumps["dumps"];
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_LT(dumps[1]["time"].get<double>() - dumps[0]["time"].get<double>(), 70.0 / 60)
+        << "slowed before the reload";
+    EXPECT_NEAR(dumps[2]["time"].get<double>() - dumps[1]["time"].get<double>(), 1, 1e-3);
+}
+
 TEST(GameFlowScenario, ASkipSurvivesARestart) {
     TempFolder dir;
     const json failTwiceAndSkip = {{"end", 240},

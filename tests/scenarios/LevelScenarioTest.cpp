@@ -274,6 +274,88 @@ TEST(LevelScenario, AFingerOnTheStickOrWOnTheKeysWalksTheWalkingLevel) {
     }
 }
 
+// On the walking level's menu, Down held on the keys or the stick pulled back walks nobody:
+// both walkers stand where the level put them for five seconds, and no level ends. Once TAP TO
+// PLAY starts it, the same input walks the chosen walker back off the opening pad; the keyboard
+// walker falls into the kill zone and loses the level. (The stick walker, as its ground probe
+// is designed, walks on at height 0 past the pad's edge.)
+TEST(LevelScenario, TheWalkingLevelHoldsItsWalkersStillOnTheMenu) {
+    struct Case {
+        const char* name;
+        json hold, release;
+        const char* walker;
+        bool fallLoses;
+    };
+    const Case cases[] = {
+        {"keys", {{"keyDown", "DownArrow"}}, {{"keyUp", "DownArrow"}}, "Walker", true},
+        {"stick", {{"stick", {0, -1}}}, {{"stick", {0, 0}}}, "StickWalker", false},
+    };
+    const auto at = [](json e, int frame) {
+        e["frame"] = frame;
+        return e;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        json events = json::array();
+        for (int frame = 2; frame <= 5; ++frame)
+            events.push_back({{"frame", frame}, {"call", "GameManager.DEBUGlevel"}});
+        events.push_back(at(c.hold, 10));
+        events.push_back(at(c.release, 310));
+        events.push_back({{"frame", 320}, {"click", "TapToPlay"}});
+        events.push_back(at(c.hold, 330));
+        const std::string timeline = dir.File("walk.json");
+        std::ofstream(timeline) << json{{"end", 700}, {"events", events}}.dump();
+        const LevelRun run = testing_support::RunScenario(
+            dir, {"--headless", "--input", timeline, "--data-dir", dir.path()}, "9,310,400");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const char* walker : {"Level/Walk1/Walker", "Level/Walk1/StickWalker"}) {
+            const json before = run.Object(0, walker)["world"]["position"];
+            const json after = run.Object(1, walker)["world"]["position"];
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(after[axis].get<double>(), before[axis].get<double>(), 0.05)
+                    << walker << " axis " << axis;
+        }
+        const std::string walker = std::string("Level/Walk1/") + c.walker;
+        EXPECT_LT(run.Object(2, walker)["world"]["position"][2].get<double>(), -2)
+            << "walks back once the level runs";
+        const auto finishes = run.Of("levelFinish");
+        if (c.fallLoses) {
+            ASSERT_EQ(finishes.size(), 1u) << "only the fall in play ends the level";
+            EXPECT_GT(finishes[0]["frame"].get<int>(), 330);
+            EXPECT_EQ(finishes[0]["win"], false);
+        } else {
+            EXPECT_TRUE(finishes.empty());
+        }
+    }
+}
+
+// The stick walker of WalkStick.json up the four 0.25 steps from the first plateau (top 2) to
+// the second (top 3): never slowed by them and never sinking back.
+TEST(LevelScenario, TheStickWalkerClimbsTheStairsAtItsOwnPace) {
+    TempFolder dir;
+    std::string frames;
+    for (int f = 260; f <= 314; f += 6) frames += (frames.empty() ? "" : ",") + std::to_string(f);
+    const std::string input = std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/WalkStick.json";
+    const LevelRun run = testing_support::RunScenario(
+        dir, {"--headless", "--input", input, "--data-dir", dir.path(), "--frames", "320"}, frames);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<json> at;
+    for (size_t i = 0; i < run.dumps["dumps"].size(); ++i)
+        at.push_back(run.Object(i, "Level/Walk1/StickWalker")["world"]["position"]);
+    ASSERT_EQ(at.size(), 10u);
+    EXPECT_NEAR(at.front()[1].get<double>(), 2, 0.01) << "on the first plateau";
+    EXPECT_NEAR(at.back()[1].get<double>(), 3, 0.01) << "on the second";
+    EXPECT_LT(at.front()[2].get<double>(), 19.46) << "before the first step";
+    EXPECT_GT(at.back()[2].get<double>(), 21.86) << "past the last";
+    for (size_t i = 1; i < at.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(at[i][1].get<double>(), at[i - 1][1].get<double>() - 1e-3) << "never sinks";
+        EXPECT_NEAR(at[i][2].get<double>() - at[i - 1][2].get<double>(), 5.0 / 10, 0.02)
+            << "5 units a second, steps or not";
+    }
+}
+
 TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
     TempFolder dir;
     const LevelRun run = Play(dir, "Level3Bulbs.json", 2090);

@@ -149,6 +149,53 @@ TEST(RunnerLevelScenario, ArrowKeysSteerTheLaneRunnerToAWin) {
     }
 }
 
+// One swipe of a third of the screen (180 of the 540 pixels) crosses from lane to lane: the
+// lane level is won by swipes alone, on the route the arrow keys take, and no flap puff plays
+// on their releases.
+TEST(RunnerLevelScenario, SwipesAloneSteerTheLaneRunnerToAWin) {
+    const std::vector<int> frames{100, 400, 700, 1000};
+    const RunnerRun run = Play(kLaneRun, "LaneRunSwipes.json", frames);
+    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+5", "x2"}));
+    const auto finishes = run.Of("levelFinish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]["win"], true);
+    const std::vector<double> lanes{-2, 2, -2, 2};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const json p = Position(run.Object(frames[i], "Player/Plimmy"));
+        EXPECT_NEAR(p[0].get<double>(), lanes[i], 0.1) << "frame " << frames[i];
+    }
+    for (const json& line : run.Of("particles"))
+        EXPECT_NE(line["emitter"], "Player/Plimmy/FlapPuff") << "frame " << line["frame"];
+}
+
+// Left into the lane of the first wall and held there: the hit costs what a hit costs in a
+// flap level (the crash and the item that meets the wall), knocks the rider back along the
+// lane, and a swipe during the knock-back takes it past with no second hit.
+TEST(RunnerLevelScenario, AWallHitKnocksTheRiderBackAndCostsOnce) {
+    const RunnerRun probe = Play(kLaneRun, "LaneRunWall.json", {1});
+    std::vector<int> hits;
+    for (const json& e : probe.Of("event"))
+        if (e["name"] == "ObstacleHandler.OnHitObstacle") hits.push_back(e["frame"]);
+    ASSERT_EQ(hits.size(), 1u);
+    const int hit = hits[0];
+    ASSERT_LT(hit, 470) << "before the timeline's swipe out of the lane";
+    const RunnerRun run = Play(kLaneRun, "LaneRunWall.json", {hit - 1, hit + 20, 560});
+    const json before = Position(run.Object(hit - 1, "Player/Plimmy"));
+    const json back = Position(run.Object(hit + 20, "Player/Plimmy"));
+    EXPECT_LT(back[2].get<double>(), before[2].get<double>() - 1) << "knocked back";
+    EXPECT_NEAR(back[1].get<double>(), 1, 1e-3) << "along the lane, not up";
+    EXPECT_GT(Position(run.Object(560, "Player/Plimmy"))[2].get<double>(), 60) << "and past";
+
+    int atHit = -1, last = -1;
+    for (const json& s : run.Of("stack")) {
+        if (s["frame"].get<int>() < hit) atHit = s["count"];
+        last = s["count"];
+    }
+    EXPECT_EQ(atHit, 15) << "ten to start, five from the plus gate";
+    EXPECT_EQ(last, 13) << "the hit's cost, as in a flap level, and nothing after it";
+    EXPECT_TRUE(run.Of("levelFinish").empty());
+}
+
 // A lost level swaps the character for a ragdoll at its place; the next preparation (the
 // retry) removes the ragdoll and shows the character again. In a flap level and a lane.
 TEST(RunnerLevelScenario, ALostLevelDropsTheRagdollAndTheRetryRemovesIt) {
@@ -163,7 +210,8 @@ TEST(RunnerLevelScenario, ALostLevelDropsTheRagdollAndTheRetryRemovesIt) {
         ASSERT_GT(lost, 0);
         ASSERT_LT(lost, c.retryFrame);
         const int after = c.retryFrame + 2;
-        const RunnerRun run = Play(c.level, c.timeline, {lost - 1, lost, lost + 30, after});
+        const RunnerRun run =
+            Play(c.level, c.timeline, {lost - 1, lost, lost + 30, c.retryFrame + 1, after});
         ASSERT_EQ(run.Of("levelFinish").size(), 1u);
         EXPECT_EQ(run.Of("levelFinish")[0]["win"], false);
         for (const json& line : run.Of("log"))
@@ -205,6 +253,16 @@ TEST(RunnerLevelScenario, ALostLevelDropsTheRagdollAndTheRetryRemovesIt) {
         ASSERT_EQ(retried.size(), 1u);
         EXPECT_EQ(retried[0]["activeSelf"], false);
         EXPECT_EQ(run.Object(after, "Player/Plimmy/Character")["activeInHierarchy"], true);
+
+        // The camera stopped watching the body at the preparation: the menu shows the rig at
+        // its start, not eased back towards where the body lay.
+        for (int f : {c.retryFrame + 1, after}) {
+            const json rig = Position(run.Object(f, "Main Camera"));
+            ASSERT_TRUE(rig.is_array()) << f;
+            EXPECT_NEAR(rig[0].get<double>(), 0, 1e-4) << f;
+            EXPECT_NEAR(rig[1].get<double>(), 6, 1e-4) << f;
+            EXPECT_NEAR(rig[2].get<double>(), -10, 1e-4) << f;
+        }
     }
 }
 

@@ -130,6 +130,15 @@ void Rigidbody::MovePosition(Vec3 position) {
     record_->hasMovePosition = true;
 }
 
+void Rigidbody::MoveBy(Vec3 offset) {
+    if (!record_) {
+        transform().SetPosition(transform().position() + offset);
+        return;
+    }
+    record_->moveOffset += offset;
+    record_->hasMoveOffset = true;
+}
+
 void Rigidbody::MoveRotation(Quat rotation) {
     if (!record_) {
         transform().SetRotation(rotation);

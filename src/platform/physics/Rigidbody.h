@@ -80,6 +80,10 @@ class Rigidbody final : public Component {
     // Reached during the next physics step; a kinematic body gets the velocity that move
     // implies, so it pushes what it meets. The last call before a step wins.
     void MovePosition(Vec3 position);
+    // Moves the body by offset during the next step, on top of the MovePosition asked for in
+    // that step (whether before or after) or of its pose: how two components that each move
+    // the same body (a walker and a stair lift) both take effect. Offsets add up.
+    void MoveBy(Vec3 offset);
     void MoveRotation(Quat rotation);
 
   private:

@@ -41,6 +41,8 @@ void Joystick::OnPointerDown(const PointerEvent& e) {
 }
 
 void Joystick::OnDrag(const PointerEvent& e) {
+    // A stick let go by force (the end of a level) ignores the finger still dragging on it.
+    if (!held_) return;
     const RectTransform* ring = background.get();
     Rect r;
     const Vec2 half = RingHalfSize();

@@ -229,7 +229,8 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
     b.kinematic = rigidbody.isKinematic();
     b.layer = rigidbody.gameObject().layer();
     b.compoundDirty = true;
-    b.hasMovePosition = b.hasMoveRotation = false;
+    b.hasMovePosition = b.hasMoveRotation = b.hasMoveOffset = false;
+    b.moveOffset = {};
     b.preStepVelocity = {};
     // A woken body starts as a new one would: at its transform's pose, at rest, no forces.
     btRigidBody& body = *b.body;
@@ -680,9 +681,10 @@ void PhysicsScene::Step(float dt) {
             b->stepFromPosition = FromBt(body.getWorldTransform().getOrigin());
             b->stepFromRotation = FromBt(body.getWorldTransform().getRotation());
         }
-        if (b->hasMovePosition || b->hasMoveRotation) {
+        if (b->hasMovePosition || b->hasMoveRotation || b->hasMoveOffset) {
             btTransform target = body.getWorldTransform();
             if (b->hasMovePosition) target.setOrigin(ToBt(b->movePosition));
+            if (b->hasMoveOffset) target.setOrigin(target.getOrigin() + ToBt(b->moveOffset));
             if (b->hasMoveRotation) target.setRotation(ToBt(b->moveRotation));
             if (b->kinematic) {
                 b->preStepVelocity = dt > 0 ? (FromBt(target.getOrigin()) -
@@ -720,8 +722,9 @@ void PhysicsScene::Step(float dt) {
 
 void PhysicsScene::WriteBack() {
     for (auto& b : bodies_) {
-        const bool moved = b->hasMovePosition || b->hasMoveRotation;
-        b->hasMovePosition = b->hasMoveRotation = false;
+        const bool moved = b->hasMovePosition || b->hasMoveRotation || b->hasMoveOffset;
+        b->hasMovePosition = b->hasMoveRotation = b->hasMoveOffset = false;
+        b->moveOffset = {};
         if ((b->kinematic || !b->body->isActive()) && !moved) continue;
         const btTransform& pose = b->body->getWorldTransform();
         b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));

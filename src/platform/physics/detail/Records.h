@@ -83,8 +83,10 @@ struct BodyRecord {
     Vec3 preStepVelocity;
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
+    bool hasMoveOffset = false;
     Vec3 movePosition;
     Quat moveRotation;
+    Vec3 moveOffset;  // summed MoveBy calls, on top of movePosition or the pose
     // Where an interpolated body was before its last step.
     Vec3 stepFromPosition;
     Quat stepFromRotation;
