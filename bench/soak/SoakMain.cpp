@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     long levels = 1000;
     long seed = 1;
     std::string contentDir = SKIPPERHOP_SOURCE_CONTENT_DIR;
-    for (int i = 1; i < argc; ++i) {
+    // Every option takes a value, so the options go in pairs.
+    for (int i = 1; i < argc; i += 2) {
         const bool known = std::strcmp(argv[i], "--levels") == 0 ||
                            std::strcmp(argv[i], "--seed") == 0 ||
                            std::strcmp(argv[i], "--content") == 0;
@@ -94,7 +95,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (std::strcmp(argv[i], "--content") == 0) contentDir = argv[i + 1];
-        ++i;
     }
 
     game::RegisterTypes();

@@ -29,7 +29,8 @@ bool ReadCount(const char* text, long& out) {
 int main(int argc, char** argv) {
     long frames = 6000;
     long scale = 1;
-    for (int i = 1; i < argc; ++i) {
+    // Every option takes a value, so the options go in pairs.
+    for (int i = 1; i < argc; i += 2) {
         long* into = std::strcmp(argv[i], "--frames") == 0  ? &frames
                      : std::strcmp(argv[i], "--scale") == 0 ? &scale
                                                             : nullptr;
@@ -37,7 +38,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "skipperhop_workload: usage: [--frames N] [--scale K]\n");
             return 2;
         }
-        ++i;
     }
     constexpr long kSteadyFrom = 600;
     workload::FlapWorkload level(workload::Scale{static_cast<int>(scale < 1 ? 1 : scale)});

@@ -35,7 +35,8 @@ class SnakeParts final : public platform::Component {
   private:
     void SetPos(platform::GameObject& currentBody, platform::GameObject& prevBody, bool isLast);
 
-    float speed = 0;
+    // Kept with the game's fields; the arm moves at its own speeds.
+    [[maybe_unused]] float speed = 0;
     platform::Vec3 direction;
     int32_t amount = 0;
     float ease_ = 0;
