@@ -38,9 +38,10 @@ bool Inside(const fs::path& root, const fs::path& file) {
     return end == a.end();
 }
 
-bool FileExists(const std::string& file, void* folder) {
+// Whether it is inside is checked on reading, where the error can say so.
+bool FileExists(const std::string& file, void*) {
     std::error_code ec;
-    return Inside(static_cast<Folder*>(folder)->root, file) && fs::is_regular_file(file, ec);
+    return fs::is_regular_file(file, ec);
 }
 
 std::string SamePath(const std::string& path, void*) {
