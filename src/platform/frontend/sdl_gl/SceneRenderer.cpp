@@ -70,7 +70,8 @@ uniform vec4 uColor;
 uniform vec3 uToLight;
 uniform float uGlow;
 uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
+// The sampler's precision is spelled out: GLSL ES gives shadow samplers no default.
+uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 out vec4 fragColor;
 // The share of sunlight reaching this point: nine filtered taps around it in the sun's depth
