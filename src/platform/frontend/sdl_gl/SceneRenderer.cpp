@@ -164,8 +164,8 @@ constexpr int kLabelPixels = 64;
 constexpr float kLabelLift = 0.6f;
 constexpr float kMaxLabelShare = 0.07f;
 // See-through panels are clear up to kPanelClear from the camera and fully there from kPanelFull.
-constexpr float kPanelClear = 1.5f;
-constexpr float kPanelFull = 9.0f;
+constexpr float kPanelClear = 2.5f;
+constexpr float kPanelFull = 12.0f;
 // What stands between the camera and the character is drawn this opaque.
 constexpr float kOccluderAlpha = 0.28f;
 constexpr Rgba kZenith{0.36f, 0.64f, 0.93f, 1};
