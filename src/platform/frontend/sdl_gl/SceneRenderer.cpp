@@ -110,22 +110,29 @@ void main() {
 }
 )";
 
+// The sky by the direction each pixel looks in: the horizon colour at and below eye level, the
+// zenith colour overhead, so the horizon stays where the ground plane meets it however the
+// camera is pitched.
 const char* kSkyVertex = R"(#version 330 core
-out float vHeight;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vHeight = p.y * 0.5 + 0.5;
+    vDirection = uForward + uRight * p.x + uUp * p.y;
     gl_Position = vec4(p, 0.999, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in float vHeight;
+in vec3 vDirection;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 1.0, vHeight)), 1.0);
+    float elevation = normalize(vDirection).y;
+    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.45, elevation)), 1.0);
 }
 )";
 
@@ -364,14 +371,18 @@ void SceneRenderer::DrawItem(const Item& item) {
     glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
 }
 
-void SceneRenderer::DrawSky(World&) {
+void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
     const FogSettings& fog = RenderSettings::fog();
-    // With fog on, the horizon takes the fog's colour so distant things fade into the sky.
-    const Rgba horizon = fog.enabled ? Rgba::Lerp(kHorizon, fog.color, 0.7f) : kHorizon;
+    // With fog on, the horizon is the fog's colour, so the far ground fades into the sky.
+    const Rgba horizon = fog.enabled ? fog.color : kHorizon;
+    const float tanHalf = std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f);
     glDisable(GL_DEPTH_TEST);
     sky_.Use();
     glUniform3f(sky_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
     glUniform3f(sky_.Uniform("uZenith"), kZenith.r, kZenith.g, kZenith.b);
+    Uniform(sky_.Uniform("uRight"), camera.rotation * Vec3::Right() * (tanHalf * aspect));
+    Uniform(sky_.Uniform("uUp"), camera.rotation * Vec3::Up() * tanHalf);
+    Uniform(sky_.Uniform("uForward"), camera.rotation * Vec3::Forward());
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -464,7 +475,7 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
     glViewport(0, 0, width, height);
     glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(world);
+    DrawSky(camera, aspect);
     glEnable(GL_DEPTH_TEST);
 
     SetSceneUniforms(lit_, camera);

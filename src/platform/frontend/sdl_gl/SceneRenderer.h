@@ -84,7 +84,7 @@ class SceneRenderer {
     void DrawShadows(const Camera& camera, int width, int height);
     void SetSceneUniforms(const GlProgram& program, const Camera& camera);
     void DrawItem(const Item& item);
-    void DrawSky(World& world);
+    void DrawSky(const Camera& camera, float aspect);
     void DrawTexts(World& world, const OutputLists& lists, const Camera& camera);
 
     GlProgram lit_, sky_, label_;
