@@ -3,7 +3,8 @@
 # native build finds, so the targets link them the same way.
 set(SKIPPERHOP_WEB_DEPS "" CACHE PATH "SDL2, Bullet and nlohmann_json for wasm (scripts/web deps)")
 set(deps "${SKIPPERHOP_WEB_DEPS}")
-foreach(needed lib/libSDL2.a lib/libBulletDynamics.a include/nlohmann/json.hpp include/stb/stb_truetype.h)
+foreach(needed lib/libSDL2.a lib/libBulletDynamics.a include/nlohmann/json.hpp include/stb/stb_truetype.h
+       include/tiny_gltf.h)
   if(NOT EXISTS "${deps}/${needed}")
     message(FATAL_ERROR "no ${needed} under SKIPPERHOP_WEB_DEPS='${deps}'; scripts/web deps builds it")
   endif()

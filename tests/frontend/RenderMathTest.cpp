@@ -2,6 +2,7 @@
 
 #include "platform/frontend/sdl_gl/GlMath.h"
 #include "platform/frontend/sdl_gl/Primitives.h"
+#include "platform/frontend/sdl_gl/ShadowMap.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,37 @@ TEST(CameraMaths, ModelMatrixPlacesRotatesAndScales) {
     EXPECT_NEAR(got.y, expected.y, 1e-4f);
     EXPECT_NEAR(got.z, expected.z, 1e-4f);
     EXPECT_EQ(got.w, 1);
+}
+
+// The sun's box holds what the camera sees up to the shadows' reach, and whatever stands between
+// that stretch and the sun; nearer to the sun than a caster may be, or beyond the reach, it may
+// not. A box that missed the seen stretch would draw the level without its shadows.
+TEST(ShadowMaths, TheSunsBoxHoldsTheSeenStretchAndItsCasters) {
+    using platform::ShadowMap;
+    const Vec3 camera{0, 6, -10};
+    const Quat look = Quat::Euler(20, 0, 0);
+    const Vec3 sun = (Quat::Euler(50, -30, 0) * Vec3::Forward()).Normalized();
+    const Mat4 light = ShadowMap::Fit(camera, look, 60, 540.0f / 960.0f, 0.3f, sun);
+    const auto inside = [&](Vec3 p) {
+        const Clip c = Apply(light, p);
+        return std::abs(c.x) <= 1 && std::abs(c.y) <= 1 && std::abs(c.z) <= 1 && c.w == 1;
+    };
+    const Vec3 ahead = look * Vec3::Forward();
+    for (float d : {1.0f, 10.0f, 30.0f, ShadowMap::kReach - 1}) {
+        SCOPED_TRACE(d);
+        const Vec3 seen = camera + ahead * d;
+        EXPECT_TRUE(inside(seen));
+        // A tower 20 up toward the sun from what is seen still casts onto it.
+        EXPECT_TRUE(inside(seen - sun * 20));
+    }
+    EXPECT_FALSE(inside(camera + ahead * (3 * ShadowMap::kReach)));
+    EXPECT_FALSE(inside(camera + ahead * 20 - sun * (3 * ShadowMap::kCasterDepth)));
+    // Moved a little, the camera's box moves in whole texels: a fixed point keeps its place in
+    // the picture to within the texel grid, so shadow edges do not crawl.
+    const Mat4 moved =
+        ShadowMap::Fit(camera + Vec3{0.013f, 0, 0.021f}, look, 60, 540.0f / 960.0f, 0.3f, sun);
+    const Vec3 point = camera + ahead * 15;
+    const float texels = ShadowMap::kSize / 2.0f;
+    const float a = Apply(light, point).x * texels, b = Apply(moved, point).x * texels;
+    EXPECT_NEAR(a - b, std::round(a - b), 1e-2f);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/FieldCodec.h"
+#include "platform/content/ModelFile.h"
 
 namespace platform {
 
@@ -40,7 +41,15 @@ std::shared_ptr<Asset> LoadFile(AssetDatabase& db, const std::string& path) {
 }  // namespace
 
 std::shared_ptr<Asset> Mesh::Load(AssetDatabase& db, const std::string& path) {
-    return LoadFile<Mesh>(db, path);
+    auto mesh = std::make_shared<Mesh>();
+    Locate(db, path, *mesh);
+    if (mesh->builtin()) return mesh;
+    if (!IsModelFile(path))
+        throw ContentException({path, "", "", "a mesh file is a glTF 2.0 model (.gltf or .glb)"});
+    Result<ModelData> model = LoadModelFile(db.Resolve(path));
+    if (!model) throw ContentException({path, "", "", model.error()});
+    mesh->model_ = std::make_shared<const ModelData>(std::move(*model));
+    return mesh;
 }
 std::shared_ptr<Asset> AudioClip::Load(AssetDatabase& db, const std::string& path) {
     return LoadFile<AudioClip>(db, path);

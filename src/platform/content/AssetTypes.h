@@ -5,6 +5,7 @@
 #include "platform/content/Asset.h"
 #include "platform/math/Rgba.h"
 
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -35,11 +36,21 @@ class FileAsset : public Asset {
     std::string shortName_;
 };
 
+struct ModelData;
+
+// A built-in primitive or a glTF 2.0 model (.gltf, .glb), whose triangles are read and checked
+// when it loads.
 class Mesh final : public FileAsset {
   public:
     static constexpr const char* kKind = "Mesh";
     std::string KindName() const override { return kKind; }
     static std::shared_ptr<Asset> Load(AssetDatabase& db, const std::string& path);
+
+    // The model's triangles; null for a built-in.
+    const std::shared_ptr<const ModelData>& model() const { return model_; }
+
+  private:
+    std::shared_ptr<const ModelData> model_;
 };
 
 class AudioClip final : public FileAsset {

@@ -18,6 +18,7 @@ SKIPPERHOP_COMPONENT(MeshRenderer, "MeshRenderer") {
     t.Field("mesh", &MeshRenderer::mesh);
     t.Field("sharedMaterial", &MeshRenderer::sharedMaterial);
     t.Field("castShadows", &MeshRenderer::castShadows);
+    t.Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 }  // namespace platform

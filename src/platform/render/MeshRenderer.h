@@ -11,10 +11,11 @@ namespace platform {
 class MeshRenderer final : public Component {
   public:
     // A primitive ("builtin/Cube", "builtin/Sphere", "builtin/Cylinder", "builtin/Capsule",
-    // "builtin/Plane", "builtin/Torus", "builtin/Pipe") or a mesh file.
+    // "builtin/Plane", "builtin/Torus", "builtin/Pipe") or a glTF 2.0 model ("models/Coin.gltf").
     AssetRef<Mesh> mesh;
     AssetRef<Material> sharedMaterial;
     bool castShadows = true;
+    bool receiveShadows = true;
 
     void onActivate() override;
     void onDeactivate() override;

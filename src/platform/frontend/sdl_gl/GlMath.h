@@ -73,6 +73,20 @@ struct Mat4 {
         return r;
     }
 
+    // A box of view space (x from left to right, y from bottom to top, z from nearPlane to
+    // farPlane) to clip space, without perspective: the sun's view for its shadows.
+    static Mat4 OrthoBox(float left, float right, float bottom, float top, float nearPlane,
+                         float farPlane) {
+        Mat4 r;
+        r.At(0, 0) = 2.0f / (right - left);
+        r.At(1, 1) = 2.0f / (top - bottom);
+        r.At(2, 2) = 2.0f / (farPlane - nearPlane);
+        r.At(0, 3) = -(right + left) / (right - left);
+        r.At(1, 3) = -(top + bottom) / (top - bottom);
+        r.At(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+        return r;
+    }
+
     // Pixels (origin bottom left, y up) to clip space.
     static Mat4 Ortho(float width, float height) {
         Mat4 r;

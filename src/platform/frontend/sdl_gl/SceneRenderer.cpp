@@ -1,6 +1,7 @@
 #include "platform/frontend/sdl_gl/SceneRenderer.h"
 
 #include "platform/content/AssetTypes.h"
+#include "platform/content/ModelFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -9,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OutputLists.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SightLine.h"
 #include "platform/render/WorldText.h"
 #include "platform/services/Log.h"
 
@@ -36,18 +38,25 @@ vec3 ApplyFog(vec3 color, vec3 worldPos) {
 }
 )";
 
+// Models carry a colour per vertex (location 2); the built-ins leave it at white.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vLight = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -55,39 +64,75 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLight;
 uniform vec4 uColor;
 uniform vec3 uToLight;
 uniform float uGlow;
+uniform int uShadows;
+// The sampler's precision is spelled out: GLSL ES gives shadow samplers no default.
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
 out vec4 fragColor;
+// The share of sunlight reaching this point: nine filtered taps around it in the sun's depth
+// picture, faded out toward the picture's edge so the shadowed stretch has no visible border.
+float Sunlight(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float reach = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    if (reach <= 0.0 || p.z >= 1.0) return 1.0;
+    // Surfaces turned from the sun need a larger bias against their own depth.
+    float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
+    float reference = p.z - uShadowTexel * (1.5 + 4.0 * slope);
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            vec2 offset = vec2(float(x), float(y)) * uShadowTexel * 1.5;
+            sum += texture(uShadowMap, vec3(p.xy + offset, reference));
+        }
+    }
+    return mix(1.0, sum / 9.0, reach);
+}
 void main() {
     vec3 n = normalize(vNormal);
+    vec4 base = uColor * vColor;
+    float sun = Sunlight(n);
     // Wrapped diffuse and a sky/ground ambient keep shadowed sides coloured, not black.
-    float diffuse = max((dot(n, uToLight) + 0.35) / 1.35, 0.0);
+    float diffuse = max((dot(n, uToLight) + 0.35) / 1.35, 0.0) * mix(0.25, 1.0, sun);
     vec3 ambient = mix(vec3(0.42, 0.38, 0.36), vec3(0.62, 0.70, 0.82), n.y * 0.5 + 0.5);
     vec3 viewDir = normalize(uCameraPos - vWorld);
-    float specular = pow(max(dot(n, normalize(uToLight + viewDir)), 0.0), 24.0) * 0.12;
-    vec3 lit = uColor.rgb * (ambient * 0.75 + vec3(1.0, 0.97, 0.9) * diffuse * 0.55) + specular;
-    vec3 color = mix(lit, uColor.rgb, uGlow);
-    fragColor = vec4(ApplyFog(color, vWorld), uColor.a);
+    float specular = pow(max(dot(n, normalize(uToLight + viewDir)), 0.0), 24.0) * 0.12 * sun;
+    vec3 lit = base.rgb * (ambient * (0.62 + 0.13 * sun) + vec3(1.0, 0.97, 0.9) * diffuse * 0.6) +
+               specular;
+    vec3 color = mix(lit, base.rgb, uGlow);
+    fragColor = vec4(ApplyFog(color, vWorld), base.a);
 }
 )";
 
+// The sky by the direction each pixel looks in: the horizon colour at and below eye level, the
+// zenith colour overhead, so the horizon stays where the ground plane meets it however the
+// camera is pitched.
 const char* kSkyVertex = R"(#version 330 core
-out float vHeight;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vHeight = p.y * 0.5 + 0.5;
+    vDirection = uForward + uRight * p.x + uUp * p.y;
     gl_Position = vec4(p, 0.999, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in float vHeight;
+in vec3 vDirection;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 1.0, vHeight)), 1.0);
+    float elevation = normalize(vDirection).y;
+    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.45, elevation)), 1.0);
 }
 )";
 
@@ -125,6 +170,11 @@ constexpr int kLabelPixels = 64;
 // World units a label is drawn toward the camera, and its largest height on screen.
 constexpr float kLabelLift = 0.6f;
 constexpr float kMaxLabelShare = 0.07f;
+// See-through panels are clear up to kPanelClear from the camera and fully there from kPanelFull.
+constexpr float kPanelClear = 2.5f;
+constexpr float kPanelFull = 12.0f;
+// What stands between the camera and the character is drawn this opaque.
+constexpr float kOccluderAlpha = 0.28f;
 constexpr Rgba kZenith{0.36f, 0.64f, 0.93f, 1};
 constexpr Rgba kHorizon{0.74f, 0.88f, 0.98f, 1};
 
@@ -140,11 +190,8 @@ void Uniform(GLint location, Vec3 v) {
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [track, entry] : tracks_) Release(entry.mesh);
-    for (auto& [name, mesh] : meshes_) {
-        glDeleteBuffers(1, &mesh.vbo);
-        glDeleteBuffers(1, &mesh.ebo);
-        glDeleteVertexArrays(1, &mesh.vao);
-    }
+    for (auto& [name, mesh] : meshes_) Release(mesh);
+    for (auto& [model, mesh] : models_) Release(mesh);
     if (labelVbo_) glDeleteBuffers(1, &labelVbo_);
     if (labelVao_) glDeleteVertexArrays(1, &labelVao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -156,6 +203,7 @@ Status SceneRenderer::Init() {
     if (Status built = label_.Build(kLabelVertex, WithFog(kLabelFragment).c_str()); !built) {
         return built;
     }
+    if (Status built = shadow_.Init(); !built) return built;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &labelVao_);
     glGenBuffers(1, &labelVbo_);
@@ -167,25 +215,47 @@ Status SceneRenderer::Init() {
     return Ok();
 }
 
-SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
+SceneRenderer::GpuMesh SceneRenderer::Upload(const std::vector<float>& vertices,
+                                             const std::vector<uint32_t>& indices,
+                                             int floatsPerVertex) {
     GpuMesh mesh;
-    mesh.count = static_cast<GLsizei>(data.indices.size());
+    mesh.count = static_cast<GLsizei>(indices.size());
+    const size_t stride = static_cast<size_t>(floatsPerVertex);
+    if (vertices.size() >= stride) {
+        mesh.boundsMin = mesh.boundsMax = {vertices[0], vertices[1], vertices[2]};
+        for (size_t v = 0; v + stride <= vertices.size(); v += stride) {
+            const Vec3 p{vertices[v], vertices[v + 1], vertices[v + 2]};
+            mesh.boundsMin = {std::min(mesh.boundsMin.x, p.x), std::min(mesh.boundsMin.y, p.y),
+                              std::min(mesh.boundsMin.z, p.z)};
+            mesh.boundsMax = {std::max(mesh.boundsMax.x, p.x), std::max(mesh.boundsMax.y, p.y),
+                              std::max(mesh.boundsMax.z, p.z)};
+        }
+    }
+    const GLsizei bytes = static_cast<GLsizei>(stride * sizeof(float));
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ebo);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    if (floatsPerVertex >= 10) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, bytes,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    } else {
+        // Without colours the attribute reads its constant value, set to white before each draw.
+        glDisableVertexAttribArray(2);
+    }
     glBindVertexArray(0);
     return mesh;
 }
@@ -206,7 +276,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::Primitive(const std::string& name) 
         warnedMeshes_[name] = true;
         return Primitive("Cube");
     }
-    return meshes_.emplace(name, Upload(data)).first->second;
+    return meshes_.emplace(name, Upload(data.vertices, data.indices, 6)).first->second;
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::TrackMeshOf(const PipeTrack& track) {
@@ -225,26 +295,25 @@ const SceneRenderer::GpuMesh& SceneRenderer::TrackMeshOf(const PipeTrack& track)
                                    surface.vertices[c] - surface.vertices[a]);
         for (uint32_t v : {a, b, c}) normals[v] += n;
     }
-    MeshData data;
+    std::vector<float> vertices;
     for (size_t v = 0; v < surface.vertices.size(); ++v) {
         const Vec3 p = surface.vertices[v], n = normals[v].Normalized();
-        data.vertices.insert(data.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     }
-    data.indices = surface.indices;
-    entry.mesh = Upload(data);
+    entry.mesh = Upload(vertices, surface.indices, 6);
     entry.owner = track.id();
     entry.version = track.meshVersion();
     return entry.mesh;
 }
 
-void SceneRenderer::DrawTracks(const OutputLists& lists) {
+void SceneRenderer::CollectTracks(const OutputLists& lists) {
     for (auto& [track, entry] : tracks_) entry.seen = false;
     for (const PipeTrack* track : lists.tracks.members()) {
         const Transform& t = track->transform();
-        const Vec3 scale = t.lossyScale();
         const Rgba color = track->material ? track->material->color : Rgba{0.8f, 0.8f, 0.8f, 1};
-        DrawMesh(TrackMeshOf(*track), Mat4::FromTrs(t.position(), t.rotation(), scale), scale,
-                 t.rotation(), color, 0);
+        Item item{&TrackMeshOf(*track), t.position(), t.rotation(), t.lossyScale(), color};
+        item.model = Mat4::FromTrs(item.position, item.rotation, item.scale);
+        opaque_.push_back(item);
     }
     // Tracks of levels that are gone give their buffers back.
     for (auto it = tracks_.begin(); it != tracks_.end();) {
@@ -259,18 +328,17 @@ void SceneRenderer::DrawTracks(const OutputLists& lists) {
 
 const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const Mesh* mesh) {
     if (!mesh) return Primitive("Cube");
-    if (!mesh->builtin()) {
-        // Mesh files are not drawn yet; a stand-in keeps the object visible and placed.
-        if (!warnedMeshes_[mesh->path()]) {
-            Log::Warning("mesh file '" + mesh->path() + "' is drawn as a cube");
-            warnedMeshes_[mesh->path()] = true;
-        }
-        return Primitive("Cube");
-    }
-    return Primitive(mesh->shortName());
+    if (mesh->builtin()) return Primitive(mesh->shortName());
+    const ModelData* model = mesh->model().get();
+    if (!model) return Primitive("Cube");
+    auto it = models_.find(model);
+    if (it != models_.end()) return it->second;
+    return models_
+        .emplace(model, Upload(model->vertices, model->indices, ModelData::kFloatsPerVertex))
+        .first->second;
 }
 
-void SceneRenderer::SetSceneUniforms(const GlProgram& program, World& world, const Camera& camera) {
+void SceneRenderer::SetSceneUniforms(const GlProgram& program, const Camera& camera) {
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
                        camera.viewProjection.data());
@@ -283,46 +351,99 @@ void SceneRenderer::SetSceneUniforms(const GlProgram& program, World& world, con
     glUniform1i(program.Uniform("uFogMode"), mode);
     glUniform4f(program.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b, fog.color.a);
     glUniform3f(program.Uniform("uFogParams"), fog.startDistance, fog.endDistance, fog.density);
-    // The light shines along the forward of the object named so, as a scene's sun does.
-    const GameObject* sun = world.Find("Directional Light");
-    const Vec3 along = sun ? sun->transform().forward() : Quat::Euler(50, -30, 0) * Vec3::Forward();
-    Uniform(program.Uniform("uToLight"), -along);
+    Uniform(program.Uniform("uToLight"), -camera.sunForward);
 }
 
-void SceneRenderer::DrawMesh(const GpuMesh& mesh, const Mat4& model, Vec3 scale, Quat rotation,
-                             Rgba color, float glow) {
+void SceneRenderer::DrawItem(const Item& item) {
     // Normals go through the inverse transpose: the rotation with the scale divided out.
-    const Vec3 columns[3] = {rotation * Vec3::Right() / scale.x, rotation * Vec3::Up() / scale.y,
-                             rotation * Vec3::Forward() / scale.z};
+    const Vec3 columns[3] = {item.rotation * Vec3::Right() / item.scale.x,
+                             item.rotation * Vec3::Up() / item.scale.y,
+                             item.rotation * Vec3::Forward() / item.scale.z};
     const float normal[9] = {columns[0].x, columns[0].y, columns[0].z, columns[1].x, columns[1].y,
                              columns[1].z, columns[2].x, columns[2].y, columns[2].z};
-    glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, model.data());
+    glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, item.model.data());
     glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal);
-    glUniform4f(lit_.Uniform("uColor"), color.r, color.g, color.b, color.a);
-    glUniform1f(lit_.Uniform("uGlow"), glow);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    glUniform4f(lit_.Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform1f(lit_.Uniform("uGlow"), item.glow);
+    glUniform1i(lit_.Uniform("uShadows"), shadowsOn_ && item.receiveShadows ? 1 : 0);
+    glBindVertexArray(item.mesh->vao);
+    glVertexAttrib4f(2, 1, 1, 1, 1);
+    glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
 }
 
-void SceneRenderer::DrawSky(World&) {
+void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
     const FogSettings& fog = RenderSettings::fog();
-    // With fog on, the horizon takes the fog's colour so distant things fade into the sky.
-    const Rgba horizon = fog.enabled ? Rgba::Lerp(kHorizon, fog.color, 0.7f) : kHorizon;
+    // With fog on, the horizon is the fog's colour, so the far ground fades into the sky.
+    const Rgba horizon = fog.enabled ? fog.color : kHorizon;
+    const float tanHalf = std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f);
     glDisable(GL_DEPTH_TEST);
     sky_.Use();
     glUniform3f(sky_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
     glUniform3f(sky_.Uniform("uZenith"), kZenith.r, kZenith.g, kZenith.b);
+    Uniform(sky_.Uniform("uRight"), camera.rotation * Vec3::Right() * (tanHalf * aspect));
+    Uniform(sky_.Uniform("uUp"), camera.rotation * Vec3::Up() * tanHalf);
+    Uniform(sky_.Uniform("uForward"), camera.rotation * Vec3::Forward());
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void SceneRenderer::Collect(World& world, const OutputLists& lists, const Camera& camera) {
+    opaque_.clear();
+    translucent_.clear();
+    // What the camera must keep in sight: the character, a little above its pivot.
+    const GameObject* character = world.FindWithTag("Player");
+    const Vec3 sightTarget =
+        character ? character->transform().position() + Vec3::Up() * 0.5f : Vec3::Zero();
+    for (const MeshRenderer* r : lists.meshes.members()) {
+        const Transform& t = r->transform();
+        const Vec3 scale = t.lossyScale();
+        if (scale.x == 0 || scale.y == 0 || scale.z == 0) continue;
+        const Rgba color = r->sharedMaterial ? r->sharedMaterial->color : Rgba{0.8f, 0.8f, 0.8f, 1};
+        Item item{&MeshFor(r->mesh.get()), t.position(), t.rotation(), scale, color};
+        item.castShadows = r->castShadows;
+        item.receiveShadows = r->receiveShadows;
+        const WorldBox box = WorldBox::Of(item.mesh->boundsMin, item.mesh->boundsMax, item.position,
+                                          item.rotation, item.scale);
+        if (color.a < 1) {
+            // A see-through panel clears as the camera nears it, so it never tints the screen.
+            item.color.a *= NearFade(DistanceToBox(box, camera.position), kPanelClear, kPanelFull);
+            if (item.color.a < 0.01f) continue;
+            item.castShadows = false;
+        } else if (character && !t.IsChildOf(character->transform()) &&
+                   BlocksSight(box, camera.position, sightTarget)) {
+            item.color.a = kOccluderAlpha;
+            item.castShadows = false;
+        }
+        item.model = Mat4::FromTrs(item.position, item.rotation, item.scale);
+        item.distance = Vec3::Distance(item.position, camera.position);
+        (item.color.a < 1 ? translucent_ : opaque_).push_back(item);
+    }
+    CollectTracks(lists);
+}
+
+void SceneRenderer::DrawShadows(const Camera& camera, int width, int height) {
+    shadow_.Begin();
+    const GlProgram& depth = shadow_.depthProgram();
+    depth.Use();
+    glUniformMatrix4fv(depth.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       camera.lightViewProjection.data());
+    // Back faces are not culled (the built-ins' winding differs); a slope-scaled offset keeps
+    // lit surfaces from shadowing themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const GLint model = depth.Uniform("uModel");
+    for (const Item& item : opaque_) {
+        if (!item.castShadows) continue;
+        glUniformMatrix4fv(model, 1, GL_FALSE, item.model.data());
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadow_.End(width, height);
+}
+
 void SceneRenderer::Draw(World& world, const OutputLists& lists,
                          const std::vector<Particle>& particles, int width, int height) {
-    glViewport(0, 0, width, height);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(world);
-
     Camera camera;
     if (const GameObject* cam = world.FindWithTag("MainCamera")) {
         camera.position = cam->transform().position();
@@ -334,6 +455,14 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     camera.viewProjection = Mat4::Perspective(kFieldOfView, aspect, kNear, kFar) *
                             Mat4::View(camera.position, camera.rotation);
+    // The light shines along the forward of the object named so, as a scene's sun does.
+    const GameObject* sun = world.Find("Directional Light");
+    camera.sunForward =
+        (sun ? sun->transform().forward() : Quat::Euler(50, -30, 0) * Vec3::Forward()).Normalized();
+    camera.lightViewProjection = ShadowMap::Fit(camera.position, camera.rotation, kFieldOfView,
+                                                aspect, kNear, camera.sunForward);
+
+    Collect(world, lists, camera);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -341,31 +470,24 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
         GL_CULL_FACE);  // the primitives' winding is not the same everywhere; depth sorts it out
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    SetSceneUniforms(lit_, world, camera);
+    if (shadowsOn_) DrawShadows(camera, width, height);
 
-    struct Translucent {
-        const MeshRenderer* renderer;
-        float distance;
-    };
-    std::vector<Translucent> translucent;
-    const auto draw = [&](const MeshRenderer& r) {
-        const Transform& t = r.transform();
-        const Vec3 scale = t.lossyScale();
-        const Rgba color = r.sharedMaterial ? r.sharedMaterial->color : Rgba{0.8f, 0.8f, 0.8f, 1};
-        DrawMesh(MeshFor(r.mesh.get()), Mat4::FromTrs(t.position(), t.rotation(), scale), scale,
-                 t.rotation(), color, 0);
-    };
-    for (const MeshRenderer* r : lists.meshes.members()) {
-        const Vec3 s = r->transform().lossyScale();
-        if (s.x == 0 || s.y == 0 || s.z == 0) continue;
-        if (r->sharedMaterial && r->sharedMaterial->color.a < 1) {
-            translucent.push_back({r, Vec3::Distance(r->transform().position(), camera.position)});
-        } else {
-            draw(*r);
-        }
-    }
+    glViewport(0, 0, width, height);
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(camera, aspect);
+    glEnable(GL_DEPTH_TEST);
 
-    DrawTracks(lists);
+    SetSceneUniforms(lit_, camera);
+    glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       camera.lightViewProjection.data());
+    glUniform1f(lit_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(ShadowMap::kSize));
+    glUniform1i(lit_.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glActiveTexture(GL_TEXTURE0);
+
+    for (const Item& item : opaque_) DrawItem(item);
 
     const GpuMesh& cube = Primitive("Cube");
     for (const Particle& p : particles) {
@@ -373,29 +495,38 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
         const float life = p.age / p.lifetime;
         const float size = p.size * std::min(1.0f, 2.0f * (1.0f - life));
         if (size <= 0) continue;
-        const Vec3 scale{size, size, size};
-        const Quat spin = Quat::Euler(p.age * 240, p.age * 180, 0);
-        DrawMesh(cube, Mat4::FromTrs(p.position, spin, scale), scale, spin, p.color, 0.35f);
+        Item item{&cube,
+                  p.position,
+                  Quat::Euler(p.age * 240, p.age * 180, 0),
+                  {size, size, size},
+                  p.color};
+        item.model = Mat4::FromTrs(item.position, item.rotation, item.scale);
+        item.glow = 0.35f;
+        item.receiveShadows = false;
+        DrawItem(item);
     }
 
-    std::sort(translucent.begin(), translucent.end(),
-              [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+    std::sort(translucent_.begin(), translucent_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Far to near, each writing depth, so a label behind a see-through gate stays hidden.
-    for (const Translucent& t : translucent) draw(*t.renderer);
+    for (const Item& item : translucent_) DrawItem(item);
 
     glDepthMask(GL_FALSE);
     DrawTexts(world, lists, camera);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::DrawTexts(World& world, const OutputLists& lists, const Camera& camera) {
+void SceneRenderer::DrawTexts(World&, const OutputLists& lists, const Camera& camera) {
     if (lists.texts.members().empty()) return;
     const FontAtlas* font = fonts_.Get("", kLabelPixels);
     if (!font) return;
-    SetSceneUniforms(label_, world, camera);
+    SetSceneUniforms(label_, camera);
     glUniform1i(label_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font->texture());

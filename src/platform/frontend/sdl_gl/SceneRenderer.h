@@ -1,7 +1,9 @@
 #pragma once
-// Draws the 3D world as the main camera sees it: a sky, the mesh renderers and pipe tracks lit
-// by one soft directional light with linear (or exponential) fog, the particles, and the world text
-// labels facing the camera.
+// Draws the 3D world as the main camera sees it: a sky, the mesh renderers (built-in primitives and
+// glTF models) and pipe tracks lit by one soft directional light that casts shadows, with linear
+// (or exponential) fog, the particles, and the world text labels facing the camera. See-through
+// panels clear as the camera nears them, and what stands between the camera and the character
+// is drawn faded (platform/render/SightLine.h).
 
 #include "platform/core/Object.h"
 #include "platform/frontend/sdl_gl/FontLibrary.h"
@@ -9,6 +11,8 @@
 #include "platform/frontend/sdl_gl/GlProgram.h"
 #include "platform/frontend/sdl_gl/ParticleSimulator.h"
 #include "platform/frontend/sdl_gl/Primitives.h"
+#include "platform/frontend/sdl_gl/ShadowMap.h"
+#include "platform/math/Rgba.h"
 
 #include <map>
 #include <string>
@@ -17,6 +21,7 @@
 namespace platform {
 
 class Mesh;
+struct ModelData;
 class PipeTrack;
 class World;
 class OutputLists;
@@ -28,6 +33,9 @@ class SceneRenderer {
     void Draw(World& world, const OutputLists& lists, const std::vector<Particle>& particles,
               int width, int height);
 
+    // Shadows on (the default) or off, to compare what they cost.
+    void SetShadows(bool on) { shadowsOn_ = on; }
+
     static constexpr float kFieldOfView = 60;
     static constexpr float kNear = 0.3f;
     static constexpr float kFar = 1000;
@@ -36,11 +44,27 @@ class SceneRenderer {
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
+        Vec3 boundsMin, boundsMax;  // in the mesh's own space
     };
     struct Camera {
         Vec3 position;
         Quat rotation;
         Mat4 viewProjection;
+        Vec3 sunForward;
+        Mat4 lightViewProjection;
+    };
+    // One mesh to draw this frame.
+    struct Item {
+        const GpuMesh* mesh;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Rgba color;
+        Mat4 model = Mat4();
+        float glow = 0;
+        float distance = 0;
+        bool castShadows = true;
+        bool receiveShadows = true;
     };
     // A pipe track's surface, uploaded again whenever the track was rebuilt.
     struct TrackMesh {
@@ -49,21 +73,28 @@ class SceneRenderer {
         uint32_t version = 0;
         bool seen = false;
     };
-    static GpuMesh Upload(const MeshData& data);
+    static GpuMesh Upload(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
+                          int floatsPerVertex);
     static void Release(GpuMesh& mesh);
     const GpuMesh& TrackMeshOf(const PipeTrack& track);
-    void DrawTracks(const OutputLists& lists);
+    void CollectTracks(const OutputLists& lists);
     const GpuMesh& MeshFor(const Mesh* mesh);
     const GpuMesh& Primitive(const std::string& name);
-    void SetSceneUniforms(const GlProgram& program, World& world, const Camera& camera);
-    void DrawMesh(const GpuMesh& mesh, const Mat4& model, Vec3 scale, Quat rotation, Rgba color,
-                  float glow);
-    void DrawSky(World& world);
+    void Collect(World& world, const OutputLists& lists, const Camera& camera);
+    void DrawShadows(const Camera& camera, int width, int height);
+    void SetSceneUniforms(const GlProgram& program, const Camera& camera);
+    void DrawItem(const Item& item);
+    void DrawSky(const Camera& camera, float aspect);
     void DrawTexts(World& world, const OutputLists& lists, const Camera& camera);
 
     GlProgram lit_, sky_, label_;
+    ShadowMap shadow_;
+    bool shadowsOn_ = true;
+    std::vector<Item> opaque_, translucent_;
     GLuint emptyVao_ = 0, labelVao_ = 0, labelVbo_ = 0;
     std::map<std::string, GpuMesh> meshes_;
+    // Models are kept by their loaded data, which the asset database holds for the run.
+    std::map<const ModelData*, GpuMesh> models_;
     std::map<const PipeTrack*, TrackMesh> tracks_;
     std::map<std::string, bool> warnedMeshes_;
     FontLibrary fonts_;

@@ -1,0 +1,56 @@
+#include "platform/render/SightLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+WorldBox WorldBox::Of(Vec3 localMin, Vec3 localMax, Vec3 position, Quat rotation, Vec3 scale) {
+    const Vec3 centre = Vec3::Scale((localMin + localMax) * 0.5f, scale);
+    const Vec3 half = Vec3::Scale((localMax - localMin) * 0.5f, scale);
+    return {position + rotation * centre,
+            rotation,
+            {std::abs(half.x), std::abs(half.y), std::abs(half.z)}};
+}
+
+float DistanceToBox(const WorldBox& box, Vec3 p) {
+    const Vec3 local = box.rotation.Inverse() * (p - box.centre);
+    const Vec3 outside{std::max(std::abs(local.x) - box.halfSize.x, 0.0f),
+                       std::max(std::abs(local.y) - box.halfSize.y, 0.0f),
+                       std::max(std::abs(local.z) - box.halfSize.z, 0.0f)};
+    return outside.Magnitude();
+}
+
+bool BlocksSight(const WorldBox& box, Vec3 camera, Vec3 character, float margin) {
+    const float length = Vec3::Distance(camera, character);
+    if (length <= margin) return false;
+    const Quat toLocal = box.rotation.Inverse();
+    const Vec3 from = toLocal * (camera - box.centre);
+    const Vec3 along = toLocal * (character - camera) * ((length - margin) / length);
+    // Slabs: the part of the segment (t from 0 to 1) inside each pair of faces, intersected.
+    float enter = 0, leave = 1;
+    const float start[3] = {from.x, from.y, from.z};
+    const float step[3] = {along.x, along.y, along.z};
+    const float half[3] = {box.halfSize.x, box.halfSize.y, box.halfSize.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(step[axis]) < 1e-8f) {
+            if (std::abs(start[axis]) > half[axis]) return false;
+            continue;
+        }
+        float t0 = (-half[axis] - start[axis]) / step[axis];
+        float t1 = (half[axis] - start[axis]) / step[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+float NearFade(float distance, float clear, float full) {
+    if (full <= clear) return distance > clear ? 1.0f : 0.0f;
+    const float t = std::clamp((distance - clear) / (full - clear), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace platform

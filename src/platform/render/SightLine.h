@@ -1,0 +1,37 @@
+#pragma once
+// What the camera must not be hidden by, and what must not fill its view. Pure geometry, so the
+// rules hold the same in every front end and can be tested without a window:
+//   - a solid box standing between the camera and the character is an occluder, drawn faded so
+//     the character stays in sight (the camera never looks out from inside a wall as a grey
+//     screen);
+//   - a see-through panel fades out as the camera comes near it, so passing through a gate never
+//     tints the whole screen.
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace platform {
+
+// A box in the world: its centre, rotation and half sizes along its own axes.
+struct WorldBox {
+    Vec3 centre;
+    Quat rotation = Quat::Identity();
+    Vec3 halfSize;
+
+    // The box of a mesh whose local bounds are [min, max], placed by a transform.
+    static WorldBox Of(Vec3 localMin, Vec3 localMax, Vec3 position, Quat rotation, Vec3 scale);
+};
+
+// Distance from p to the nearest point of the box (0 inside).
+float DistanceToBox(const WorldBox& box, Vec3 p);
+
+// Whether the box cuts the sight line from the camera to the character, or holds the camera.
+// The line stops `margin` short of the character, so what the character touches (the floor under
+// its feet, a wall it brushes) is not taken for a wall in the way.
+bool BlocksSight(const WorldBox& box, Vec3 camera, Vec3 character, float margin = 0.75f);
+
+// Opacity left to a see-through panel `distance` from the camera: none at `clear` or nearer,
+// all of it from `full` on, smooth between.
+float NearFade(float distance, float clear, float full);
+
+}  // namespace platform

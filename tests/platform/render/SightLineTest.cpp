@@ -1,0 +1,65 @@
+// What hides the character from the camera, and how see-through panels clear up close.
+
+#include "platform/render/SightLine.h"
+
+#include <gtest/gtest.h>
+
+using platform::BlocksSight;
+using platform::NearFade;
+using platform::Quat;
+using platform::Vec3;
+using platform::WorldBox;
+
+namespace {
+// The game's view: the camera 6 up and 10 behind a character at the origin.
+constexpr Vec3 kCamera{0, 6, -10};
+constexpr Vec3 kCharacter{0, 0.5f, 0};
+}  // namespace
+
+TEST(SightLine, ABoxHidesTheCharacterOnlyWhenItStandsOnTheLineOrHoldsTheCamera) {
+    struct Case {
+        const char* what;
+        WorldBox box;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"a wall halfway", {{0, 3, -5}, Quat::Identity(), {2, 2, 0.25f}}, true},
+        {"a wall off to the side", {{6, 3, -5}, Quat::Identity(), {2, 2, 0.25f}}, false},
+        {"the camera inside a box", {{0, 6, -10}, Quat::Identity(), {1, 1, 1}}, true},
+        {"the floor under the character", {{0, -0.5f, 0}, Quat::Identity(), {5, 0.5f, 50}}, false},
+        {"a post the character brushes",
+         {{0, 0.5f, 0.4f}, Quat::Identity(), {0.5f, 1, 0.3f}},
+         false},
+        {"a thin wall turned across the line",
+         {{0, 3, -5}, Quat::Euler(0, 90, 0), {0.25f, 2, 2}},
+         true},
+        {"a thin wall turned along beside it",
+         {{3, 3, -5}, Quat::Euler(0, 90, 0), {2, 2, 0.25f}},
+         false},
+        {"behind the camera", {{0, 7, -14}, Quat::Identity(), {3, 3, 1}}, false},
+        {"behind the character", {{0, 0.5f, 6}, Quat::Identity(), {3, 3, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BlocksSight(c.box, kCamera, kCharacter), c.blocks);
+    }
+}
+
+TEST(SightLine, BoxesOfScaledTurnedMeshesAreWhereTheMeshIs) {
+    // A unit cube's bounds, made 4 wide and turned a quarter: it now runs along z.
+    const WorldBox box = WorldBox::Of({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, 0, 10},
+                                      Quat::Euler(0, 90, 0), {4, 1, 1});
+    EXPECT_NEAR(platform::DistanceToBox(box, {0, 0, 12}), 0, 1e-4f);
+    EXPECT_NEAR(platform::DistanceToBox(box, {0, 0, 13}), 1, 1e-4f);
+    EXPECT_NEAR(platform::DistanceToBox(box, {1.5f, 0, 10}), 1, 1e-4f);
+}
+
+TEST(SightLine, APanelIsClearUpCloseAndWholeFarAway) {
+    EXPECT_EQ(NearFade(0, 1.5f, 9), 0);
+    EXPECT_EQ(NearFade(1.5f, 1.5f, 9), 0);
+    EXPECT_EQ(NearFade(9, 1.5f, 9), 1);
+    EXPECT_EQ(NearFade(40, 1.5f, 9), 1);
+    const float mid = NearFade(5.25f, 1.5f, 9);
+    EXPECT_NEAR(mid, 0.5f, 1e-5f);
+    EXPECT_LT(NearFade(3, 1.5f, 9), mid);
+}
