@@ -133,7 +133,9 @@ platform::Result<std::optional<int64_t>> RunInWindow(
         return std::optional<int64_t>();
     }
 #endif
-    auto window = platform::GameWindow::Open();
+    auto window = options.windowSize ? platform::GameWindow::Open(options.windowSize->first,
+                                                                  options.windowSize->second)
+                                     : platform::GameWindow::Open();
     if (window) {
         const platform::Result<int64_t> ran = (*window)->Run(
             world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1),

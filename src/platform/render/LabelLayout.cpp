@@ -7,7 +7,9 @@
 namespace platform {
 
 bool LabelLayout::Overlap(const LabelBox& a, const LabelBox& b, float gap) {
-    const Vec2 reach = (a.size + b.size) * 0.5f + Vec2{gap, gap};
+    // A hundredth of a pixel of slack: a label set exactly at the edge counts as clear
+    // whatever the rounding of the sums.
+    const Vec2 reach = (a.size + b.size) * 0.5f + Vec2{gap - 0.01f, gap - 0.01f};
     return std::fabs(a.centre.x - b.centre.x) < reach.x &&
            std::fabs(a.centre.y - b.centre.y) < reach.y;
 }
@@ -48,8 +50,9 @@ void LabelLayout::Place(std::vector<LabelBox>& boxes, float gap) {
                 }
             }
             // Else up the stack: above whatever it still meets, until it meets nothing. Every
-            // lift goes strictly up past a placed label, so this ends within placed_ steps.
-            while (!moved && !clear(box)) {
+            // lift goes up past the top of a placed label it met, so it meets that one no more
+            // and this ends within placed_ steps.
+            for (size_t lift = 0; !moved && lift <= placed_.size() && !clear(box); ++lift) {
                 float top = box.centre.y;
                 for (const uint32_t k : placed_) {
                     if (Overlap(box, boxes[k], gap)) {

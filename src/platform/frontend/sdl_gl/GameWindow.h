@@ -4,6 +4,7 @@
 // uses it when a display is there and falls back to the headless loop otherwise.
 
 #include "platform/core/Result.h"
+#include "platform/ui/Screen.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,8 +33,10 @@ struct WindowedRun {
 
 class GameWindow {
   public:
-    // Fails when no window can be had (no display, no OpenGL 3.3), saying which.
-    static Result<std::unique_ptr<GameWindow>> Open();
+    // A window of width x height (the phone's shape unless asked otherwise). Fails when no
+    // window can be had (no display, no OpenGL 3.3), saying which.
+    static Result<std::unique_ptr<GameWindow>> Open(int width = Screen::kDefaultWidth,
+                                                    int height = Screen::kDefaultHeight);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -1,10 +1,9 @@
 #pragma once
 // Draws the 3D world as the main camera sees it: a sky, the mesh renderers and pipe tracks lit
-// by one soft directional light with linear (or exponential) fog, the particles, and the world text
-// labels facing the camera.
+// by one soft directional light with linear (or exponential) fog and the particles. The world
+// text labels are laid out on screen with the UI, from the view this leaves behind.
 
 #include "platform/core/Object.h"
-#include "platform/frontend/sdl_gl/FontLibrary.h"
 #include "platform/frontend/sdl_gl/GlMath.h"
 #include "platform/frontend/sdl_gl/GlProgram.h"
 #include "platform/frontend/sdl_gl/ParticleSimulator.h"
@@ -27,6 +26,13 @@ class SceneRenderer {
     Status Init();
     void Draw(World& world, const OutputLists& lists, const std::vector<Particle>& particles,
               int width, int height);
+
+    // The camera of the frame drawn last, for placing things on screen over it.
+    struct View {
+        Mat4 viewProjection;
+        Vec3 position;
+    };
+    const View& view() const { return view_; }
 
     static constexpr float kFieldOfView = 60;
     static constexpr float kNear = 0.3f;
@@ -59,16 +65,13 @@ class SceneRenderer {
     void DrawMesh(const GpuMesh& mesh, const Mat4& model, Vec3 scale, Quat rotation, Rgba color,
                   float glow);
     void DrawSky(World& world);
-    void DrawTexts(World& world, const OutputLists& lists, const Camera& camera);
 
-    GlProgram lit_, sky_, label_;
-    GLuint emptyVao_ = 0, labelVao_ = 0, labelVbo_ = 0;
+    GlProgram lit_, sky_;
+    GLuint emptyVao_ = 0;
+    View view_;
     std::map<std::string, GpuMesh> meshes_;
     std::map<const PipeTrack*, TrackMesh> tracks_;
     std::map<std::string, bool> warnedMeshes_;
-    FontLibrary fonts_;
-    std::vector<GlyphQuad> quads_;
-    std::vector<float> labelVertices_;
 };
 
 }  // namespace platform
