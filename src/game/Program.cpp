@@ -139,7 +139,7 @@ platform::Result<std::optional<int64_t>> RunInWindow(
     if (window) {
         const platform::Result<int64_t> ran = (*window)->Run(
             world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1),
-                    beforeFrame, options.inputPath.has_value()});
+                    beforeFrame, options.inputPath || options.screenshotPath});
         if (!ran) return platform::Fail(ran.error());
         return std::optional<int64_t>(*ran);
     }

@@ -191,7 +191,8 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
         SDL_GL_SwapWindow(window);
         if (input.quitRequested()) break;
 
-        const int target = world.clock().targetFrameRate;
+        // A fixed-step run taken for a picture has no one watching it: it runs flat out.
+        const int target = run.fixedDelta && run.screenshotPath ? 0 : world.clock().targetFrameRate;
         if (target > 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks;
             const double left = 1.0 / target - spent;

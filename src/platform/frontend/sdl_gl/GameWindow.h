@@ -25,9 +25,10 @@ struct WindowedRun {
     // Before each frame with the number of frames run so far (dumps); a failure ends the run
     // with it.
     std::function<Status(int64_t framesRun)> beforeFrame;
-    // A replayed timeline: every frame advances the headless delta instead of the measured
-    // time (in the browser, whose frames come at the display's pace, too), so the timeline plays
-    // as it does headless and its screenshots repeat exactly.
+    // A replayed timeline or a screenshot run: every frame advances the headless delta instead
+    // of the measured time (in the browser, whose frames come at the display's pace, too), so
+    // the run plays as it does headless and its screenshots repeat exactly. With a screenshot
+    // to take, such a run does not wait for the target frame rate either.
     bool fixedDelta = false;
 };
 
