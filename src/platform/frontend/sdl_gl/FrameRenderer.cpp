@@ -25,6 +25,12 @@ void FrameRenderer::OnRender() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width <= 0 || height <= 0) return;
+    const OutputLists& lists = OutputLists::Of(world_);
+    particles_.Update(lists.emitters.members(), Time::deltaTime(), world_.clock().time);
+    if (!drawing_) {
+        audio_.Update(lists.sources.members());
+        return;
+    }
     // The bars around the portrait frame, then everything inside it.
     const FrameRect frame = PortraitFrame(width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -36,8 +42,6 @@ void FrameRenderer::OnRender() {
     glEnable(GL_SCISSOR_TEST);
     width = frame.width;
     height = frame.height;
-    const OutputLists& lists = OutputLists::Of(world_);
-    particles_.Update(lists.emitters.members(), Time::deltaTime(), world_.clock().time);
     scene_.Draw(world_, lists, particles_.particles(), width, height);
     const SceneRenderer::View& view = scene_.view();
     ui_.Draw(world_, contentRoot_, width, height, lists.texts.members(),

@@ -179,6 +179,10 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
             if (!status) break;
         }
         if (run.frames && framesRun >= *run.frames) break;
+        // A fixed-step run taken for a picture has no one watching it: it draws only that frame
+        // and runs flat out.
+        const bool forPicture = run.fixedDelta && run.screenshotPath;
+        renderer.SetDrawing(!forPicture || framesRun + 1 == run.screenshotFrame);
         world.Frame(delta);
         ++framesRun;
         if (run.screenshotPath && framesRun == run.screenshotFrame) {
@@ -191,8 +195,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
         SDL_GL_SwapWindow(window);
         if (input.quitRequested()) break;
 
-        // A fixed-step run taken for a picture has no one watching it: it runs flat out.
-        const int target = run.fixedDelta && run.screenshotPath ? 0 : world.clock().targetFrameRate;
+        const int target = forPicture ? 0 : world.clock().targetFrameRate;
         if (target > 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks;
             const double left = 1.0 / target - spent;

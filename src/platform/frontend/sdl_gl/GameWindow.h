@@ -28,7 +28,7 @@ struct WindowedRun {
     // A replayed timeline or a screenshot run: every frame advances the headless delta instead
     // of the measured time (in the browser, whose frames come at the display's pace, too), so
     // the run plays as it does headless and its screenshots repeat exactly. With a screenshot
-    // to take, such a run does not wait for the target frame rate either.
+    // to take, such a run draws only that frame and does not wait for the target frame rate.
     bool fixedDelta = false;
 };
 
