@@ -98,6 +98,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, ScaleUpOnCoinCollect);
     SKIPPERHOP_REGISTER(registry, ScaleUpOnEnable);
     SKIPPERHOP_REGISTER(registry, EndScreenSound);
+    SKIPPERHOP_REGISTER(registry, GateBurst);
     // Shared utilities.
     ZarvGames::Utils::RegisterUtilityTypes(registry);
 }

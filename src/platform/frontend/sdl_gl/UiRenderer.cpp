@@ -59,13 +59,14 @@ void UiRenderer::Draw(World& world, const std::filesystem::path& contentRoot, in
     batch_.End();
 }
 
-// A page's backing: a plain panel over a good part of the screen, drawn at least half opaque.
+// A page's backing: a plain panel over a good part of the screen that can be seen (a page
+// fading in hides the labels under it from its first frames).
 void UiRenderer::FindCovers(const Transform& t, const Canvas& canvas) {
     const GameObject& obj = t.gameObject();
     if (!obj.activeInHierarchy()) return;
     if (&t != &canvas.transform() && obj.GetComponent<Canvas>()) return;
     if (const auto* image = obj.GetComponent<Image>();
-        image && image->isActiveAndEnabled() && image->color.a >= 0.5f && !IsControl(obj)) {
+        image && image->isActiveAndEnabled() && image->color.a >= 0.1f && !IsControl(obj)) {
         Rect r;
         const auto* rt = obj.GetComponent<RectTransform>();
         const Vec2 screen{static_cast<float>(Screen::width()),
