@@ -99,6 +99,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, ScaleUpOnEnable);
     SKIPPERHOP_REGISTER(registry, EndScreenSound);
     SKIPPERHOP_REGISTER(registry, GateBurst);
+    SKIPPERHOP_REGISTER(registry, CrashShake);
     // Shared utilities.
     ZarvGames::Utils::RegisterUtilityTypes(registry);
 }
