@@ -57,8 +57,9 @@ void SdlInput::UpdateScreenSize() {
 void SdlInput::Feed(InputState& input, int64_t frame) {
     // Window coordinates have y down and may differ from drawable pixels on dense screens;
     // screen points count from the bottom left of the game's frame inside the window.
-    int dw = 1, dh = 1;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    // Without a window (a test feeding events) the screen is the whole drawable.
+    int dw = Screen::width(), dh = Screen::height();
+    if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
     dw = std::max(dw, 1);
     dh = std::max(dh, 1);
     const FrameRect shown = PortraitFrame(dw, dh);
