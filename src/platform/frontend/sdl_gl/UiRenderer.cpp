@@ -59,20 +59,20 @@ void UiRenderer::Draw(World& world, const std::filesystem::path& contentRoot, in
     batch_.End();
 }
 
-// A page's backing: a plain panel over a good part of the screen that can be seen (a page
-// fading in hides the labels under it from its first frames).
+// What world labels may not show through or peek out around: every picture or panel the UI
+// draws, and a whole page (an image stretched over its canvas) even while it is see-through, so
+// no level label stands over LEVEL FAILED. Only a clear hit area, like TAP TO PLAY's, lets them
+// be.
 void UiRenderer::FindCovers(const Transform& t, const Canvas& canvas) {
     const GameObject& obj = t.gameObject();
     if (!obj.activeInHierarchy()) return;
     if (&t != &canvas.transform() && obj.GetComponent<Canvas>()) return;
-    if (const auto* image = obj.GetComponent<Image>();
-        image && image->isActiveAndEnabled() && image->color.a >= 0.1f && !IsControl(obj)) {
-        Rect r;
-        const auto* rt = obj.GetComponent<RectTransform>();
-        const Vec2 screen{static_cast<float>(Screen::width()),
-                          static_cast<float>(Screen::height())};
-        if (rt && rt->ScreenRect(r) && r.size().x * r.size().y >= 0.2f * screen.x * screen.y)
-            covers_.push_back(r);
+    const auto* image = obj.GetComponent<Image>();
+    const auto* rt = obj.GetComponent<RectTransform>();
+    Rect r;
+    if (image && rt && image->isActiveAndEnabled() && rt->ScreenRect(r)) {
+        const bool page = rt->anchorMin == Vec2{0, 0} && rt->anchorMax == Vec2{1, 1};
+        if (page || image->color.a >= 0.1f) covers_.push_back(r);
     }
     for (const Transform* child : t.children()) FindCovers(*child, canvas);
 }
@@ -121,10 +121,12 @@ void UiRenderer::DrawLabels(const std::vector<WorldText*>& labels, const LabelCa
         }
         const Vec2 size{widest, font->lineHeight() * static_cast<float>(lines)};
         // The block sits on its anchor, above the object rather than sunk into it.
-        const Vec2 anchor{point.x, point.y + size.y * 0.5f};
+        Vec2 anchor{point.x, point.y + size.y * 0.5f};
         if (anchor.x + size.x * 0.5f < 0 || anchor.x - size.x * 0.5f > w ||
             anchor.y + size.y * 0.5f < 0 || anchor.y - size.y * 0.5f > h)
             continue;
+        // One partly off the side is pulled in whole, to be read.
+        anchor.x = std::clamp(anchor.x, size.x * 0.5f, std::max(size.x * 0.5f, w - size.x * 0.5f));
         boxes_.push_back({anchor, size, cw, {}});
         shown_.push_back({label, font});
     }
