@@ -59,8 +59,8 @@ void UiRenderer::Draw(World& world, const std::filesystem::path& contentRoot, in
     batch_.End();
 }
 
-// What world labels may not show through or peek out around: every picture or panel the UI
-// draws, and a whole page (an image stretched over its canvas) even while it is see-through, so
+// What world labels may not show through or peek out around: every picture, panel and text the
+// UI draws, and a whole page (an image stretched over its canvas) even while it is see-through, so
 // no level label stands over LEVEL FAILED. Only a clear hit area, like TAP TO PLAY's, lets them
 // be.
 void UiRenderer::FindCovers(const Transform& t, const Canvas& canvas) {
@@ -68,11 +68,15 @@ void UiRenderer::FindCovers(const Transform& t, const Canvas& canvas) {
     if (!obj.activeInHierarchy()) return;
     if (&t != &canvas.transform() && obj.GetComponent<Canvas>()) return;
     const auto* image = obj.GetComponent<Image>();
+    const auto* text = obj.GetComponent<Text>();
     const auto* rt = obj.GetComponent<RectTransform>();
     Rect r;
     if (image && rt && image->isActiveAndEnabled() && rt->ScreenRect(r)) {
         const bool page = rt->anchorMin == Vec2{0, 0} && rt->anchorMax == Vec2{1, 1};
         if (page || image->color.a >= 0.1f) covers_.push_back(r);
+    } else if (text && rt && text->isActiveAndEnabled() && !text->text.empty() &&
+               text->color.a >= 0.1f && rt->ScreenRect(r)) {
+        covers_.push_back(r);
     }
     for (const Transform* child : t.children()) FindCovers(*child, canvas);
 }
@@ -134,6 +138,8 @@ void UiRenderer::DrawLabels(const std::vector<WorldText*>& labels, const LabelCa
     for (size_t i = 0; i < boxes_.size(); ++i) {
         const LabelBox& box = boxes_[i];
         const Rect r{box.centre - box.size * 0.5f, box.centre + box.size * 0.5f};
+        // A label stacked past the top of the screen is left out rather than cut.
+        if (r.max.y > h || r.min.y < 0) continue;
         const bool covered = std::any_of(covers_.begin(), covers_.end(), [&](const Rect& c) {
             return r.max.x > c.min.x && r.min.x < c.max.x && r.max.y > c.min.y && r.min.y < c.max.y;
         });

@@ -2,8 +2,8 @@
 // Draws what lies over the world: first the world text labels, projected with the frame's camera
 // and laid out so none overlaps another, then every active Canvas by sorting order, its Images as
 // sprites from their PNG pictures or filled (for buttons, rounded) rectangles, and its Texts in
-// hierarchy order. A label under a page or a picture of the UI is not drawn, so none shows
-// through or peeks out around it.
+// hierarchy order. A label under a page, a picture or a text of the UI is not drawn, so none
+// shows through or peeks out around it, nor one that would be cut at the screen's edge.
 
 #include "platform/frontend/sdl_gl/FontLibrary.h"
 #include "platform/frontend/sdl_gl/GlMath.h"
