@@ -84,6 +84,7 @@ void GameManager::onFirstFrame() {
 }
 
 void GameManager::SetPageState(PageState state) {
+    page_ = state;
     SetShown(MainMenuCanvas, false);
     SetShown(progressCanvas, false);
     SetShown(LevelwinCanvas, false);

@@ -99,6 +99,8 @@ class GameManager final : public platform::Component {
     int32_t score() const { return score_; }
     // Bonus coins still on their way to the counter as coin pictures.
     int32_t heldBackCoins() const { return heldBackCoins_; }
+    // The page last set; the menu until the first is.
+    PageState pageState() const { return page_; }
 
   private:
     platform::Routine SpawnLevelEndCoins(int c);
@@ -124,6 +126,7 @@ class GameManager final : public platform::Component {
     platform::RoutineHandle spawnCoins_;
     int32_t heldBackCoins_ = 0;
     bool prepare_ = false;
+    PageState page_ = PageState::MainMenu;
     // The level's haul (its coins plus the bonus) on a win; the best one is the high score.
     int32_t score_ = 0;
 

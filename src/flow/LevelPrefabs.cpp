@@ -65,6 +65,11 @@ void LevelPrefabs::OnPrepareLevel() {
     }
 }
 
+const ScriptableLevelPrefabs* LevelPrefabs::builtEntry() const {
+    if (x_ < 0 || static_cast<size_t>(x_) >= useInGamePrefabs_.size()) return nullptr;
+    return useInGamePrefabs_[static_cast<size_t>(x_)].get();
+}
+
 SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {
     t.Field("skybox", &ScriptableLevelPrefabs::skybox);
     t.Field("levelPrefab", &ScriptableLevelPrefabs::levelPrefab);
@@ -72,6 +77,7 @@ SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {
     t.Field("fogColor", &ScriptableLevelPrefabs::fogColor);
     t.Field("fogStartDistance", &ScriptableLevelPrefabs::fogStartDistance);
     t.Field("fogEndDistance", &ScriptableLevelPrefabs::fogEndDistance);
+    t.Field("music", &ScriptableLevelPrefabs::music);
 }
 
 SKIPPERHOP_COMPONENT(LevelPrefabs, "LevelPrefabs") {

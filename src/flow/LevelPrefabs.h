@@ -43,6 +43,8 @@ class LevelPrefabs final : public platform::Component {
 
     // The catalogue index built last.
     int32_t builtIndex() const { return x_; }
+    // The catalogue entry built last; none before the first level.
+    const ScriptableLevelPrefabs* builtEntry() const;
 
   private:
     std::vector<platform::AssetRef<ScriptableLevelPrefabs>> useInGamePrefabs_;

@@ -1,5 +1,6 @@
 #pragma once
-// One entry of the level catalogue: the level's template and its fog.
+// One entry of the level catalogue: the level's template, its fog and its music (none: the
+// scene's default loop).
 
 #include "platform/content/AssetTypes.h"
 #include "platform/content/DataAsset.h"
@@ -15,6 +16,7 @@ class ScriptableLevelPrefabs final : public platform::DataAsset {
     platform::Rgba fogColor{1, 1, 1, 1};
     int32_t fogStartDistance = 200;
     int32_t fogEndDistance = 2000;
+    platform::AssetRef<platform::AudioClip> music;
 };
 
 }  // namespace game

@@ -89,6 +89,21 @@ void SoundManager::ButtonSound() {
     PlaySource(buttonClick);
 }
 
+void SoundManager::CoinPickup() {
+    const float t = Time::time();
+    if (!(t - coinTimer > 0.05f)) return;
+    coinTimer = t;
+    if (AudioSource* s = coinPickupSound.get()) s->pitch = Random::Global().Range(0.95f, 1.05f);
+    PlaySource(coinPickupSound);
+}
+
+void SoundManager::CoinArrive() {
+    const float t = Time::time();
+    if (!(t - arriveTimer > 0.05f)) return;
+    arriveTimer = t;
+    PlaySource(coinArriveSound);
+}
+
 void SoundManager::LevelClear() {
     StopSounds();
     PlaySource(levelWin);
@@ -113,6 +128,8 @@ SKIPPERHOP_COMPONENT(SoundManager, "SoundManager") {
     t.Field("hitObstaSound", &SoundManager::hitObstaSound);
     t.Field("stackUpSounds", &SoundManager::stackUpSounds).NotEmpty();
     t.Field("levelEndScreenSound", &SoundManager::levelEndScreenSound).NotEmpty();
+    t.Field("coinPickupSound", &SoundManager::coinPickupSound);
+    t.Field("coinArriveSound", &SoundManager::coinArriveSound);
     t.Callable("LevelEndScreen", &SoundManager::LevelEndScreen);
     t.Callable("ButtonSound", &SoundManager::ButtonSound);
     t.Callable("StopSounds", &SoundManager::StopSounds);

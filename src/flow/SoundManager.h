@@ -1,6 +1,7 @@
 #pragma once
-// Plays the game's sound effects and most of its vibration: flaps and stack changes on
-// request, the level end, win and failure and obstacle hits by listening to their events.
+// Plays the game's sound effects and most of its vibration: flaps, stack changes, coins picked
+// up and coins landing on the counter on request, the level end, win and failure and obstacle
+// hits by listening to their events.
 // Frequent effects are throttled on the scaled game clock; stack gains climb through an
 // ordered set of sounds.
 
@@ -29,6 +30,8 @@ class SoundManager final : public platform::Component {
     platform::Ref<platform::AudioSource> hitObstaSound;
     std::vector<platform::Ref<platform::AudioSource>> stackUpSounds;
     std::vector<platform::Ref<platform::AudioSource>> levelEndScreenSound;
+    platform::Ref<platform::AudioSource> coinPickupSound;  // may be absent
+    platform::Ref<platform::AudioSource> coinArriveSound;  // may be absent
 
     void onCreate() override;
     // A destroyed instance is no instance: the next one of its kind can take the place.
@@ -44,6 +47,10 @@ class SoundManager final : public platform::Component {
     void HitObsta();
     void LevelEndScreen();
     void ButtonSound();
+    // A coin picked up in the level; a coin picture reaching the counter. A run of coins in
+    // one moment plays once.
+    void CoinPickup();
+    void CoinArrive();
     void StopSounds() {}
     void PlayFootSteps() {}
     void StopFootSteps() {}
@@ -61,6 +68,8 @@ class SoundManager final : public platform::Component {
     int32_t lvlEndIndex = 0;
     float flapTimer = 0;
     float obstaTimer = 0;
+    float coinTimer = -1;
+    float arriveTimer = -1;
 
     static inline platform::StaticReset reset_{[] { Instance = nullptr; }};
 };

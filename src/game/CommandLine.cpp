@@ -50,6 +50,8 @@ std::string HelpText() {
            "  --dump-at N[,M...] frames after which to dump (0: before the first frame)\n"
            "  --screenshot FILE  write the window's picture as PNG at the --at-frame frame\n"
            "  --at-frame N       frame after which the screenshot is taken (from 1)\n"
+           "  --window-size WxH  open the window at this size (default 540x960); any shape\n"
+           "                     shows the portrait game frame, centred with bars\n"
            "  --autoplay         the bot plays, level after level (with --frames when headless)\n"
            "  --goal GOAL        what the bot plays for: win (default), best-step (the\n"
            "                     staircase's best step) or lose\n"
@@ -149,6 +151,17 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
                 break;
             }
             o.screenshotFrame = n;
+        } else if (arg == "--window-size") {
+            if (!value(v)) break;
+            int64_t w = 0, h = 0;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--window-size: '" + platform::Excerpt(v) +
+                        "' is not a window size (WIDTHxHEIGHT, each 64 to 16384)";
+                break;
+            }
+            o.windowSize = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
         } else {
             error = "unknown option '" + platform::Excerpt(arg) + "' (see --help)";
             break;
@@ -167,6 +180,9 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
     if (error.empty() && o.screenshotPath.has_value() != o.screenshotFrame.has_value()) {
         error = o.screenshotPath ? "--screenshot needs --at-frame N"
                                  : "--at-frame needs --screenshot FILE";
+    }
+    if (error.empty() && o.windowSize && o.headless) {
+        error = "--window-size needs the window; it cannot be used with --headless";
     }
     if (error.empty() && o.screenshotPath && o.headless) {
         error = "--screenshot needs the window; it cannot be used with --headless";

@@ -26,8 +26,9 @@ struct Options {
     std::vector<int64_t> dumpAt;                // frames after which the world is dumped, ascending
     std::optional<std::string> screenshotPath;  // the window's picture as PNG ...
     std::optional<int64_t> screenshotFrame;     // ... after this frame (from 1) was drawn
-    bool autoplay = false;                      // the bot plays instead of a person
-    BotGoal goal = BotGoal::Win;                // what the bot plays for
+    std::optional<std::pair<int, int>> windowSize;  // the window's width and height in pixels
+    bool autoplay = false;                          // the bot plays instead of a person
+    BotGoal goal = BotGoal::Win;                    // what the bot plays for
 };
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);

@@ -20,6 +20,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, ScriptableLevelPrefabs);
     SKIPPERHOP_REGISTER(registry, LevelPrefabs);
     SKIPPERHOP_REGISTER(registry, SoundManager);
+    SKIPPERHOP_REGISTER(registry, LevelMusic);
     SKIPPERHOP_REGISTER(registry, ParticlePool);
     SKIPPERHOP_REGISTER(registry, ResetPositionOnPrepareLevel);
     SKIPPERHOP_REGISTER(registry, DisableOnLevelEnd);
@@ -96,6 +97,10 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, CameraFollow);
     SKIPPERHOP_REGISTER(registry, ScaleUpOnCoinCollect);
     SKIPPERHOP_REGISTER(registry, ScaleUpOnEnable);
+    SKIPPERHOP_REGISTER(registry, EndScreenSound);
+    SKIPPERHOP_REGISTER(registry, GateBurst);
+    SKIPPERHOP_REGISTER(registry, CrashShake);
+    SKIPPERHOP_REGISTER(registry, TrailGrowth);
     // Shared utilities.
     ZarvGames::Utils::RegisterUtilityTypes(registry);
 }

@@ -133,11 +133,13 @@ platform::Result<std::optional<int64_t>> RunInWindow(
         return std::optional<int64_t>();
     }
 #endif
-    auto window = platform::GameWindow::Open();
+    auto window = options.windowSize ? platform::GameWindow::Open(options.windowSize->first,
+                                                                  options.windowSize->second)
+                                     : platform::GameWindow::Open();
     if (window) {
         const platform::Result<int64_t> ran = (*window)->Run(
             world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1),
-                    beforeFrame, options.inputPath.has_value()});
+                    beforeFrame, options.inputPath || options.screenshotPath});
         if (!ran) return platform::Fail(ran.error());
         return std::optional<int64_t>(*ran);
     }

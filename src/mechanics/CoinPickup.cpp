@@ -1,6 +1,7 @@
 #include "mechanics/CoinPickup.h"
 
 #include "flow/GameManager.h"
+#include "flow/SoundManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +17,7 @@ void CoinPickup::onOverlapBegin(Collider& other) {
         !other.gameObject().CompareTag("Player"))
         return;
     gameObject().SetActive(false);
+    if (SoundManager* sounds = SoundManager::Instance.get()) sounds->CoinPickup();
     game->OnCoinCollect(amount, false);
 }
 

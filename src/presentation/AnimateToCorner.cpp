@@ -1,6 +1,7 @@
 #include "presentation/AnimateToCorner.h"
 
 #include "flow/GameManager.h"
+#include "flow/SoundManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -18,6 +19,7 @@ using namespace platform;
 namespace {
 
 void Credit() {
+    if (SoundManager* sounds = SoundManager::Instance.get()) sounds->CoinArrive();
     if (GameManager* g = GameManager::Instance.get()) g->OnCoinCollect(1, true);
 }
 

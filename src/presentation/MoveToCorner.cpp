@@ -1,6 +1,7 @@
 #include "presentation/MoveToCorner.h"
 
 #include "flow/GameManager.h"
+#include "flow/SoundManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -45,6 +46,7 @@ void MoveToCorner::onFrame() {
         SetUiLocalPosition(icon, p);
         if (Vec3::SqrDistance(p, m_target) < 0.1f) {
             gameObject().SetActive(false);
+            if (SoundManager* sounds = SoundManager::Instance.get()) sounds->CoinArrive();
             if (GameManager* g = game.get()) g->OnCoinCollect(1, false);
         }
     }

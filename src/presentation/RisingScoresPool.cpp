@@ -8,6 +8,7 @@
 #include "presentation/RisingText.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace game {
 
@@ -68,6 +69,20 @@ void RisingScoresPool::WordHit(const std::string& txt, Vec3 pos) {
     if (RisingText* label = extraWordsPool.Rotate()) {
         label->word = txt;
         label->startPosition = pos + Vec3{0, 4, 0};
+        label->gameObject().SetActive(true);
+    }
+}
+
+void RisingScoresPool::GateChange(int delta, Vec3 pos) {
+    if (delta == 0) return;
+    if (RisingText* label = wordsPool.Rotate()) {
+        label->words = true;
+        label->minus = false;
+        label->word = (delta > 0 ? "+" : "-") + std::to_string(std::abs(int64_t{delta}));
+        // Gains in green, losses in red.
+        label->color = delta > 0 ? Rgba{0.55f, 1, 0.45f, 1} : Rgba{1, 0.42f, 0.36f, 1};
+        label->startPosition = pos;
+        label->gameObject().SetActive(false);
         label->gameObject().SetActive(true);
     }
 }

@@ -38,9 +38,12 @@ class RisingScoresPool final : public platform::Component {
     void Score(int points, platform::Vec3 pos);
     void Killed(platform::Vec3 pos);
     void WordHit(const std::string& txt, platform::Vec3 pos);
+    // A gate's change to the stack, "+N" or "-N", rising from pos; no combo counts it.
+    void GateChange(int delta, platform::Vec3 pos);
 
     const LabelQueue& scores() const { return scorePool; }
     const LabelQueue& comboWords() const { return extraWordsPool; }
+    const LabelQueue& gateChanges() const { return wordsPool; }
     int32_t comboCount() const { return helpCounter; }
 
   private:

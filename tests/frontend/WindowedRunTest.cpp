@@ -11,6 +11,7 @@
 
 #include <stb/stb_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,41 @@ TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
     EXPECT_EQ(end.value("frames", -1), 60);
 }
 
+// A landscape window shows the portrait frame whole in its middle, with bars at the sides.
+TEST(WindowedRun, ALandscapeWindowLetterboxesThePortraitFrame) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
+    TempFolder dir;
+    const std::string shot = dir.File("wide.png");
+    const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                "' --window-size 960x540 --frames 30 --screenshot '" +
+                                shot + "' --at-frame 30 --data-dir '" + dir.path() + "' >'" +
+                                dir.File("out") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 540);
+    const auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (y * width + x) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // The frame is 303 wide from x = 328; outside it, the bars' one colour.
+    const std::array<int, 3> bar = at(0, 0);
+    for (const int x : {0, 200, 327, 631, 959}) {
+        for (const int y : {0, 270, 539}) EXPECT_EQ(at(x, y), bar) << x << "," << y;
+    }
+    std::set<std::array<int, 3>> inside;
+    for (int y = 0; y < height; y += 9)
+        for (int x = 330; x < 630; x += 7) inside.insert(at(x, y));
+    stbi_image_free(pixels);
+    EXPECT_GT(inside.size(), 30u) << "the game is drawn in the frame";
+    EXPECT_EQ(inside.count(bar), 0u);
+}
+
 // A scripted replay advances a fixed step per frame, so its pictures repeat to the byte.
 TEST(WindowedRun, ScreenshotsOfAReplayAreTheSameInTwoRuns) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
@@ -152,6 +188,14 @@ TEST(WindowedRun, ScreenshotOptionsAreCheckedTogether) {
          "skipperhop: --screenshot needs the window; it cannot be used with --headless\n"},
         {{"--frames", "9", "--screenshot", "a.png", "--at-frame", "10"},
          "skipperhop: --at-frame: frame 10 is after the last frame (9)\n"},
+        {{"--window-size", "960"},
+         "skipperhop: --window-size: '960' is not a window size (WIDTHxHEIGHT, each 64 to "
+         "16384)\n"},
+        {{"--window-size", "20x540"},
+         "skipperhop: --window-size: '20x540' is not a window size (WIDTHxHEIGHT, each 64 to "
+         "16384)\n"},
+        {{"--headless", "--frames", "9", "--window-size", "960x540"},
+         "skipperhop: --window-size needs the window; it cannot be used with --headless\n"},
     };
     for (const Case& c : cases) {
         const auto r = RunSkipperhop(c.args);

@@ -1,12 +1,14 @@
 // The game flow on the shipped content: the real binary, headless, driven by input timelines.
 
 #include "flow/SaveSystem.h"
+#include "support/RecordedSound.h"
 #include "support/SavedGame.h"
 #include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include <vector>
 
 using nlohmann::json;
+using testing_support::FrameLoudness;
+using testing_support::LeftChannel;
 using testing_support::ReadText;
 using testing_support::RunSkipperhop;
 using GameRun = testing_support::ScenarioRun;
@@ -212,52 +216,39 @@ TEST(GameFlowScenario, SoundAndVibrationSwitchesLastAcrossRuns) {
     EXPECT_EQ(next.Object(0, "Canvas/SoundButton/On")["activeSelf"], false);
 }
 
-// The left channel of a 32-bit float stereo WAV written by --audio-out.
-std::vector<float> LeftChannel(const std::string& file) {
-    const std::string bytes = ReadText(file);
-    std::vector<float> left;
-    for (size_t at = 44; at + 8 <= bytes.size(); at += 8) {
-        float v = 0;
-        std::memcpy(&v, bytes.data() + at, sizeof v);
-        left.push_back(v);
-    }
-    return left;
-}
-
-// The root mean square of the samples of frame f (numbered from 1; 735 samples a frame).
-float FrameLoudness(const std::vector<float>& samples, int f) {
-    constexpr size_t kPerFrame = 44100 / 60;
-    double sum = 0;
-    const size_t from = static_cast<size_t>(f - 1) * kPerFrame;
-    for (size_t i = from; i < from + kPerFrame && i < samples.size(); ++i)
-        sum += double{samples[i]} * samples[i];
-    return static_cast<float>(std::sqrt(sum / kPerFrame));
-}
-
 TEST(GameFlowScenario, TheRunsSoundHasEachFlapAndTheWinJingleAndSilenceOnceMuted) {
     TempFolder dir;
-    const json timeline = {{"end", 480},
-                           {"events",
-                            {{{"frame", 30}, {"click", "TapToPlay"}},
-                             {{"frame", 60}, {"tap", {270, 300}}},
-                             {{"frame", 100}, {"tap", {270, 300}}},
-                             {{"frame", 200}, {"key", "W"}},
-                             {{"frame", 260}, {"click", "NextLevelButton"}},
-                             {{"frame", 300}, {"click", "SettingsButton"}},
-                             {{"frame", 330}, {"click", "SoundButton"}},
-                             {{"frame", 360}, {"click", "TapToPlay"}},
-                             {{"frame", 400}, {"tap", {270, 300}}},
-                             {{"frame", 430}, {"tap", {270, 300}}}}}};
-    { std::ofstream(dir.File("input.json")) << timeline.dump(); }
-    const auto r =
-        RunSkipperhop({"--headless", "--input", dir.File("input.json"), "--data-dir", dir.path(),
-                       "--trace", dir.File("trace.jsonl"), "--audio-out", dir.File("run.wav")});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<float> sound = LeftChannel(dir.File("run.wav"));
+    const json taps = {{{"frame", 60}, {"tap", {270, 300}}},
+                       {{"frame", 100}, {"tap", {270, 300}}},
+                       {{"frame", 400}, {"tap", {270, 300}}},
+                       {{"frame", 430}, {"tap", {270, 300}}}};
+    json events = {{{"frame", 30}, {"click", "TapToPlay"}},
+                   {{"frame", 200}, {"key", "W"}},
+                   {{"frame", 260}, {"click", "NextLevelButton"}},
+                   {{"frame", 300}, {"click", "SettingsButton"}},
+                   {{"frame", 330}, {"click", "SoundButton"}},
+                   {{"frame", 360}, {"click", "TapToPlay"}}};
+    // The same run without the taps plays the same music: what the taps add is the flaps.
+    const auto record = [&](const std::string& name, const json& timeline) {
+        { std::ofstream(dir.File(name + ".json")) << timeline.dump(); }
+        const auto r = RunSkipperhop(
+            {"--headless", "--input", dir.File(name + ".json"), "--data-dir", dir.File(name),
+             "--trace", dir.File(name + ".jsonl"), "--audio-out", dir.File(name + ".wav")});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return LeftChannel(dir.File(name + ".wav"));
+    };
+    const std::vector<float> quiet = record("quiet", {{"end", 480}, {"events", events}});
+    for (const json& tap : taps) events.push_back(tap);
+    std::sort(events.begin(), events.end(),
+              [](const json& a, const json& b) { return a["frame"] < b["frame"]; });
+    const std::vector<float> sound = record("run", {{"end", 480}, {"events", events}});
     ASSERT_EQ(sound.size(), 480u * 735u) << "one frame's worth of samples per frame";
+    ASSERT_EQ(quiet.size(), sound.size());
+    std::vector<float> flapped(sound.size());
+    for (size_t i = 0; i < sound.size(); ++i) flapped[i] = sound[i] - quiet[i];
     std::vector<int> flaps, wins;
     const int muted = 331;  // the sound button is released in this frame
-    std::istringstream lines(ReadText(dir.File("trace.jsonl")));
+    std::istringstream lines(ReadText(dir.File("run.jsonl")));
     for (std::string line; std::getline(lines, line);) {
         const json e = json::parse(line);
         if (e["kind"] == "sound" && e["clip"] == "sounds/Flap.wav") flaps.push_back(e["frame"]);
@@ -268,7 +259,7 @@ TEST(GameFlowScenario, TheRunsSoundHasEachFlapAndTheWinJingleAndSilenceOnceMuted
     for (const int f : flaps) {
         if (f >= muted) continue;
         // The clip starts in the very frame the flap was accepted.
-        EXPECT_GT(FrameLoudness(sound, f), 4 * FrameLoudness(sound, f - 1) + 1e-3f) << f;
+        EXPECT_GT(FrameLoudness(flapped, f), 4 * FrameLoudness(flapped, f - 1) + 1e-3f) << f;
     }
     EXPECT_GT(FrameLoudness(sound, 200), 4 * FrameLoudness(sound, 199) + 1e-3f) << "the jingle";
     for (int f = muted + 1; f <= 480; ++f) EXPECT_EQ(FrameLoudness(sound, f), 0) << f;

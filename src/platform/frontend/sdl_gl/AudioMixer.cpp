@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/AssetTypes.h"
 #include "platform/frontend/sdl_gl/ToneGenerator.h"
+#include "platform/frontend/sdl_gl/VorbisDecoder.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>
@@ -113,33 +114,61 @@ Status AudioMixer::WriteWav(const std::string& path) const {
     return Ok();
 }
 
+namespace {
+
+// Sound in any of SDL's formats as mono float samples at rate; empty when SDL cannot convert it.
+std::vector<float> ToMixFormat(const SDL_AudioSpec& from, const Uint8* data, Uint32 length,
+                               int rate) {
+    std::vector<float> out;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, AUDIO_F32SYS, 1, rate) < 0)
+        return out;
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(buffer.data(), data, length);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) return out;
+    out.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(float));
+    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
+    return out;
+}
+
+bool IsVorbis(const std::string& path) {
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioMixer::Samples> AudioMixer::Load(const AudioClip& clip) {
     auto it = clips_.find(clip.path());
     if (it != clips_.end()) return it->second;
     auto samples = std::make_shared<Samples>();
+    const std::string file = (contentRoot_ / clip.path()).string();
     if (clip.builtin()) {
         *samples = GenerateTone(clip.shortName(), spec_.freq);
+    } else if (IsVorbis(clip.path())) {
+        // Music is stored compressed and decoded whole the first time it plays.
+        Result<DecodedSound> decoded = DecodeVorbisFile(file);
+        if (!decoded) {
+            Log::Warning("sound '" + clip.path() + "' cannot be read: " + decoded.error());
+        } else {
+            SDL_AudioSpec from{};
+            from.format = AUDIO_S16SYS;
+            from.channels = static_cast<Uint8>(decoded->channels);
+            from.freq = decoded->rate;
+            *samples = ToMixFormat(from, reinterpret_cast<const Uint8*>(decoded->samples.data()),
+                                   static_cast<Uint32>(decoded->samples.size() * sizeof(int16_t)),
+                                   spec_.freq);
+            if (samples->empty()) Log::Warning("sound '" + clip.path() + "' cannot be converted");
+        }
     } else {
-        const std::string file = (contentRoot_ / clip.path()).string();
         SDL_AudioSpec wav{};
         Uint8* data = nullptr;
         Uint32 length = 0;
         if (!SDL_LoadWAV(file.c_str(), &wav, &data, &length)) {
             Log::Warning("sound '" + clip.path() + "' cannot be read: " + SDL_GetError());
         } else {
-            SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1,
-                                  spec_.freq) >= 0) {
-                std::vector<Uint8> buffer(static_cast<size_t>(length) *
-                                          static_cast<size_t>(cvt.len_mult));
-                std::memcpy(buffer.data(), data, length);
-                cvt.buf = buffer.data();
-                cvt.len = static_cast<int>(length);
-                if (SDL_ConvertAudio(&cvt) == 0) {
-                    samples->resize(static_cast<size_t>(cvt.len_cvt) / sizeof(float));
-                    std::memcpy(samples->data(), buffer.data(), samples->size() * sizeof(float));
-                }
-            }
+            *samples = ToMixFormat(wav, data, length, spec_.freq);
             if (samples->empty()) Log::Warning("sound '" + clip.path() + "' cannot be converted");
             SDL_FreeWAV(data);
         }

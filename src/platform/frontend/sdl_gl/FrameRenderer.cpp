@@ -1,9 +1,15 @@
 #include "platform/frontend/sdl_gl/FrameRenderer.h"
 
 #include "platform/core/Time.h"
+#include "platform/frontend/sdl_gl/PortraitFrame.h"
 #include "platform/render/OutputLists.h"
 
 namespace platform {
+
+namespace {
+// The browser page's background, so both builds frame the game alike.
+constexpr Rgba kBars{0.063f, 0.094f, 0.125f, 1};
+}  // namespace
 
 FrameRenderer::FrameRenderer(World& world, SDL_Window* window, std::filesystem::path contentRoot)
     : world_(world), window_(window), contentRoot_(contentRoot), audio_(std::move(contentRoot)) {}
@@ -21,8 +27,26 @@ void FrameRenderer::OnRender() {
     if (width <= 0 || height <= 0) return;
     const OutputLists& lists = OutputLists::Of(world_);
     particles_.Update(lists.emitters.members(), Time::deltaTime(), world_.clock().time);
+    if (!drawing_) {
+        audio_.Update(lists.sources.members());
+        return;
+    }
+    // The bars around the portrait frame, then everything inside it.
+    const FrameRect frame = PortraitFrame(width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(kBars.r, kBars.g, kBars.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(frame.x, frame.y, frame.width, frame.height);
+    glScissor(frame.x, frame.y, frame.width, frame.height);
+    glEnable(GL_SCISSOR_TEST);
+    width = frame.width;
+    height = frame.height;
     scene_.Draw(world_, lists, particles_.particles(), width, height);
-    ui_.Draw(world_, contentRoot_, width, height);
+    const SceneRenderer::View& view = scene_.view();
+    ui_.Draw(world_, contentRoot_, width, height, lists.texts.members(),
+             {view.viewProjection, view.position, SceneRenderer::kFieldOfView});
+    glDisable(GL_SCISSOR_TEST);
     audio_.Update(lists.sources.members());
 }
 

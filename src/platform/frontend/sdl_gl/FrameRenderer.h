@@ -20,6 +20,9 @@ class FrameRenderer final : public WorldSystem {
     // Compiles the shaders; fails when the GL context cannot run them.
     Status Init();
     void OnRender() override;
+    // Off, a frame advances the particles and the sound but draws nothing: a run taken only
+    // for one picture skips the cost of the frames before it.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
 
   private:
     World& world_;
@@ -29,6 +32,7 @@ class FrameRenderer final : public WorldSystem {
     SceneRenderer scene_;
     UiRenderer ui_;
     AudioMixer audio_;
+    bool drawing_ = true;
 };
 
 }  // namespace platform

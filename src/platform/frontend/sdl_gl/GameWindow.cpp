@@ -5,6 +5,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/frontend/sdl_gl/FrameRenderer.h"
+#include "platform/frontend/sdl_gl/PortraitFrame.h"
 #include "platform/frontend/sdl_gl/Screenshot.h"
 #include "platform/frontend/sdl_gl/SdlInput.h"
 #include "platform/services/Log.h"
@@ -34,7 +35,7 @@ struct GameWindow::Handles {
 GameWindow::GameWindow(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
 GameWindow::~GameWindow() = default;
 
-Result<std::unique_ptr<GameWindow>> GameWindow::Open() {
+Result<std::unique_ptr<GameWindow>> GameWindow::Open(int width, int height) {
     // Touches are read as fingers; their mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Ctrl+C keeps ending the program the usual way.
@@ -57,10 +58,9 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open() {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    handles->window =
-        SDL_CreateWindow("SkipperHop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         Screen::kDefaultWidth, Screen::kDefaultHeight,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    handles->window = SDL_CreateWindow(
+        "SkipperHop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!handles->window) {
         return Fail(std::string("cannot open a window (") + SDL_GetError() + ")");
     }
@@ -136,7 +136,8 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     SDL_Window* window = handles_->window;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
-    Screen::SetSize(width, height);
+    const FrameRect frame = PortraitFrame(width, height);
+    Screen::SetSize(frame.width, frame.height);
 
     ContentProject* project = SceneManager::Of(world).project();
     const std::filesystem::path contentRoot =
@@ -178,6 +179,10 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
             if (!status) break;
         }
         if (run.frames && framesRun >= *run.frames) break;
+        // A fixed-step run taken for a picture has no one watching it: it draws only that frame
+        // and runs flat out.
+        const bool forPicture = run.fixedDelta && run.screenshotPath;
+        renderer.SetDrawing(!forPicture || framesRun + 1 == run.screenshotFrame);
         world.Frame(delta);
         ++framesRun;
         if (run.screenshotPath && framesRun == run.screenshotFrame) {
@@ -190,7 +195,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
         SDL_GL_SwapWindow(window);
         if (input.quitRequested()) break;
 
-        const int target = world.clock().targetFrameRate;
+        const int target = forPicture ? 0 : world.clock().targetFrameRate;
         if (target > 0) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks;
             const double left = 1.0 / target - spent;

@@ -4,6 +4,7 @@
 // uses it when a display is there and falls back to the headless loop otherwise.
 
 #include "platform/core/Result.h"
+#include "platform/ui/Screen.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,16 +25,19 @@ struct WindowedRun {
     // Before each frame with the number of frames run so far (dumps); a failure ends the run
     // with it.
     std::function<Status(int64_t framesRun)> beforeFrame;
-    // A replayed timeline: every frame advances the headless delta instead of the measured
-    // time (in the browser, whose frames come at the display's pace, too), so the timeline plays
-    // as it does headless and its screenshots repeat exactly.
+    // A replayed timeline or a screenshot run: every frame advances the headless delta instead
+    // of the measured time (in the browser, whose frames come at the display's pace, too), so
+    // the run plays as it does headless and its screenshots repeat exactly. With a screenshot
+    // to take, such a run draws only that frame and does not wait for the target frame rate.
     bool fixedDelta = false;
 };
 
 class GameWindow {
   public:
-    // Fails when no window can be had (no display, no OpenGL 3.3), saying which.
-    static Result<std::unique_ptr<GameWindow>> Open();
+    // A window of width x height (the phone's shape unless asked otherwise). Fails when no
+    // window can be had (no display, no OpenGL 3.3), saying which.
+    static Result<std::unique_ptr<GameWindow>> Open(int width = Screen::kDefaultWidth,
+                                                    int height = Screen::kDefaultHeight);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -11,7 +11,6 @@
 #include "platform/render/OutputLists.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SightLine.h"
-#include "platform/render/WorldText.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>
@@ -21,7 +20,7 @@ namespace platform {
 
 namespace {
 
-// Fog and the light are shared by the lit meshes and the labels.
+// Fog and the light, shared by the lit meshes and the sky.
 const char* kFogFunction = R"(
 uniform int uFogMode;
 uniform vec4 uFogColor;
@@ -136,40 +135,6 @@ void main() {
 }
 )";
 
-const char* kLabelVertex = R"(#version 330 core
-layout(location = 0) in vec4 aPosUv;
-uniform vec3 uCenter;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform float uScale;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec3 vWorld;
-void main() {
-    vec3 world = uCenter + (uRight * aPosUv.x + uUp * aPosUv.y) * uScale;
-    vUv = aPosUv.zw;
-    vWorld = world;
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kLabelFragment = R"(
-in vec2 vUv;
-in vec3 vWorld;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() {
-    float coverage = texture(uTexture, vUv).r;
-    if (coverage <= 0.0) discard;
-    fragColor = vec4(ApplyFog(uColor.rgb, vWorld), uColor.a * coverage);
-}
-)";
-
-constexpr int kLabelPixels = 64;
-// World units a label is drawn toward the camera, and its largest height on screen.
-constexpr float kLabelLift = 0.6f;
-constexpr float kMaxLabelShare = 0.07f;
 // See-through panels are clear up to kPanelClear from the camera and fully there from kPanelFull.
 constexpr float kPanelClear = 2.5f;
 constexpr float kPanelFull = 12.0f;
@@ -192,26 +157,14 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [track, entry] : tracks_) Release(entry.mesh);
     for (auto& [name, mesh] : meshes_) Release(mesh);
     for (auto& [model, mesh] : models_) Release(mesh);
-    if (labelVbo_) glDeleteBuffers(1, &labelVbo_);
-    if (labelVao_) glDeleteVertexArrays(1, &labelVao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
 Status SceneRenderer::Init() {
     if (Status built = lit_.Build(kLitVertex, WithFog(kLitFragment).c_str()); !built) return built;
     if (Status built = sky_.Build(kSkyVertex, kSkyFragment); !built) return built;
-    if (Status built = label_.Build(kLabelVertex, WithFog(kLabelFragment).c_str()); !built) {
-        return built;
-    }
     if (Status built = shadow_.Init(); !built) return built;
     glGenVertexArrays(1, &emptyVao_);
-    glGenVertexArrays(1, &labelVao_);
-    glGenBuffers(1, &labelVbo_);
-    glBindVertexArray(labelVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, labelVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glBindVertexArray(0);
     return Ok();
 }
 
@@ -462,6 +415,7 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
     camera.lightViewProjection = ShadowMap::Fit(camera.position, camera.rotation, kFieldOfView,
                                                 aspect, kNear, camera.sunForward);
 
+    view_ = {camera.viewProjection, camera.position};
     Collect(world, lists, camera);
 
     glEnable(GL_DEPTH_TEST);
@@ -470,9 +424,16 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
         GL_CULL_FACE);  // the primitives' winding is not the same everywhere; depth sorts it out
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    if (shadowsOn_) DrawShadows(camera, width, height);
-
-    glViewport(0, 0, width, height);
+    // The caller sets the frame's viewport and scissor; the shadow pass draws its own map whole.
+    GLint frame[4];
+    glGetIntegerv(GL_VIEWPORT, frame);
+    if (shadowsOn_) {
+        const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        DrawShadows(camera, width, height);
+        if (scissored) glEnable(GL_SCISSOR_TEST);
+    }
+    glViewport(frame[0], frame[1], frame[2], frame[3]);
     glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawSky(camera, aspect);
@@ -510,84 +471,12 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Far to near, each writing depth, so a label behind a see-through gate stays hidden.
+    // Far to near, each writing depth.
     for (const Item& item : translucent_) DrawItem(item);
-
-    glDepthMask(GL_FALSE);
-    DrawTexts(world, lists, camera);
-    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
-}
-
-void SceneRenderer::DrawTexts(World&, const OutputLists& lists, const Camera& camera) {
-    if (lists.texts.members().empty()) return;
-    const FontAtlas* font = fonts_.Get("", kLabelPixels);
-    if (!font) return;
-    SetSceneUniforms(label_, camera);
-    glUniform1i(label_.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, font->texture());
-    const Vec3 right = camera.rotation * Vec3::Right();
-    const Vec3 up = camera.rotation * Vec3::Up();
-    Uniform(label_.Uniform("uRight"), right);
-    Uniform(label_.Uniform("uUp"), up);
-    glBindVertexArray(labelVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, labelVbo_);
-    for (const WorldText* label : lists.texts.members()) {
-        if (label->text.empty() || label->size <= 0) continue;
-        quads_.clear();
-        // Lines centred on the object, the block as a whole centred vertically.
-        std::vector<std::string_view> lines;
-        for (size_t start = 0; start <= label->text.size();) {
-            const size_t end = std::min(label->text.find('\n', start), label->text.size());
-            lines.push_back(std::string_view(label->text).substr(start, end - start));
-            start = end + 1;
-        }
-        const float block = font->lineHeight() * static_cast<float>(lines.size());
-        float top = block * 0.5f;
-        for (std::string_view line : lines) {
-            const float baseline =
-                top - (font->lineHeight() + font->ascent() - font->descent()) * 0.5f;
-            font->Layout(line, -font->Measure(line) * 0.5f, baseline, quads_);
-            top -= font->lineHeight();
-        }
-        labelVertices_.clear();
-        for (const GlyphQuad& q : quads_) {
-            labelVertices_.insert(
-                labelVertices_.end(),
-                {q.x0, q.y0, q.u0, q.v0, q.x1, q.y0, q.u1, q.v0, q.x1, q.y1, q.u1, q.v1,
-                 q.x0, q.y0, q.u0, q.v0, q.x1, q.y1, q.u1, q.v1, q.x0, q.y1, q.u0, q.v1});
-        }
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(labelVertices_.size() * sizeof(float)),
-                     labelVertices_.data(), GL_STREAM_DRAW);
-        // Labels are depth-tested against the level. Lifted a little toward the camera, a label
-        // clears the thickness of the panel it sits on; up close its height is held to a share
-        // of the screen so it never fills the view.
-        const Vec3 at = label->transform().position();
-        const float distance = Vec3::Distance(at, camera.position);
-        const float viewHeight =
-            2 * distance * std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f);
-        const float height = std::min(label->size, kMaxLabelShare * viewHeight);
-        const float scale = height / font->lineHeight();
-        const Vec3 toCamera = distance > 1e-4f ? (camera.position - at) / distance : Vec3::Zero();
-        const Vec3 centre = at + toCamera * std::min(kLabelLift, 0.25f * distance);
-        const GLsizei count = static_cast<GLsizei>(labelVertices_.size() / 4);
-        glUniform1f(label_.Uniform("uScale"), scale);
-        // A dark copy just behind and below keeps light labels readable on a light sky.
-        const Vec3 shadowOffset =
-            (up * -0.04f - (camera.rotation * Vec3::Forward()) * 0.01f) * height;
-        Uniform(label_.Uniform("uCenter"), centre + shadowOffset);
-        glUniform4f(label_.Uniform("uColor"), 0, 0, 0, 0.35f * label->color.a);
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        Uniform(label_.Uniform("uCenter"), centre);
-        glUniform4f(label_.Uniform("uColor"), label->color.r, label->color.g, label->color.b,
-                    label->color.a);
-        glDrawArrays(GL_TRIANGLES, 0, count);
-    }
 }
 
 }  // namespace platform

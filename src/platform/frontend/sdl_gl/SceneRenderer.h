@@ -1,12 +1,11 @@
 #pragma once
 // Draws the 3D world as the main camera sees it: a sky, the mesh renderers (built-in primitives and
 // glTF models) and pipe tracks lit by one soft directional light that casts shadows, with linear
-// (or exponential) fog, the particles, and the world text labels facing the camera. See-through
-// panels clear as the camera nears them, and what stands between the camera and the character
-// is drawn faded (platform/render/SightLine.h).
+// (or exponential) fog, and the particles. See-through panels clear as the camera nears them, and
+// what stands between the camera and the character is drawn faded (platform/render/SightLine.h).
+// The world text labels are laid out on screen with the UI, from the view this leaves behind.
 
 #include "platform/core/Object.h"
-#include "platform/frontend/sdl_gl/FontLibrary.h"
 #include "platform/frontend/sdl_gl/GlMath.h"
 #include "platform/frontend/sdl_gl/GlProgram.h"
 #include "platform/frontend/sdl_gl/ParticleSimulator.h"
@@ -35,6 +34,13 @@ class SceneRenderer {
 
     // Shadows on (the default) or off, to compare what they cost.
     void SetShadows(bool on) { shadowsOn_ = on; }
+
+    // The camera of the frame drawn last, for placing things on screen over it.
+    struct View {
+        Mat4 viewProjection;
+        Vec3 position;
+    };
+    const View& view() const { return view_; }
 
     static constexpr float kFieldOfView = 60;
     static constexpr float kNear = 0.3f;
@@ -85,21 +91,18 @@ class SceneRenderer {
     void SetSceneUniforms(const GlProgram& program, const Camera& camera);
     void DrawItem(const Item& item);
     void DrawSky(const Camera& camera, float aspect);
-    void DrawTexts(World& world, const OutputLists& lists, const Camera& camera);
 
-    GlProgram lit_, sky_, label_;
+    GlProgram lit_, sky_;
     ShadowMap shadow_;
     bool shadowsOn_ = true;
     std::vector<Item> opaque_, translucent_;
-    GLuint emptyVao_ = 0, labelVao_ = 0, labelVbo_ = 0;
+    GLuint emptyVao_ = 0;
+    View view_;
     std::map<std::string, GpuMesh> meshes_;
     // Models are kept by their loaded data, which the asset database holds for the run.
     std::map<const ModelData*, GpuMesh> models_;
     std::map<const PipeTrack*, TrackMesh> tracks_;
     std::map<std::string, bool> warnedMeshes_;
-    FontLibrary fonts_;
-    std::vector<GlyphQuad> quads_;
-    std::vector<float> labelVertices_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/frontend/sdl_gl/SdlInput.h"
 
+#include "platform/frontend/sdl_gl/PortraitFrame.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/Screen.h"
 
@@ -49,21 +50,32 @@ std::optional<KeyCode> SdlInput::KeyFromSdl(SDL_Keycode key) {
 void SdlInput::UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    Screen::SetSize(w, h);
+    const FrameRect frame = PortraitFrame(w, h);
+    Screen::SetSize(frame.width, frame.height);
 }
 
 void SdlInput::Feed(InputState& input, int64_t frame) {
-    // Window coordinates have y down and may differ from drawable pixels on dense screens.
+    // Window coordinates have y down and may differ from drawable pixels on dense screens;
+    // screen points count from the bottom left of the game's frame inside the window.
+    // Without a window (a test feeding events) the screen is the whole drawable.
+    int dw = Screen::width(), dh = Screen::height();
+    if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    dw = std::max(dw, 1);
+    dh = std::max(dh, 1);
+    const FrameRect shown = PortraitFrame(dw, dh);
+    const auto fromDrawable = [&](float px, float pyDown) {
+        return Vec2{px - static_cast<float>(shown.x),
+                    static_cast<float>(dh) - pyDown - static_cast<float>(shown.y)};
+    };
     const auto toScreen = [&](float x, float y) {
         int w = 1, h = 1;
         SDL_GetWindowSize(window_, &w, &h);
-        const float sx = static_cast<float>(Screen::width()) / static_cast<float>(w > 0 ? w : 1);
-        const float sy = static_cast<float>(Screen::height()) / static_cast<float>(h > 0 ? h : 1);
-        return Vec2{x * sx, static_cast<float>(Screen::height()) - y * sy};
+        const float sx = static_cast<float>(dw) / static_cast<float>(w > 0 ? w : 1);
+        const float sy = static_cast<float>(dh) / static_cast<float>(h > 0 ? h : 1);
+        return fromDrawable(x * sx, y * sy);
     };
     const auto fingerToScreen = [&](float nx, float ny) {
-        return Vec2{nx * static_cast<float>(Screen::width()),
-                    (1.0f - ny) * static_cast<float>(Screen::height())};
+        return fromDrawable(nx * static_cast<float>(dw), ny * static_cast<float>(dh));
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

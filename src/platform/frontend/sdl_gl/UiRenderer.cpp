@@ -3,9 +3,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -39,8 +41,8 @@ bool IsControl(const GameObject& obj) {
 
 }  // namespace
 
-void UiRenderer::Draw(World& world, const std::filesystem::path& contentRoot, int width,
-                      int height) {
+void UiRenderer::Draw(World& world, const std::filesystem::path& contentRoot, int width, int height,
+                      const std::vector<WorldText*>& labels, const LabelCamera& camera) {
     contentRoot_ = contentRoot;
     canvases_.clear();
     for (const auto& scene : world.scenes()) {
@@ -50,8 +52,117 @@ void UiRenderer::Draw(World& world, const std::filesystem::path& contentRoot, in
         return a->sortingOrder < b->sortingOrder;
     });
     batch_.Begin(width, height);
+    covers_.clear();
+    for (const Canvas* canvas : canvases_) FindCovers(canvas->transform(), *canvas);
+    DrawLabels(labels, camera, width, height);
     for (const Canvas* canvas : canvases_) DrawTree(canvas->transform(), *canvas);
     batch_.End();
+}
+
+// What world labels may not show through or peek out around: every picture, panel and text the
+// UI draws, and a whole page (an image stretched over its canvas) even while it is see-through, so
+// no level label stands over LEVEL FAILED. Only a clear hit area, like TAP TO PLAY's, lets them
+// be.
+void UiRenderer::FindCovers(const Transform& t, const Canvas& canvas) {
+    const GameObject& obj = t.gameObject();
+    if (!obj.activeInHierarchy()) return;
+    if (&t != &canvas.transform() && obj.GetComponent<Canvas>()) return;
+    const auto* image = obj.GetComponent<Image>();
+    const auto* text = obj.GetComponent<Text>();
+    const auto* rt = obj.GetComponent<RectTransform>();
+    Rect r;
+    if (image && rt && image->isActiveAndEnabled() && rt->ScreenRect(r)) {
+        const bool page = rt->anchorMin == Vec2{0, 0} && rt->anchorMax == Vec2{1, 1};
+        if (page || image->color.a >= 0.1f) covers_.push_back(r);
+    } else if (text && rt && text->isActiveAndEnabled() && !text->text.empty() &&
+               text->color.a >= 0.1f && rt->ScreenRect(r)) {
+        covers_.push_back(r);
+    }
+    for (const Transform* child : t.children()) FindCovers(*child, canvas);
+}
+
+int UiRenderer::LabelPixels(float worldSize, float distance, float fieldOfView, int screenHeight) {
+    const float h = static_cast<float>(screenHeight);
+    const float viewHeight =
+        2 * std::max(distance, 0.01f) * std::tan(fieldOfView * 0.5f * Mathf::kPi / 180.0f);
+    const float wanted = worldSize / viewHeight * h;
+    const float least = 18.0f * h / static_cast<float>(Screen::kDefaultHeight);
+    const float most = 0.06f * h;
+    // Even sizes only, so a label moving toward the camera bakes few atlases.
+    const int pixels = static_cast<int>(std::clamp(wanted, least, std::max(least, most)));
+    return std::max(2, pixels & ~1);
+}
+
+void UiRenderer::DrawLabels(const std::vector<WorldText*>& labels, const LabelCamera& camera,
+                            int width, int height) {
+    boxes_.clear();
+    shown_.clear();
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    for (const WorldText* label : labels) {
+        if (label->text.empty() || label->size <= 0 || label->color.a <= 0) continue;
+        const Vec3 at = label->transform().position();
+        const Mat4& m = camera.viewProjection;
+        const float cw = m.At(3, 0) * at.x + m.At(3, 1) * at.y + m.At(3, 2) * at.z + m.At(3, 3);
+        if (cw < 0.3f) continue;  // behind the camera or on its lens
+        const float cx = m.At(0, 0) * at.x + m.At(0, 1) * at.y + m.At(0, 2) * at.z + m.At(0, 3);
+        const float cy = m.At(1, 0) * at.x + m.At(1, 1) * at.y + m.At(1, 2) * at.z + m.At(1, 3);
+        const Vec2 point{(cx / cw * 0.5f + 0.5f) * w, (cy / cw * 0.5f + 0.5f) * h};
+        const int pixels = LabelPixels(label->size, Vec3::Distance(at, camera.position),
+                                       camera.fieldOfView, height);
+        const FontAtlas* font = fonts_.Get("", pixels);
+        if (!font) continue;
+        float widest = 0;
+        int lines = 1;
+        size_t start = 0;
+        for (;;) {
+            const size_t end = std::min(label->text.find('\n', start), label->text.size());
+            widest = std::max(
+                widest, font->Measure(std::string_view(label->text).substr(start, end - start)));
+            if (end == label->text.size()) break;
+            start = end + 1;
+            ++lines;
+        }
+        const Vec2 size{widest, font->lineHeight() * static_cast<float>(lines)};
+        // The block sits on its anchor, above the object rather than sunk into it.
+        Vec2 anchor{point.x, point.y + size.y * 0.5f};
+        if (anchor.x + size.x * 0.5f < 0 || anchor.x - size.x * 0.5f > w ||
+            anchor.y + size.y * 0.5f < 0 || anchor.y - size.y * 0.5f > h)
+            continue;
+        // One partly off the side is pulled in whole, to be read.
+        anchor.x = std::clamp(anchor.x, size.x * 0.5f, std::max(size.x * 0.5f, w - size.x * 0.5f));
+        boxes_.push_back({anchor, size, cw, {}});
+        shown_.push_back({label, font});
+    }
+    layout_.Place(boxes_, std::max(2.0f, 4.0f * h / static_cast<float>(Screen::kDefaultHeight)));
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const LabelBox& box = boxes_[i];
+        const Rect r{box.centre - box.size * 0.5f, box.centre + box.size * 0.5f};
+        // A label stacked past the top of the screen is left out rather than cut.
+        if (r.max.y > h || r.min.y < 0) continue;
+        const bool covered = std::any_of(covers_.begin(), covers_.end(), [&](const Rect& c) {
+            return r.max.x > c.min.x && r.min.x < c.max.x && r.max.y > c.min.y && r.min.y < c.max.y;
+        });
+        if (covered) continue;
+        const WorldText& label = *shown_[i].label;
+        const FontAtlas& font = *shown_[i].font;
+        quads_.clear();
+        float top = r.max.y;
+        const float glyphBox = font.ascent() + font.descent();
+        for (size_t start = 0; start <= label.text.size();) {
+            const size_t end = std::min(label.text.find('\n', start), label.text.size());
+            const std::string_view line = std::string_view(label.text).substr(start, end - start);
+            const float baseline = top - (font.lineHeight() - glyphBox) * 0.5f - font.ascent();
+            font.Layout(line, std::round(box.centre.x - font.Measure(line) * 0.5f),
+                        std::round(baseline), quads_);
+            top -= font.lineHeight();
+            start = end + 1;
+        }
+        const float drop = std::max(1.0f, std::round(font.lineHeight() * 0.06f));
+        batch_.Glyphs(quads_, font.texture(), Rgba{0, 0, 0, 0.45f * label.color.a},
+                      Vec2{drop * 0.5f, -drop});
+        batch_.Glyphs(quads_, font.texture(), label.color, Vec2{});
+    }
 }
 
 void UiRenderer::DrawTree(const Transform& t, const Canvas& canvas) {

@@ -1,0 +1,35 @@
+#include "flow/LevelMusic.h"
+
+#include "flow/LevelPrefabs.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/TypeRegistry.h"
+
+namespace game {
+
+using namespace platform;
+
+AssetRef<AudioClip> LevelMusic::wanted() const {
+    if (LevelPrefabs* levels = LevelPrefabs::Instance.get()) {
+        const ScriptableLevelPrefabs* entry = levels->builtEntry();
+        if (entry && entry->music) return entry->music;
+    }
+    return defaultMusic;
+}
+
+void LevelMusic::onFrame() {
+    AudioSource* s = source.get();
+    if (!s) return;
+    AssetRef<AudioClip> next = wanted();
+    if (!next) return;
+    if (s->isPlaying() && s->clip == next) return;
+    s->clip = std::move(next);
+    s->loop = true;
+    s->Play();
+}
+
+SKIPPERHOP_COMPONENT(LevelMusic, "LevelMusic") {
+    t.Field("source", &LevelMusic::source);
+    t.Field("defaultMusic", &LevelMusic::defaultMusic);
+}
+
+}  // namespace game
