@@ -37,8 +37,12 @@ SideInfo Describe(const btCollisionObject* object) {
 // How far beyond a vanished or moved collider's bounds sleeping bodies are woken.
 constexpr float kWakeMargin = 0.05f;
 constexpr float kRestBeforeSleep = 0.5f;
-// Far below any level: where a parked object keeps its bounds, out of every other's way.
-const btVector3 kParkedAt(0, -1.0e6f, 0);
+// Far below any level: where parked objects keep their bounds, out of every other's way. Each
+// gets a point of its own on a grid: piled on one point, every object parked would meet all
+// the others in the broadphase, and parking many would cost the square of their number.
+constexpr float kParkedDepth = -1.0e6f;
+constexpr float kParkedSpacing = 2;
+constexpr uint32_t kParkedRow = 1024;
 
 btTransform PoseOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
@@ -184,8 +188,10 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
 
 void PhysicsScene::ForgetCollider(Collider& collider) {
     RemoveCollider(collider);
-    if (std::unique_ptr<ColliderRecord> record = TakeDormant(dormantColliders_, collider.kept_))
+    if (std::unique_ptr<ColliderRecord> record = TakeDormant(dormantColliders_, collider.kept_)) {
+        if (record->stirred) std::erase(stirred_, record.get());
         Evict(record->object.get());
+    }
     collider.kept_ = nullptr;
     contacts_.Forget(collider.id());
 }
@@ -332,9 +338,51 @@ void PhysicsScene::Place(btCollisionObject& object, int layer, BodyRecord* body)
         // without a body to the scene.
         bullet_->world.updateSingleAabb(&object);
     }
-    // Colliders without a body of their own never sleep: they are what wakes bodies.
-    if (!body) object.forceActivationState(DISABLE_DEACTIVATION);
+    if (!body) {
+        // A collider without a body of its own sleeps, so Bullet skips its pairs with bodies
+        // at rest; it is awake for its first step, to find what it was placed on or around.
+        // Controllers stay awake: they move every frame and bodies meet them as they go.
+        auto& r = *static_cast<ColliderRecord*>(object.getUserPointer());
+        if (r.collider->shapeKind() == ColliderShape::Controller) {
+            object.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            object.forceActivationState(ISLAND_SLEEPING);
+            Stir(r);
+        }
+    }
     WakeAround(object);
+}
+
+void PhysicsScene::Stir(ColliderRecord& r) {
+    if (!r.object || r.object->getActivationState() == DISABLE_DEACTIVATION) return;
+    r.object->forceActivationState(ACTIVE_TAG);
+    if (r.stirred) return;
+    r.stirred = true;
+    stirred_.push_back(&r);
+}
+
+void PhysicsScene::SettleStirred() {
+    for (ColliderRecord* r : stirred_) {
+        r->stirred = false;
+        // Bullet looked at its pairs where it is; until it moves again they stay as they are.
+        if (r->inWorld && r->object->getActivationState() == ACTIVE_TAG)
+            r->object->forceActivationState(ISLAND_SLEEPING);
+    }
+    stirred_.clear();
+}
+
+btVector3 PhysicsScene::ParkingSpot(const btCollisionObject& object) const {
+    uint32_t slot = 0;
+    float depth = kParkedDepth;
+    if (object.getUserIndex() == kColliderObject) {
+        slot = static_cast<const ColliderRecord*>(object.getUserPointer())->id;
+    } else if (object.getUserIndex() == kBodyObject) {
+        slot = static_cast<const BodyRecord*>(object.getUserPointer())->id;
+        depth -= 1000;  // bodies on a grid of their own, below the colliders'
+    }
+    const auto along = static_cast<float>(slot % kParkedRow);
+    const auto across = static_cast<float>(slot / kParkedRow % kParkedRow);
+    return {along * kParkedSpacing, depth, across * kParkedSpacing};
 }
 
 void PhysicsScene::Park(btCollisionObject& object) {
@@ -357,7 +405,8 @@ void PhysicsScene::Park(btCollisionObject& object) {
         // Its shape may be rebuilt or freed while it waits.
         object.setCollisionShape(&bullet_->parkedShape);
     }
-    bullet_->broadphase.setAabb(proxy, kParkedAt, kParkedAt, &bullet_->dispatcher);
+    const btVector3 spot = ParkingSpot(object);
+    bullet_->broadphase.setAabb(proxy, spot, spot, &bullet_->dispatcher);
 }
 
 void PhysicsScene::Evict(btCollisionObject* object) {
@@ -544,8 +593,9 @@ void PhysicsScene::ApplyBodyProps(BodyRecord& b) {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
     }
-    // Kinematic bodies stay awake: moving ones wake the bodies they touch.
-    b.canSleep = !b.kinematic && rb.sleepThreshold() > 0;
+    // Kinematic bodies sleep too once they stand still: every move wakes them, and a moving
+    // one wakes the bodies it touches.
+    b.canSleep = rb.sleepThreshold() > 0;
     if (b.canSleep) {
         if (body.getActivationState() == DISABLE_DEACTIVATION)
             body.forceActivationState(ACTIVE_TAG);
@@ -622,11 +672,13 @@ void PhysicsScene::SyncColliderPose(ColliderRecord& r) {
     const btTransform pose = ColliderWorldPose(r);
     const bool moves = r.object->getWorldTransform().getOrigin() != pose.getOrigin() ||
                        r.object->getWorldTransform().getBasis() != pose.getBasis();
-    if (moves) WakeAround(*r.object);  // from where it was
+    if (!moves) return;
+    WakeAround(*r.object);  // from where it was
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
     bullet_->world.updateSingleAabb(r.object.get());
-    if (moves) WakeAround(*r.object);  // to where it is
+    WakeAround(*r.object);  // to where it is
+    Stir(r);
 }
 
 void PhysicsScene::Teleport(BodyRecord& b) {
@@ -639,6 +691,7 @@ void PhysicsScene::Teleport(BodyRecord& b) {
     if (b.kinematic) b.body->setInterpolationWorldTransform(pose);
     bullet_->world.updateSingleAabb(b.body.get());
     b.body->activate(true);
+    b.restTime = 0;
 }
 
 void PhysicsScene::SyncPoses() {
@@ -692,8 +745,14 @@ void PhysicsScene::Step(float dt) {
             }
             body.setCenterOfMassTransform(target);
             body.activate(true);
+            b->restTime = 0;
         } else if (b->kinematic) {
             b->preStepVelocity = {};
+            // Bullet leaves kinematic bodies awake; one that stood still long enough sleeps,
+            // so its pairs with bodies at rest are skipped until it moves again.
+            b->restTime += dt;
+            if (b->canSleep && b->restTime >= kRestBeforeSleep && body.isActive())
+                body.forceActivationState(ISLAND_SLEEPING);
         }
         if (!body.isActive()) {
             // Asleep: no motion and no drag. Its bounds stay as they are, and the broadphase
@@ -713,6 +772,7 @@ void PhysicsScene::Step(float dt) {
     bullet_->solver.Reserve(static_cast<int>(bodies));
     contacts_.Reserve(4 * (bodies + colliders_.size() + dormantColliders_.size()));
     bullet_->world.stepSimulation(dt, 0);
+    SettleStirred();
     WriteBack();
     contacts_.Collect(*this, settings_.contactOffset);
     contacts_.Deliver();

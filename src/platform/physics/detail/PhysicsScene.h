@@ -118,6 +118,12 @@ class PhysicsScene {
     // Out of the Bullet world for good, before its record is freed.
     void Evict(btCollisionObject* object);
     void WakeAround(const btCollisionObject& object);
+    // A collider without a body sleeps; this keeps it awake through the next step, so that
+    // Bullet looks again at its pairs with sleeping bodies where it is now.
+    void Stir(ColliderRecord& record);
+    void SettleStirred();
+    // Where a parked object keeps its bounds: far below the level, one point for each slot.
+    btVector3 ParkingSpot(const btCollisionObject& object) const;
     void RefreshFilter(btCollisionObject& object, int layer);
     void RefreshFilters();
     void Teleport(BodyRecord& body);
@@ -142,6 +148,8 @@ class PhysicsScene {
     bool structureDirty_ = false;
     uint64_t syncedChanges_ = UINT64_MAX;  // Transform::changeCount() at the last sync
     bool reattachAll_ = false;  // a body came or went: colliders may belong elsewhere now
+    // Colliders kept awake for the coming step; they go back to sleep after it.
+    std::vector<ColliderRecord*> stirred_;
     ContactTracker contacts_;
     JointSet joints_;
 };
