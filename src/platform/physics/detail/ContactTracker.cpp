@@ -57,9 +57,12 @@ bool ContactTracker::Before(const Pair& a, const Pair& b) {
     return a.trigger < b.trigger;
 }
 
-ContactTracker::Pair* ContactTracker::Tracked(const Pair& a) {
-    auto it = std::lower_bound(tracked_.begin(), tracked_.end(), a, Before);
-    return it != tracked_.end() && Same(*it, a) ? &*it : nullptr;
+ContactTracker::Pair* ContactTracker::Tracked(uint64_t key, bool trigger) {
+    auto it = std::lower_bound(tracked_.begin(), tracked_.end(), key,
+                               [trigger](const Pair& p, uint64_t k) {
+                                   return p.key != k ? p.key < k : p.trigger < trigger;
+                               });
+    return it != tracked_.end() && it->key == key && it->trigger == trigger ? &*it : nullptr;
 }
 
 void ContactTracker::Queue(Phase phase, const Pair& pair) {
@@ -97,26 +100,29 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
         const bool aIsLo = a->id < b->id;
         const ColliderRecord& lo = aIsLo ? *a : *b;
         const ColliderRecord& hi = aIsLo ? *b : *a;
-        Pair pair;
-        pair.key = (static_cast<uint64_t>(lo.id) << 32) | hi.id;
-        pair.trigger = trigger;
-        pair.lo = lo.componentId;
-        pair.hi = hi.componentId;
-        pair.heard = HeardBy(*lo.collider) | HeardBy(*hi.collider);
+        const uint64_t key = (static_cast<uint64_t>(lo.id) << 32) | hi.id;
+        const uint32_t heard = HeardBy(*lo.collider) | HeardBy(*hi.collider);
 
         // Both sides asleep: Bullet skipped the pair and its points are the ones tracked.
         if (!manifold.getBody0()->isActive() && !manifold.getBody1()->isActive()) {
-            if (Pair* kept = Tracked(pair)) {
+            if (Pair* kept = Tracked(key, trigger)) {
                 if (kept->seen != step_) {
                     kept->seen = step_;
                     ++found;
-                    kept->heard = pair.heard;
+                    kept->heard = heard;
                     kept->velocityLo = kept->velocityHi = {};
                     Queue(Phase::Stay, *kept);
                 }
                 continue;
             }
         }
+
+        Pair& pair = awake_.emplace_back();
+        pair.key = key;
+        pair.trigger = trigger;
+        pair.lo = lo.componentId;
+        pair.hi = hi.componentId;
+        pair.heard = heard;
 
         if (!trigger && (pair.heard & kHookContacts)) {
             pair.velocityLo = scene.VelocityOf(lo);
@@ -134,7 +140,6 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
                 out.normal = FromBt(point.m_normalWorldOnB) * towardsLo;
             }
         }
-        awake_.push_back(pair);
     }
 
     // One key can come from several manifolds (compound children, predictive contacts).
@@ -160,7 +165,7 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
     size_t begun = 0;
     for (Pair& pair : awake_) {
         pair.seen = step_;
-        if (Pair* tracked = Tracked(pair)) {
+        if (Pair* tracked = Tracked(pair.key, pair.trigger)) {
             if (tracked->seen != step_) ++found;
             *tracked = pair;
             Queue(Phase::Stay, pair);

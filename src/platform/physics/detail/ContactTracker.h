@@ -56,8 +56,8 @@ class ContactTracker {
     static bool Same(const Pair& a, const Pair& b) {
         return a.key == b.key && a.trigger == b.trigger;
     }
-    // The tracked pair with a's key, or null.
-    Pair* Tracked(const Pair& a);
+    // The tracked pair with this key, or null.
+    Pair* Tracked(uint64_t key, bool trigger);
     void Queue(Phase phase, const Pair& pair);
     void DeliverEvent(const Event& event, ObjectId skip);
     void DeliverSide(const Event& event, bool receiverIsLo);
