@@ -153,6 +153,7 @@ std::unique_ptr<ColliderRecord> PhysicsScene::NewColliderRecord(Collider& collid
     record->collider = &collider;
     record->componentId = collider.id();
     record->transform = &collider.transform();
+    record->transform->MarkMirrored();
     return record;
 }
 
@@ -212,6 +213,7 @@ std::unique_ptr<BodyRecord> PhysicsScene::NewBodyRecord(Rigidbody& rigidbody) {
     record->rigidbody = &rigidbody;
     record->componentId = rigidbody.id();
     record->transform = &rigidbody.transform();
+    record->transform->MarkMirrored();
     // Bodies have a handful of children: a linear pass over them beats an AABB tree, and
     // unlike the tree, refilling the compound on every rebuild allocates nothing.
     record->compound = std::make_unique<btCompoundShape>(false);
@@ -250,6 +252,7 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
     body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     body.clearForces();
     b.version = b.transform->version();
+    b.writtenBasis = btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
     rigidbody.SetRecord(&b);
     ApplyBodyProps(b);
     Place(*b.body, b.layer, &b);
@@ -309,6 +312,50 @@ void PhysicsScene::BodyChanged(Rigidbody& rigidbody) {
     }
 }
 
+void PhysicsScene::Prepare(Collider& collider) {
+    unpreparedColliders_.push_back(collider.id());
+}
+
+void PhysicsScene::Prepare(Rigidbody& rigidbody) {
+    unpreparedBodies_.push_back(rigidbody.id());
+}
+
+void PhysicsScene::PrepareInactive() {
+    // Brought into play and parked again at once, the way a pool warms its items, but out of
+    // every pair all along: a pool of boxes piled on one point pairs with nothing.
+    const auto waiting = [](Object* object, auto* component) {
+        return object && !component->record() && !component->kept_ &&
+               !component->gameObject().activeInHierarchy();
+    };
+    preparing_ = true;
+    size_t bodies = 0, colliders = 0;
+    for (ObjectId id : unpreparedBodies_) {
+        auto* rb = static_cast<Rigidbody*>(Object::Resolve(id));
+        if (!waiting(rb, rb)) continue;
+        AddBody(*rb);
+        unpreparedBodies_[bodies++] = id;
+    }
+    unpreparedBodies_.resize(bodies);
+    for (ObjectId id : unpreparedColliders_) {
+        auto* c = static_cast<Collider*>(Object::Resolve(id));
+        if (!waiting(c, c)) continue;
+        // Under a body in play it waits for its activation: a child in and out of the body's
+        // compound would disturb the body.
+        const BodyRecord* body = FindBody(*c);
+        if (body && body->rigidbody->gameObject().activeInHierarchy()) continue;
+        AddCollider(*c);
+        unpreparedColliders_[colliders++] = id;
+    }
+    unpreparedColliders_.resize(colliders);
+    ResolveStructure();
+    for (ObjectId id : unpreparedColliders_)
+        RemoveCollider(*static_cast<Collider*>(Object::Resolve(id)));
+    for (ObjectId id : unpreparedBodies_) RemoveBody(*static_cast<Rigidbody*>(Object::Resolve(id)));
+    preparing_ = false;
+    unpreparedColliders_.clear();
+    unpreparedBodies_.clear();
+}
+
 // ---- structure ----
 
 BodyRecord* PhysicsScene::FindBody(const Collider& collider) const {
@@ -321,8 +368,8 @@ BodyRecord* PhysicsScene::FindBody(const Collider& collider) const {
 }
 
 void PhysicsScene::Place(btCollisionObject& object, int layer, BodyRecord* body) {
-    const int group = static_cast<int>(1u << layer);
-    const int mask = static_cast<int>(MaskOf(layer));
+    const int group = preparing_ ? 0 : static_cast<int>(1u << layer);
+    const int mask = preparing_ ? 0 : static_cast<int>(MaskOf(layer));
     if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
         // Back from its parking place with the proxy it kept: moving its bounds to where it
         // is finds its pairs there.
@@ -338,6 +385,7 @@ void PhysicsScene::Place(btCollisionObject& object, int layer, BodyRecord* body)
         // without a body to the scene.
         bullet_->world.updateSingleAabb(&object);
     }
+    if (preparing_) return;  // parked straight after
     if (!body) {
         // A collider without a body of its own sleeps, so Bullet skips its pairs with bodies
         // at rest; it is awake for its first step, to find what it was placed on or around.
@@ -387,7 +435,7 @@ btVector3 PhysicsScene::ParkingSpot(const btCollisionObject& object) const {
 
 void PhysicsScene::Park(btCollisionObject& object) {
     // Bodies resting on it would hang in the air asleep.
-    WakeAround(object);
+    if (!preparing_) WakeAround(object);
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
     // Its pairs end now, as on leaving the world, and no new ones form: it filters out
@@ -683,6 +731,7 @@ void PhysicsScene::SyncColliderPose(ColliderRecord& r) {
 
 void PhysicsScene::Teleport(BodyRecord& b) {
     b.version = b.transform->version();
+    b.writtenBasis = btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
     const btTransform pose = PoseOf(*b.transform);
     b.body->setCenterOfMassTransform(pose);
     b.stepFromPosition = FromBt(pose.getOrigin());
@@ -715,6 +764,8 @@ void PhysicsScene::SyncPoses() {
 
 void PhysicsScene::Sync() {
     if (structureDirty_) ResolveStructure();
+    // After what is in play, so that only the newcomers' records go to parking.
+    if (!unpreparedBodies_.empty() || !unpreparedColliders_.empty()) PrepareInactive();
     // Several queries between two steps walk the records once.
     if (Transform::changeCount() != syncedChanges_) SyncPoses();
     if (structureDirty_) ResolveStructure();
@@ -770,10 +821,16 @@ void PhysicsScene::Step(float dt) {
     // they come rather than when a heap of them first lands in one step.
     const size_t bodies = bodies_.size() + dormantBodies_.size();
     bullet_->solver.Reserve(static_cast<int>(bodies));
-    contacts_.Reserve(4 * (bodies + colliders_.size() + dormantColliders_.size()));
+    const size_t pairs = 4 * (bodies + colliders_.size() + dormantColliders_.size());
+    contacts_.Reserve(pairs);
+    bullet_->pairs.Reserve(static_cast<int>(pairs));
+    bullet_->dispatcher.Reserve(static_cast<int>(pairs));
     bullet_->world.stepSimulation(dt, 0);
     SettleStirred();
+    const bool synced = syncedChanges_ == Transform::changeCount();
     WriteBack();
+    // The poses just written back are no change for the next sync to look for.
+    if (synced) syncedChanges_ = Transform::changeCount();
     contacts_.Collect(*this, settings_.contactOffset);
     contacts_.Deliver();
 }
@@ -784,10 +841,22 @@ void PhysicsScene::WriteBack() {
         b->hasMovePosition = b->hasMoveRotation = false;
         if ((b->kinematic || !b->body->isActive()) && !moved) continue;
         const btTransform& pose = b->body->getWorldTransform();
-        b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        // A body that did not turn keeps the rotation already written for the same basis.
+        if (pose.getBasis() == b->writtenBasis) {
+            b->transform->SetPosition(FromBt(pose.getOrigin()));
+        } else {
+            b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()),
+                                                 FromBt(pose.getRotation()));
+            b->writtenBasis = pose.getBasis();
+        }
         b->version = b->transform->version();
         // Children moved with the body; that is not a change game code made.
         for (ColliderRecord* child : b->children) child->version = child->transform->version();
+        // Colliders with objects of their own (triggers, meshes) follow it now.
+        if (b->members.size() != b->children.size()) {
+            for (ColliderRecord* m : b->members)
+                if (!m->inCompound && m->transform->version() != m->version) SyncColliderPose(*m);
+        }
     }
 }
 
@@ -802,6 +871,7 @@ void PhysicsScene::ShowInterpolated(float alpha) {
         if (position == b->transform->position() && rotation == b->transform->rotation()) continue;
         b->transform->SetPositionAndRotation(position, rotation);
         b->version = b->transform->version();
+        b->writtenBasis = btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
         for (ColliderRecord* child : b->children) child->version = child->transform->version();
     }
 }

@@ -48,6 +48,10 @@ class PhysicsScene {
     // now, for the survivor.
     void ForgetCollider(Collider& collider);
     void ColliderChanged(Collider& collider, bool shape);
+    // A component of an inactive object: before the next step or query its records are made
+    // as for a live one and parked at once, so its first activation allocates nothing.
+    void Prepare(Collider& collider);
+    void Prepare(Rigidbody& rigidbody);
 
     void AddBody(Rigidbody& rigidbody);
     void RemoveBody(Rigidbody& rigidbody);
@@ -106,6 +110,7 @@ class PhysicsScene {
     std::unique_ptr<ColliderRecord> NewColliderRecord(Collider& collider);
     std::unique_ptr<BodyRecord> NewBodyRecord(Rigidbody& rigidbody);
     void ResolveStructure();
+    void PrepareInactive();
     void Detach(ColliderRecord& record);
     void Attach(ColliderRecord& record);
     BodyRecord* FindBody(const Collider& collider) const;
@@ -148,6 +153,8 @@ class PhysicsScene {
     bool structureDirty_ = false;
     uint64_t syncedChanges_ = UINT64_MAX;  // Transform::changeCount() at the last sync
     bool reattachAll_ = false;  // a body came or went: colliders may belong elsewhere now
+    std::vector<ObjectId> unpreparedColliders_, unpreparedBodies_;
+    bool preparing_ = false;  // records made for inactive objects go straight to parking
     // Colliders kept awake for the coming step; they go back to sleep after it.
     std::vector<ColliderRecord*> stirred_;
     ContactTracker contacts_;

@@ -87,6 +87,9 @@ struct BodyRecord {
     bool hasMoveRotation = false;
     Vec3 movePosition;
     Quat moveRotation;
+    // The rotation last written to the transform, as Bullet's basis; a zero basis when
+    // something else wrote the transform since.
+    btMatrix3x3 writtenBasis{0, 0, 0, 0, 0, 0, 0, 0, 0};
     // Where an interpolated body was before its last step.
     Vec3 stepFromPosition;
     Quat stepFromRotation;
