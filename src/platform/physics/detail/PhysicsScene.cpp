@@ -110,6 +110,7 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
 PhysicsScene::~PhysicsScene() {
     joints_.Clear(bullet_->world);
     for (auto& r : colliders_) {
+        if (!r) continue;
         Evict(r->object.get());
         r->collider->SetRecord(nullptr);
     }
@@ -171,10 +172,31 @@ void PhysicsScene::AddCollider(Collider& collider) {
         record->meshDirty = true;
     }
     collider.SetRecord(record.get());
-    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), record->id,
-                               [](const auto& r, uint32_t id) { return r->id < id; });
-    colliders_.insert(at, std::move(record));
+    const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), record->id);
+    const auto slot = static_cast<size_t>(at - colliderIds_.begin());
+    if (at != colliderIds_.end() && *at == record->id) {
+        PLATFORM_ASSERT(!colliders_[slot], "a collider added twice");
+        colliders_[slot] = std::move(record);
+        --colliderHoles_;
+    } else {
+        colliderIds_.insert(at, record->id);
+        colliders_.insert(colliders_.begin() + static_cast<std::ptrdiff_t>(slot),
+                          std::move(record));
+    }
     structureDirty_ = true;
+}
+
+void PhysicsScene::CompactColliders() {
+    if (colliderHoles_ * 2 <= colliders_.size()) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!colliders_[i]) continue;
+        colliders_[kept] = std::move(colliders_[i]);
+        colliderIds_[kept++] = colliderIds_[i];
+    }
+    colliders_.resize(kept);
+    colliderIds_.resize(kept);
+    colliderHoles_ = 0;
 }
 
 void PhysicsScene::RemoveCollider(Collider& collider) {
@@ -184,7 +206,12 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     collider.SetRecord(nullptr);
     record->dormant = true;
     collider.kept_ = record;
-    PutDormant(dormantColliders_, TakeLive(colliders_, record));
+    const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), record->id);
+    const auto slot = static_cast<size_t>(at - colliderIds_.begin());
+    PLATFORM_ASSERT(at != colliderIds_.end() && colliders_[slot].get() == record,
+                    "a live record out of its list");
+    PutDormant(dormantColliders_, std::move(colliders_[slot]));
+    ++colliderHoles_;
 }
 
 void PhysicsScene::ForgetCollider(Collider& collider) {
@@ -502,7 +529,7 @@ void PhysicsScene::RefreshFilter(btCollisionObject& object, int layer) {
 
 void PhysicsScene::RefreshFilters() {
     for (auto& r : colliders_)
-        if (r->object && r->inWorld) RefreshFilter(*r->object, r->layer);
+        if (r && r->object && r->inWorld) RefreshFilter(*r->object, r->layer);
     for (auto& b : bodies_) RefreshFilter(*b->body, b->layer);
 }
 
@@ -669,10 +696,10 @@ void PhysicsScene::ResolveStructure() {
         if (reattachAll_) {
             reattachAll_ = false;
             for (auto& r : colliders_)
-                if (FindBody(*r->collider) != r->body) r->attachDirty = true;
+                if (r && FindBody(*r->collider) != r->body) r->attachDirty = true;
         }
         for (auto& r : colliders_) {
-            if (!r->attachDirty && !r->shapeDirty) continue;
+            if (!r || (!r->attachDirty && !r->shapeDirty)) continue;
             Detach(*r);
             Attach(*r);
         }
@@ -745,6 +772,7 @@ void PhysicsScene::Teleport(BodyRecord& b) {
 
 void PhysicsScene::SyncPoses() {
     for (auto& r : colliders_) {
+        if (!r) continue;
         const int layer = r->transform->gameObject().layer();
         if (layer != r->layer && !r->inCompound) {
             r->layer = layer;
@@ -763,6 +791,7 @@ void PhysicsScene::SyncPoses() {
 }
 
 void PhysicsScene::Sync() {
+    CompactColliders();
     if (structureDirty_) ResolveStructure();
     // After what is in play, so that only the newcomers' records go to parking.
     if (!unpreparedBodies_.empty() || !unpreparedColliders_.empty()) PrepareInactive();
@@ -821,7 +850,8 @@ void PhysicsScene::Step(float dt) {
     // they come rather than when a heap of them first lands in one step.
     const size_t bodies = bodies_.size() + dormantBodies_.size();
     bullet_->solver.Reserve(static_cast<int>(bodies));
-    const size_t pairs = 4 * (bodies + colliders_.size() + dormantColliders_.size());
+    const size_t pairs =
+        4 * (bodies + colliders_.size() - colliderHoles_ + dormantColliders_.size());
     contacts_.Reserve(pairs);
     bullet_->pairs.Reserve(static_cast<int>(pairs));
     bullet_->dispatcher.Reserve(static_cast<int>(pairs));

@@ -111,6 +111,7 @@ class PhysicsScene {
     std::unique_ptr<BodyRecord> NewBodyRecord(Rigidbody& rigidbody);
     void ResolveStructure();
     void PrepareInactive();
+    void CompactColliders();
     void Detach(ColliderRecord& record);
     void Attach(ColliderRecord& record);
     BodyRecord* FindBody(const Collider& collider) const;
@@ -142,8 +143,13 @@ class PhysicsScene {
 
     PhysicsSettings settings_;
     std::unique_ptr<BulletWorld> bullet_;
-    // Both by id, ascending, so every pass over them is in a stable order.
+    // Both by id, ascending, so every pass over them is in a stable order. A collider that
+    // goes dormant leaves an empty slot under its id, which it takes again on its return, so
+    // switching many off or on costs no shifting of the rest; slots are compacted at a sync
+    // once they are half the list.
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<uint32_t> colliderIds_;
+    size_t colliderHoles_ = 0;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     // Records of inactive components, in the order they went dormant.
     std::vector<std::unique_ptr<ColliderRecord>> dormantColliders_;
