@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 using namespace platform;
 
@@ -76,5 +77,38 @@ void BM_PhysicsSphereCast(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsSphereCast);
+
+// N static colliders switched off together, then a second of play while they wait. Each
+// waits on a point of its own, so the cost grows with N; piled on one point, every newcomer
+// met all the others in the broadphase and N of them cost N squared.
+void BM_DeactivateStaticColliders(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    World world;
+    InstallEngineSystems(world);
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < n; ++i) {
+        GameObject& box = world.CreateObject("box");
+        box.transform().SetPosition(
+            {static_cast<float>(i % 200) * 3, 0, static_cast<float>(i / 200) * 3});
+        box.AddComponent<BoxCollider>();
+        boxes.push_back(&box);
+    }
+    world.RunFrames(1);
+    for (auto _ : state) {
+        for (GameObject* box : boxes) box->SetActive(false);
+        world.RunFrames(60);
+        state.PauseTiming();
+        for (GameObject* box : boxes) box->SetActive(true);
+        world.RunFrames(1);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DeactivateStaticColliders)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

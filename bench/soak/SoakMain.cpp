@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
 
     std::map<std::string, Tally> tally;
     bool grewAfterFirstPass = false;
+    long frames = 0;
+    double playCpu = 0;  // processor seconds of play, loading of the first scene excluded
     {
         World world;
         InstallEngineSystems(world);
@@ -155,7 +158,9 @@ int main(int argc, char** argv) {
         });
         // A level takes at most a minute; three leave room for the menus and a stuck level.
         const long frameLimit = levels * 180 * 60;
-        for (long f = 0; f < frameLimit && played < levels; ++f) world.Frame(world.HeadlessDelta());
+        const std::clock_t playFrom = std::clock();
+        for (; frames < frameLimit && played < levels; ++frames) world.Frame(world.HeadlessDelta());
+        playCpu = static_cast<double>(std::clock() - playFrom) / CLOCKS_PER_SEC;
         world.SetInputSource(nullptr);
         // Everything a level needs is made in the first pass: later passes reach no new peak.
         if (firstPassPeak > 0 && testing_support::PeakBytes() > firstPassPeak) {
@@ -169,7 +174,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 
-    json summary{{"peak_rss_kib", PeakKiB()}, {"levels", json::object()}};
+    json summary{{"peak_rss_kib", PeakKiB()},
+                 {"frames", frames},
+                 {"cpu_s", playCpu},
+                 {"frames_per_cpu_s", playCpu > 0 ? static_cast<double>(frames) / playCpu : 0.0},
+                 {"levels", json::object()}};
     for (const auto& [name, t] : tally)
         summary["levels"][name] = {{"plays", t.plays},
                                    {"wins", t.wins},

@@ -144,7 +144,7 @@ FlapWorkload::FlapWorkload(Scale scale) {
     w.clock().fixedDeltaTime = 0.02f;
     PhysicsWorld& physics = PhysicsWorld::Of(w);
     PhysicsSettings settings = physics.settings();
-    settings.solverIterations = 10;  // Bullet's own default, as the raw harness runs it
+    settings.solverIterations = 6;  // as the tuned raw harness runs it
     for (int a = kGround; a <= kSpill; ++a)
         for (int b = 0; b < kLayerCount; ++b) settings.SetLayersCollide(a, b, false);
     settings.SetLayersCollide(kGround, kPlayer, true);
@@ -218,11 +218,6 @@ FlapWorkload::FlapWorkload(Scale scale) {
         box.AddComponent<Rigidbody>().SetMass(0.2f);
         spiller.pool.push_back(&box);
     }
-    // A pool warms its items once, as game pools do: what an item needs in the physics scene
-    // is made now and kept while it waits, so bringing it into play allocates nothing.
-    for (GameObject* box : spiller.pool) box->SetActive(true);
-    Physics::SyncTransforms();
-    for (GameObject* box : spiller.pool) box->SetActive(false);
 }
 
 FlapWorkload::~FlapWorkload() {

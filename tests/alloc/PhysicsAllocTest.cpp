@@ -69,43 +69,65 @@ TEST(PhysicsAlloc, SteadyStepsWithOngoingContactsAllocateNothing) {
     EXPECT_GT(heard.events, before);
 }
 
+class Landings final : public Component {
+  public:
+    void onContactBegin(Collision&) override { ++begins; }
+    void onContactEnd(Collision&) override { ++ends; }
+    int begins = 0;
+    int ends = 0;
+};
+
 // Pooled items: bodies whose colliders sit on the object, on a child (one compound) and in
-// a trigger of their own, switched off and on again and again after their first return.
-TEST(PhysicsAlloc, ReactivatedBodiesReuseWhatTheyKeptAndAllocateNothing) {
-    class Landings final : public Component {
-      public:
-        void onContactBegin(Collision&) override { ++begins; }
-        void onContactEnd(Collision&) override { ++ends; }
-        int begins = 0;
-        int ends = 0;
-    };
+// a trigger of their own, over a floor that counts their landings.
+struct Pool {
     testing_support::TestWorld w;
-    GameObject& floor = w.Create("floor");
-    floor.transform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
-    auto& landings = floor.AddComponent<Landings>();
-    std::vector<GameObject*> items;
-    for (int i = 0; i < 8; ++i) {
-        GameObject& item = w.Create("item");
-        item.AddComponent<SphereCollider>().SetRadius(0.5f);
-        item.AddComponent<Rigidbody>().SetFreezeRotation(true);
-        auto& sensor = item.AddComponent<SphereCollider>();
-        sensor.SetRadius(1.0f);
-        sensor.SetTrigger(true);
-        GameObject& handle = w.Create("handle", &item.transform());
-        handle.transform().SetLocalPosition({0, 0.75f, 0});
-        handle.AddComponent<BoxCollider>().SetSize({0.2f, 0.5f, 0.2f});
-        items.push_back(&item);
+    GameObject& floor = Floor();
+    Landings& landings = *floor.GetComponent<Landings>();
+
+    GameObject& Floor() {
+        GameObject& f = w.Create("floor");
+        f.transform().SetPosition({0, -0.5f, 0});
+        f.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+        f.AddComponent<Landings>();
+        return f;
     }
-    // Off at rest on the floor (their contacts end), back on in the air, landed again.
-    const auto spill = [&] {
-        for (GameObject* item : items) item->SetActive(false);
-        w.Step();
+    std::vector<GameObject*> Items(bool active) {
+        std::vector<GameObject*> items;
+        for (int i = 0; i < 8; ++i) {
+            GameObject& item = active ? w.Create("item") : w.world().CreateInactiveObject("item");
+            item.AddComponent<SphereCollider>().SetRadius(0.5f);
+            item.AddComponent<Rigidbody>().SetFreezeRotation(true);
+            auto& sensor = item.AddComponent<SphereCollider>();
+            sensor.SetRadius(1.0f);
+            sensor.SetTrigger(true);
+            GameObject& handle = w.Create("handle", &item.transform());
+            handle.transform().SetLocalPosition({0, 0.75f, 0});
+            handle.AddComponent<BoxCollider>().SetSize({0.2f, 0.5f, 0.2f});
+            items.push_back(&item);
+        }
+        return items;
+    }
+    // In the air over the floor, falling.
+    void Drop(const std::vector<GameObject*>& items) {
         for (size_t i = 0; i < items.size(); ++i) {
             items[i]->transform().SetPosition({static_cast<float>(i) * 2 - 7, 1, 0});
             items[i]->SetActive(true);
             items[i]->GetComponent<Rigidbody>()->SetVelocity({0, -2, 0});
         }
+    }
+};
+
+// Switched off and on again and again after their first return.
+TEST(PhysicsAlloc, ReactivatedBodiesReuseWhatTheyKeptAndAllocateNothing) {
+    Pool pool;
+    testing_support::TestWorld& w = pool.w;
+    Landings& landings = pool.landings;
+    const std::vector<GameObject*> items = pool.Items(true);
+    // Off at rest on the floor (their contacts end), back on in the air, landed again.
+    const auto spill = [&] {
+        for (GameObject* item : items) item->SetActive(false);
+        w.Step();
+        pool.Drop(items);
         w.Step(60);
     };
     spill();  // the first return may still size the scene's containers
@@ -119,6 +141,26 @@ TEST(PhysicsAlloc, ReactivatedBodiesReuseWhatTheyKeptAndAllocateNothing) {
     EXPECT_EQ(landings.begins - begins, 5 * static_cast<int>(items.size()));
     EXPECT_EQ(landings.ends - ends, 5 * static_cast<int>(items.size()));
     for (GameObject* item : items) EXPECT_NEAR(item->transform().position().y, 0.5f, 0.02f);
+}
+
+// Made inactive, as a pool makes them, they are ready before they are first needed. The world
+// has held as many pairs once, with other items, so its pair table has the room already.
+TEST(PhysicsAlloc, TheFirstActivationOfObjectsMadeInactiveAllocatesNothing) {
+    Pool pool;
+    const std::vector<GameObject*> cold = pool.Items(false);
+    const std::vector<GameObject*> others = pool.Items(true);
+    pool.Drop(others);
+    pool.w.Step(60);
+    for (GameObject* item : others) item->SetActive(false);
+    pool.w.Step();
+    const int begins = pool.landings.begins;
+    testing_support::AllocationScope scope;
+    pool.Drop(cold);
+    pool.w.Step(60);
+    EXPECT_EQ(scope.count(), 0u);
+    EXPECT_EQ(scope.bulletCount(), 0u) << "inside Bullet";
+    EXPECT_EQ(pool.landings.begins - begins, static_cast<int>(cold.size()));
+    for (GameObject* item : cold) EXPECT_NEAR(item->transform().position().y, 0.5f, 0.02f);
 }
 
 }  // namespace

@@ -301,6 +301,20 @@ TEST_F(ControllerCharacterTest, WalksAtSpeedAlongTheAxesAndFacesThere) {
     tw.KeyUp(KeyCode::D);
 }
 
+TEST_F(ControllerCharacterTest, ShovesASleepingCrateItWalksInto) {
+    GameObject& crate = Block(tw, "Crate", {3, 0.5f, 0}, {1, 1, 1}, 0);
+    auto& body = crate.AddComponent<Rigidbody>();
+    controller->gameObject().AddComponent<game::RigidbodyInteraction>().pushPower = 2;
+    tw.Step(90);
+    ASSERT_TRUE(body.IsSleeping());
+    tw.KeyDown(KeyCode::D);
+    tw.Step(90);
+    tw.KeyUp(KeyCode::D);
+    EXPECT_GT(crate.transform().position().x, 4) << "walked into, it went ahead of the walker";
+    EXPECT_GT(controller->transform().position().x, 2);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "on the sleeping floor";
+}
+
 TEST(RigidbodyInteraction, ShovesLooseBodiesItWalksIntoOnly) {
     testing_support::TestWorld tw;
     GameObject& crate = tw.Create("Crate");

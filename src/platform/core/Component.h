@@ -40,6 +40,9 @@ class Component : public Object {
   public:
     ~Component() override;
 
+    // Once, when the component joins its object, active or not, before anything else runs
+    // (engine components make ready there what an inactive object will need).
+    virtual void onAttached() {}
     virtual void onCreate() {}
     virtual void onActivate() {}
     virtual void onDeactivate() {}

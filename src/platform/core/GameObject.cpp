@@ -68,6 +68,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
     c.gameObject_ = this;
     c.hooks_ = hooks;
     components_.push_back(std::move(component));
+    c.onAttached();
     if (activeInHierarchy_) {
         c.created_ = true;
         c.onCreate();

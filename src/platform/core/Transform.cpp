@@ -21,7 +21,7 @@ Vec3 InverseScale(Vec3 s) {
 
 void Transform::MarkDirty() {
     ++version_;
-    ++changes_;
+    if (mirrored_) ++changes_;
     if (dirty_) {
         // A dirty transform's subtree is dirty already (a refresh always cleans ancestors first),
         // but versions must still move for every descendant.

@@ -64,8 +64,11 @@ class Transform final : public Component {
 
     // Grows whenever the world pose may have changed (physics uses it to notice teleports).
     uint64_t version() const { return version_; }
-    // Grows with every pose change of any transform, and every layer change of any object:
-    // an unchanged count means nothing physics mirrors has moved.
+    // Physics mirrors this transform (a collider or body sits on it): from now on its changes
+    // are counted below.
+    void MarkMirrored() { mirrored_ = true; }
+    // Grows with every pose change of a transform physics mirrors, and every layer change of
+    // any object: an unchanged count means nothing physics mirrors has moved.
     static uint64_t changeCount() { return changes_; }
 
   private:
@@ -82,6 +85,7 @@ class Transform final : public Component {
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
     static inline uint64_t changes_ = 0;
+    bool mirrored_ = false;
 
     mutable bool dirty_ = true;
     mutable Vec3 worldPosition_;

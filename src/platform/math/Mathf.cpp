@@ -81,6 +81,9 @@ double Atan(double x) {
 }  // namespace
 
 double Sin(double x) {
+    // Bullet turns every awake body by the sine and cosine of its spin each step, and most
+    // bodies do not spin: zero is what the series gives, without the reduction.
+    if (x == 0) return x;
     if (!std::isfinite(x)) return kNaN;
     int quadrant = 0;
     const double r = Reduce(x, quadrant);
@@ -97,6 +100,7 @@ double Sin(double x) {
 }
 
 double Cos(double x) {
+    if (x == 0) return 1;
     if (!std::isfinite(x)) return kNaN;
     int quadrant = 0;
     const double r = Reduce(x, quadrant);

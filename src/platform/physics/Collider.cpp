@@ -17,6 +17,12 @@ PhysicsWorld* WorldOf(const Component& c) {
 
 }  // namespace
 
+void Collider::onAttached() {
+    // A pooled object waits inactive: its records are made and parked before it is needed.
+    if (!gameObject().activeInHierarchy())
+        if (PhysicsWorld* physics = WorldOf(*this)) physics->scene().Prepare(*this);
+}
+
 void Collider::onActivate() {
     PhysicsWorld::Of(gameObject().world()).scene().AddCollider(*this);
 }

@@ -21,6 +21,7 @@ enum class ColliderShape { Box, Sphere, Capsule, Mesh, Controller };
 
 class Collider : public Component {
   public:
+    void onAttached() override;
     void onActivate() override;
     void onDeactivate() override;
     void onDestroy() override;

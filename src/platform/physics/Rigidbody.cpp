@@ -12,6 +12,13 @@ namespace platform {
 
 using detail::PhysicsScene;
 
+void Rigidbody::onAttached() {
+    // A pooled object waits inactive: its records are made and parked before it is needed.
+    if (!gameObject().activeInHierarchy())
+        if (auto* physics = gameObject().world().FindSystem<PhysicsWorld>())
+            physics->scene().Prepare(*this);
+}
+
 void Rigidbody::onActivate() {
     PhysicsWorld::Of(gameObject().world()).scene().AddBody(*this);
 }

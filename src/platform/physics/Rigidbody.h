@@ -33,6 +33,7 @@ enum RigidbodyConstraints : uint32_t {
 
 class Rigidbody final : public Component {
   public:
+    void onAttached() override;
     void onActivate() override;
     void onDeactivate() override;
     void onDestroy() override;

@@ -79,6 +79,11 @@ TEST(Sleeping, WhatWakesASleepingBody) {
              r.floor.transform().SetPosition({30, -0.5f, 0});
          },
          [](Resting& r) { EXPECT_LT(r.box.transform().position().y, 0.0f); }},
+        {"its support lowered",
+         [](Resting& r) {
+             r.floor.transform().SetPosition({0, -0.6f, 0});
+         },
+         [](Resting& r) { EXPECT_NEAR(r.box.transform().position().y, 0.05f, 0.01f); }},
         {"made kinematic and dynamic again",
          [](Resting& r) {
              r.body.SetKinematic(true);
@@ -134,6 +139,62 @@ TEST(Sleeping, ATriggerSeesASleepingBodyLeaveWhenItMovesAway) {
     zone.transform().SetPosition({0, 0.5f, 0});
     r.w.Step(2);
     EXPECT_EQ(zoneHeard.counts.overlapBegin, 2) << "and comes back to it";
+    const int stays = zoneHeard.counts.overlapStay;
+    r.w.Step(30);
+    EXPECT_EQ(zoneHeard.counts.overlapStay, stays + 30) << "both asleep, the overlap stays";
+    zone.SetActive(false);
+    r.w.Step();
+    EXPECT_EQ(r.heard.counts.overlapEnd, 2);
+    zone.SetActive(true);
+    r.w.Step();
+    EXPECT_EQ(r.heard.counts.overlapBegin, 3);
+    EXPECT_EQ(zoneHeard.counts.overlapBegin, 3) << "back in play around the sleeping body";
+    EXPECT_TRUE(r.body.IsSleeping());
+}
+
+// A kinematic body that stands still sleeps like any other; moved again, it carries and
+// pushes what it meets at the speed it moves, as an awake one does.
+TEST(Sleeping, AKinematicBodyAtRestSleepsAndMovesWhatItMeetsWhenItMovesAgain) {
+    testing_support::TestWorld w;
+    GameObject& lift = Box(w, "lift", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody& liftBody = lift.AddComponent<Rigidbody>();
+    liftBody.SetKinematic(true);
+    GameObject& box = Box(w, "box", {0, 0.35f, 0}, {0.3f, 0.3f, 0.3f});
+    Rigidbody& boxBody = box.AddComponent<Rigidbody>();
+    boxBody.SetMass(0.2f);
+    GameObject& pusher = Box(w, "pusher", {-3, 0.5f, 0}, {0.2f, 1, 1});
+    Rigidbody& pusherBody = pusher.AddComponent<Rigidbody>();
+    pusherBody.SetKinematic(true);
+    w.Step(90);
+    ASSERT_TRUE(liftBody.IsSleeping());
+    ASSERT_TRUE(pusherBody.IsSleeping());
+    ASSERT_TRUE(boxBody.IsSleeping());
+
+    // Up at 1 m/s for half a second: the box rides up with it.
+    const float dt = w.clock().fixedDeltaTime;
+    Vec3 at = lift.transform().position();
+    for (int i = 0; i < 25; ++i) {
+        at.y += 1.0f * dt;
+        liftBody.MovePosition(at);
+        w.Step();
+    }
+    EXPECT_FALSE(boxBody.IsSleeping());
+    EXPECT_NEAR(box.transform().position().y, 0.15f + 25 * dt, 0.03f);
+    EXPECT_NEAR(boxBody.velocity().y, 1, 0.1f);
+
+    // Across at 2 m/s into the box: it is driven at the pusher's speed.
+    w.Step(90);
+    ASSERT_TRUE(pusherBody.IsSleeping());
+    Vec3 p = pusher.transform().position();
+    p.y = at.y + 0.5f;
+    for (int i = 0; i < 120; ++i) {
+        p.x += 2.0f * dt;
+        pusherBody.MovePosition(p);
+        w.Step();
+    }
+    EXPECT_GT(box.transform().position().x, 0.5f);
+    EXPECT_NEAR(boxBody.velocity().x, 2, 0.1f);
+    EXPECT_FALSE(pusherBody.IsSleeping());
 }
 
 }  // namespace

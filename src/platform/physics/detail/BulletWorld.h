@@ -42,10 +42,54 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     }
 };
 
+// Bullet's pair table, with room made ahead for as many pairs as the scene's objects may
+// form, so that a heap of bodies meeting for the first time mid-level does not grow it.
+struct PairCache final : btHashedOverlappingPairCache {
+    void Reserve(int pairs) {
+        btBroadphasePairArray& array = getOverlappingPairArray();
+        if (array.capacity() >= pairs) return;
+        int capacity = 2;
+        while (capacity < pairs) capacity *= 2;  // the table is indexed by a mask
+        array.reserve(capacity);
+        // Rehashed as the table does when it grows by itself.
+        m_hashTable.resize(capacity);
+        m_next.resize(capacity);
+        for (int i = 0; i < capacity; ++i) m_hashTable[i] = m_next[i] = BT_NULL_PAIR;
+        for (int i = 0; i < array.size(); ++i) {
+            const auto id0 = static_cast<unsigned>(array[i].m_pProxy0->getUid());
+            const auto id1 = static_cast<unsigned>(array[i].m_pProxy1->getUid());
+            const auto slot =
+                static_cast<int>(Hash(id0, id1) & static_cast<unsigned>(capacity - 1));
+            m_next[i] = m_hashTable[slot];
+            m_hashTable[slot] = i;
+        }
+    }
+    // The table's own hash of a pair of proxy ids (Thomas Wang's).
+    static unsigned Hash(unsigned id0, unsigned id1) {
+        unsigned key = id0 | (id1 << 16);
+        key += ~(key << 15);
+        key ^= (key >> 10);
+        key += (key << 3);
+        key ^= (key >> 6);
+        key += ~(key << 11);
+        key ^= (key >> 16);
+        return key;
+    }
+};
+
+// The dispatcher, with its list of manifolds sized ahead like the pair table.
+struct Dispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void Reserve(int manifolds) {
+        if (m_manifoldsPtr.capacity() < manifolds) m_manifoldsPtr.reserve(manifolds);
+    }
+};
+
 struct BulletWorld {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    Dispatcher dispatcher{&configuration};
+    PairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     Solver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
@@ -53,6 +97,9 @@ struct BulletWorld {
 
     BulletWorld() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Islands go to the solver one by one, never gathered into batches: a batch's lists
+        // would grow whenever a larger heap of bodies comes to rest together.
+        world.getSolverInfo().m_minimumSolverBatchSize = 1;
         // The trees' traversal stacks are sized on first use; sized now, deep enough for the
         // trees of any level, no step or query grows them.
         for (btDbvt& tree : broadphase.m_sets)

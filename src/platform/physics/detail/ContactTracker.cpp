@@ -45,9 +45,10 @@ ContactTracker::ContactTracker() {
 }
 
 void ContactTracker::Reserve(size_t pairs) {
-    if (current_.capacity() >= pairs) return;
-    current_.reserve(pairs);
-    previous_.reserve(pairs);
+    if (tracked_.capacity() >= pairs) return;
+    awake_.reserve(pairs);
+    tracked_.reserve(pairs);
+    merged_.reserve(pairs);
     events_.reserve(pairs);
 }
 
@@ -56,9 +57,26 @@ bool ContactTracker::Before(const Pair& a, const Pair& b) {
     return a.trigger < b.trigger;
 }
 
+ContactTracker::Pair* ContactTracker::Tracked(uint64_t key, bool trigger) {
+    auto it = std::lower_bound(tracked_.begin(), tracked_.end(), key,
+                               [trigger](const Pair& p, uint64_t k) {
+                                   return p.key != k ? p.key < k : p.trigger < trigger;
+                               });
+    return it != tracked_.end() && it->key == key && it->trigger == trigger ? &*it : nullptr;
+}
+
+void ContactTracker::Queue(Phase phase, const Pair& pair) {
+    // Only events that some component listens to are queued; the pairs are kept either way,
+    // so a listener that arrives later hears the pair from the next step on.
+    if (pair.heard & HookOf(pair.trigger, static_cast<int>(phase)))
+        events_.push_back({phase, pair});
+}
+
 void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
     PLATFORM_ASSERT(!delivering_, "a physics step began inside a contact or overlap hook");
-    current_.clear();
+    ++step_;
+    awake_.clear();
+    size_t found = 0;  // tracked pairs found touching again
     btDispatcher& dispatcher = *scene.bullet().getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -82,12 +100,30 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
         const bool aIsLo = a->id < b->id;
         const ColliderRecord& lo = aIsLo ? *a : *b;
         const ColliderRecord& hi = aIsLo ? *b : *a;
-        Pair pair;
-        pair.key = (static_cast<uint64_t>(lo.id) << 32) | hi.id;
+        const uint64_t key = (static_cast<uint64_t>(lo.id) << 32) | hi.id;
+        const uint32_t heard = HeardBy(*lo.collider) | HeardBy(*hi.collider);
+
+        // Both sides asleep: Bullet skipped the pair and its points are the ones tracked.
+        if (!manifold.getBody0()->isActive() && !manifold.getBody1()->isActive()) {
+            if (Pair* kept = Tracked(key, trigger)) {
+                if (kept->seen != step_) {
+                    kept->seen = step_;
+                    ++found;
+                    kept->heard = heard;
+                    kept->velocityLo = kept->velocityHi = {};
+                    Queue(Phase::Stay, *kept);
+                }
+                continue;
+            }
+        }
+
+        Pair& pair = awake_.emplace_back();
+        pair.key = key;
         pair.trigger = trigger;
         pair.lo = lo.componentId;
         pair.hi = hi.componentId;
-        pair.heard = HeardBy(*lo.collider) | HeardBy(*hi.collider);
+        pair.heard = heard;
+
         if (!trigger && (pair.heard & kHookContacts)) {
             pair.velocityLo = scene.VelocityOf(lo);
             pair.velocityHi = scene.VelocityOf(hi);
@@ -104,17 +140,15 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
                 out.normal = FromBt(point.m_normalWorldOnB) * towardsLo;
             }
         }
-        current_.push_back(pair);
     }
 
     // One key can come from several manifolds (compound children, predictive contacts).
-    std::sort(current_.begin(), current_.end(), Before);
+    std::sort(awake_.begin(), awake_.end(), Before);
     size_t kept = 0;
-    for (size_t i = 0; i < current_.size(); ++i) {
-        if (kept > 0 && current_[kept - 1].key == current_[i].key &&
-            current_[kept - 1].trigger == current_[i].trigger) {
-            Pair& into = current_[kept - 1];
-            const Pair& from = current_[i];
+    for (size_t i = 0; i < awake_.size(); ++i) {
+        if (kept > 0 && Same(awake_[kept - 1], awake_[i])) {
+            Pair& into = awake_[kept - 1];
+            const Pair& from = awake_[i];
             into.heard |= from.heard;
             for (int p = 0; p < from.contactCount && into.contactCount < Collision::kMaxContacts;
                  ++p) {
@@ -123,31 +157,55 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
             }
             continue;
         }
-        current_[kept++] = current_[i];
+        awake_[kept++] = awake_[i];
     }
-    current_.resize(kept);
+    awake_.resize(kept);
 
-    size_t i = 0, j = 0;
-    while (i < previous_.size() || j < current_.size()) {
-        // Only events that some component listens to are queued; the pairs are kept either
-        // way, so a listener that arrives later hears the pair from the next step on.
-        if (j == current_.size() || (i < previous_.size() && Before(previous_[i], current_[j]))) {
-            const Pair& ended = previous_[i++];
-            const uint32_t hook = HookOf(ended.trigger, 2);
-            if ((HeardBy(ended.lo) | HeardBy(ended.hi)) & hook) {
-                events_.push_back({Phase::End, ended});
-                events_.back().pair.contactCount = 0;
-            }
-        } else if (i == previous_.size() || Before(current_[j], previous_[i])) {
-            const Pair& begun = current_[j++];
-            if (begun.heard & HookOf(begun.trigger, 0)) events_.push_back({Phase::Begin, begun});
+    // Awake pairs already tracked stay and take the new reading; the others begin.
+    size_t begun = 0;
+    for (Pair& pair : awake_) {
+        pair.seen = step_;
+        if (Pair* tracked = Tracked(pair.key, pair.trigger)) {
+            if (tracked->seen != step_) ++found;
+            *tracked = pair;
+            Queue(Phase::Stay, pair);
+            pair.seen = 0;  // merged: not a newcomer
         } else {
-            const Pair& stays = current_[j++];
-            if (stays.heard & HookOf(stays.trigger, 1)) events_.push_back({Phase::Stay, stays});
-            ++i;
+            ++begun;
+            Queue(Phase::Begin, pair);
         }
     }
-    previous_.swap(current_);
+
+    // Only a step where some pair began or ended rewrites the list.
+    if (begun > 0 || found < tracked_.size()) {
+        merged_.clear();
+        auto newcomer = awake_.begin();
+        const auto nextNewcomer = [&] {
+            while (newcomer != awake_.end() && newcomer->seen != step_) ++newcomer;
+        };
+        nextNewcomer();
+        for (const Pair& pair : tracked_) {
+            while (newcomer != awake_.end() && Before(*newcomer, pair)) {
+                merged_.push_back(*newcomer++);
+                nextNewcomer();
+            }
+            if (pair.seen == step_) {
+                merged_.push_back(pair);
+                continue;
+            }
+            if ((HeardBy(pair.lo) | HeardBy(pair.hi)) & HookOf(pair.trigger, 2)) {
+                events_.push_back({Phase::End, pair});
+                events_.back().pair.contactCount = 0;
+            }
+        }
+        for (; newcomer != awake_.end(); nextNewcomer()) merged_.push_back(*newcomer++);
+        tracked_.swap(merged_);
+    }
+
+    // Delivered in key order: stays of resting pairs were queued as their manifolds came.
+    const auto byKey = [](const Event& a, const Event& b) { return Before(a.pair, b.pair); };
+    if (!std::is_sorted(events_.begin(), events_.end(), byKey))
+        std::sort(events_.begin(), events_.end(), byKey);
 }
 
 void ContactTracker::Deliver() {
@@ -160,12 +218,12 @@ void ContactTracker::Deliver() {
 
 void ContactTracker::Forget(ObjectId collider) {
     std::vector<Event> ended;
-    for (size_t i = 0; i < previous_.size();) {
-        if (previous_[i].lo == collider || previous_[i].hi == collider) {
-            Pair pair = previous_[i];
+    for (size_t i = 0; i < tracked_.size();) {
+        if (tracked_[i].lo == collider || tracked_[i].hi == collider) {
+            Pair pair = tracked_[i];
             pair.contactCount = 0;
             ended.push_back({Phase::End, pair});
-            previous_.erase(previous_.begin() + static_cast<std::ptrdiff_t>(i));
+            tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }

@@ -1,8 +1,13 @@
 #pragma once
 // Derives begin / stay / end for trigger overlaps and solid contacts once per step, by
-// diffing the sorted set of touching collider pairs with the previous step's, and delivers
-// them to the components of both objects. Pairs are keyed by the colliders' physics ids and
-// hold object ids, never pointers, so a side that went away is simply skipped.
+// diffing the touching collider pairs with the previous step's, and delivers them to the
+// components of both objects. Pairs are keyed by the colliders' physics ids and hold object
+// ids, never pointers, so a side that went away is simply skipped.
+//
+// The tracked list is kept in key order. A pair whose two sides sleep was skipped by Bullet,
+// its points as they were, so it stays as it is: only the pairs of awake objects are read
+// again, sorted and merged in, and the list is rewritten only on a step that a pair began or
+// ended.
 
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -40,6 +45,7 @@ class ContactTracker {
         int contactCount = 0;
         std::array<ContactPoint, Collision::kMaxContacts> contacts{};  // normals towards lo
         Vec3 velocityLo, velocityHi;
+        uint64_t seen = 0;  // the last step it was found touching
     };
     struct Event {
         Phase phase;
@@ -47,12 +53,20 @@ class ContactTracker {
     };
 
     static bool Before(const Pair& a, const Pair& b);
+    static bool Same(const Pair& a, const Pair& b) {
+        return a.key == b.key && a.trigger == b.trigger;
+    }
+    // The tracked pair with this key, or null.
+    Pair* Tracked(uint64_t key, bool trigger);
+    void Queue(Phase phase, const Pair& pair);
     void DeliverEvent(const Event& event, ObjectId skip);
     void DeliverSide(const Event& event, bool receiverIsLo);
 
-    std::vector<Pair> current_;
-    std::vector<Pair> previous_;
+    std::vector<Pair> awake_;    // this step's pairs of awake objects, then sorted
+    std::vector<Pair> tracked_;  // every touching pair, in key order
+    std::vector<Pair> merged_;   // scratch for a step that changes the tracked list
     std::vector<Event> events_;
+    uint64_t step_ = 0;
     bool delivering_ = false;  // a step from inside a hook would rewrite the queue it reads
 };
 

@@ -37,8 +37,12 @@ SideInfo Describe(const btCollisionObject* object) {
 // How far beyond a vanished or moved collider's bounds sleeping bodies are woken.
 constexpr float kWakeMargin = 0.05f;
 constexpr float kRestBeforeSleep = 0.5f;
-// Far below any level: where a parked object keeps its bounds, out of every other's way.
-const btVector3 kParkedAt(0, -1.0e6f, 0);
+// Far below any level: where parked objects keep their bounds, out of every other's way. Each
+// gets a point of its own on a grid: piled on one point, every object parked would meet all
+// the others in the broadphase, and parking many would cost the square of their number.
+constexpr float kParkedDepth = -1.0e6f;
+constexpr float kParkedSpacing = 2;
+constexpr uint32_t kParkedRow = 1024;
 
 btTransform PoseOf(const Transform& t) {
     return ToBt(t.position(), t.rotation());
@@ -106,6 +110,7 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
 PhysicsScene::~PhysicsScene() {
     joints_.Clear(bullet_->world);
     for (auto& r : colliders_) {
+        if (!r) continue;
         Evict(r->object.get());
         r->collider->SetRecord(nullptr);
     }
@@ -149,6 +154,7 @@ std::unique_ptr<ColliderRecord> PhysicsScene::NewColliderRecord(Collider& collid
     record->collider = &collider;
     record->componentId = collider.id();
     record->transform = &collider.transform();
+    record->transform->MarkMirrored();
     return record;
 }
 
@@ -166,10 +172,31 @@ void PhysicsScene::AddCollider(Collider& collider) {
         record->meshDirty = true;
     }
     collider.SetRecord(record.get());
-    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), record->id,
-                               [](const auto& r, uint32_t id) { return r->id < id; });
-    colliders_.insert(at, std::move(record));
+    const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), record->id);
+    const auto slot = static_cast<size_t>(at - colliderIds_.begin());
+    if (at != colliderIds_.end() && *at == record->id) {
+        PLATFORM_ASSERT(!colliders_[slot], "a collider added twice");
+        colliders_[slot] = std::move(record);
+        --colliderHoles_;
+    } else {
+        colliderIds_.insert(at, record->id);
+        colliders_.insert(colliders_.begin() + static_cast<std::ptrdiff_t>(slot),
+                          std::move(record));
+    }
     structureDirty_ = true;
+}
+
+void PhysicsScene::CompactColliders() {
+    if (colliderHoles_ * 2 <= colliders_.size()) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!colliders_[i]) continue;
+        colliders_[kept] = std::move(colliders_[i]);
+        colliderIds_[kept++] = colliderIds_[i];
+    }
+    colliders_.resize(kept);
+    colliderIds_.resize(kept);
+    colliderHoles_ = 0;
 }
 
 void PhysicsScene::RemoveCollider(Collider& collider) {
@@ -179,13 +206,20 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     collider.SetRecord(nullptr);
     record->dormant = true;
     collider.kept_ = record;
-    PutDormant(dormantColliders_, TakeLive(colliders_, record));
+    const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), record->id);
+    const auto slot = static_cast<size_t>(at - colliderIds_.begin());
+    PLATFORM_ASSERT(at != colliderIds_.end() && colliders_[slot].get() == record,
+                    "a live record out of its list");
+    PutDormant(dormantColliders_, std::move(colliders_[slot]));
+    ++colliderHoles_;
 }
 
 void PhysicsScene::ForgetCollider(Collider& collider) {
     RemoveCollider(collider);
-    if (std::unique_ptr<ColliderRecord> record = TakeDormant(dormantColliders_, collider.kept_))
+    if (std::unique_ptr<ColliderRecord> record = TakeDormant(dormantColliders_, collider.kept_)) {
+        if (record->stirred) std::erase(stirred_, record.get());
         Evict(record->object.get());
+    }
     collider.kept_ = nullptr;
     contacts_.Forget(collider.id());
 }
@@ -206,6 +240,7 @@ std::unique_ptr<BodyRecord> PhysicsScene::NewBodyRecord(Rigidbody& rigidbody) {
     record->rigidbody = &rigidbody;
     record->componentId = rigidbody.id();
     record->transform = &rigidbody.transform();
+    record->transform->MarkMirrored();
     // Bodies have a handful of children: a linear pass over them beats an AABB tree, and
     // unlike the tree, refilling the compound on every rebuild allocates nothing.
     record->compound = std::make_unique<btCompoundShape>(false);
@@ -245,6 +280,7 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
     body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     body.clearForces();
     b.version = b.transform->version();
+    b.writtenBasis = btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
     rigidbody.SetRecord(&b);
     ApplyBodyProps(b);
     Place(*b.body, b.layer, &b);
@@ -304,6 +340,50 @@ void PhysicsScene::BodyChanged(Rigidbody& rigidbody) {
     }
 }
 
+void PhysicsScene::Prepare(Collider& collider) {
+    unpreparedColliders_.push_back(collider.id());
+}
+
+void PhysicsScene::Prepare(Rigidbody& rigidbody) {
+    unpreparedBodies_.push_back(rigidbody.id());
+}
+
+void PhysicsScene::PrepareInactive() {
+    // Brought into play and parked again at once, the way a pool warms its items, but out of
+    // every pair all along: a pool of boxes piled on one point pairs with nothing.
+    const auto waiting = [](Object* object, auto* component) {
+        return object && !component->record() && !component->kept_ &&
+               !component->gameObject().activeInHierarchy();
+    };
+    preparing_ = true;
+    size_t bodies = 0, colliders = 0;
+    for (ObjectId id : unpreparedBodies_) {
+        auto* rb = static_cast<Rigidbody*>(Object::Resolve(id));
+        if (!waiting(rb, rb)) continue;
+        AddBody(*rb);
+        unpreparedBodies_[bodies++] = id;
+    }
+    unpreparedBodies_.resize(bodies);
+    for (ObjectId id : unpreparedColliders_) {
+        auto* c = static_cast<Collider*>(Object::Resolve(id));
+        if (!waiting(c, c)) continue;
+        // Under a body in play it waits for its activation: a child in and out of the body's
+        // compound would disturb the body.
+        const BodyRecord* body = FindBody(*c);
+        if (body && body->rigidbody->gameObject().activeInHierarchy()) continue;
+        AddCollider(*c);
+        unpreparedColliders_[colliders++] = id;
+    }
+    unpreparedColliders_.resize(colliders);
+    ResolveStructure();
+    for (ObjectId id : unpreparedColliders_)
+        RemoveCollider(*static_cast<Collider*>(Object::Resolve(id)));
+    for (ObjectId id : unpreparedBodies_) RemoveBody(*static_cast<Rigidbody*>(Object::Resolve(id)));
+    preparing_ = false;
+    unpreparedColliders_.clear();
+    unpreparedBodies_.clear();
+}
+
 // ---- structure ----
 
 BodyRecord* PhysicsScene::FindBody(const Collider& collider) const {
@@ -316,8 +396,8 @@ BodyRecord* PhysicsScene::FindBody(const Collider& collider) const {
 }
 
 void PhysicsScene::Place(btCollisionObject& object, int layer, BodyRecord* body) {
-    const int group = static_cast<int>(1u << layer);
-    const int mask = static_cast<int>(MaskOf(layer));
+    const int group = preparing_ ? 0 : static_cast<int>(1u << layer);
+    const int mask = preparing_ ? 0 : static_cast<int>(MaskOf(layer));
     if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
         // Back from its parking place with the proxy it kept: moving its bounds to where it
         // is finds its pairs there.
@@ -333,14 +413,57 @@ void PhysicsScene::Place(btCollisionObject& object, int layer, BodyRecord* body)
         // without a body to the scene.
         bullet_->world.updateSingleAabb(&object);
     }
-    // Colliders without a body of their own never sleep: they are what wakes bodies.
-    if (!body) object.forceActivationState(DISABLE_DEACTIVATION);
+    if (preparing_) return;  // parked straight after
+    if (!body) {
+        // A collider without a body of its own sleeps, so Bullet skips its pairs with bodies
+        // at rest; it is awake for its first step, to find what it was placed on or around.
+        // Controllers stay awake: they move every frame and bodies meet them as they go.
+        auto& r = *static_cast<ColliderRecord*>(object.getUserPointer());
+        if (r.collider->shapeKind() == ColliderShape::Controller) {
+            object.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            object.forceActivationState(ISLAND_SLEEPING);
+            Stir(r);
+        }
+    }
     WakeAround(object);
+}
+
+void PhysicsScene::Stir(ColliderRecord& r) {
+    if (!r.object || r.object->getActivationState() == DISABLE_DEACTIVATION) return;
+    r.object->forceActivationState(ACTIVE_TAG);
+    if (r.stirred) return;
+    r.stirred = true;
+    stirred_.push_back(&r);
+}
+
+void PhysicsScene::SettleStirred() {
+    for (ColliderRecord* r : stirred_) {
+        r->stirred = false;
+        // Bullet looked at its pairs where it is; until it moves again they stay as they are.
+        if (r->inWorld && r->object->getActivationState() == ACTIVE_TAG)
+            r->object->forceActivationState(ISLAND_SLEEPING);
+    }
+    stirred_.clear();
+}
+
+btVector3 PhysicsScene::ParkingSpot(const btCollisionObject& object) const {
+    uint32_t slot = 0;
+    float depth = kParkedDepth;
+    if (object.getUserIndex() == kColliderObject) {
+        slot = static_cast<const ColliderRecord*>(object.getUserPointer())->id;
+    } else if (object.getUserIndex() == kBodyObject) {
+        slot = static_cast<const BodyRecord*>(object.getUserPointer())->id;
+        depth -= 1000;  // bodies on a grid of their own, below the colliders'
+    }
+    const auto along = static_cast<float>(slot % kParkedRow);
+    const auto across = static_cast<float>(slot / kParkedRow % kParkedRow);
+    return {along * kParkedSpacing, depth, across * kParkedSpacing};
 }
 
 void PhysicsScene::Park(btCollisionObject& object) {
     // Bodies resting on it would hang in the air asleep.
-    WakeAround(object);
+    if (!preparing_) WakeAround(object);
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
     // Its pairs end now, as on leaving the world, and no new ones form: it filters out
@@ -358,7 +481,8 @@ void PhysicsScene::Park(btCollisionObject& object) {
         // Its shape may be rebuilt or freed while it waits.
         object.setCollisionShape(&bullet_->parkedShape);
     }
-    bullet_->broadphase.setAabb(proxy, kParkedAt, kParkedAt, &bullet_->dispatcher);
+    const btVector3 spot = ParkingSpot(object);
+    bullet_->broadphase.setAabb(proxy, spot, spot, &bullet_->dispatcher);
 }
 
 void PhysicsScene::Evict(btCollisionObject* object) {
@@ -406,7 +530,7 @@ void PhysicsScene::RefreshFilter(btCollisionObject& object, int layer) {
 
 void PhysicsScene::RefreshFilters() {
     for (auto& r : colliders_)
-        if (r->object && r->inWorld) RefreshFilter(*r->object, r->layer);
+        if (r && r->object && r->inWorld) RefreshFilter(*r->object, r->layer);
     for (auto& b : bodies_) RefreshFilter(*b->body, b->layer);
 }
 
@@ -545,8 +669,9 @@ void PhysicsScene::ApplyBodyProps(BodyRecord& b) {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
     }
-    // Kinematic bodies stay awake: moving ones wake the bodies they touch.
-    b.canSleep = !b.kinematic && rb.sleepThreshold() > 0;
+    // Kinematic bodies sleep too once they stand still: every move wakes them, and a moving
+    // one wakes the bodies it touches.
+    b.canSleep = rb.sleepThreshold() > 0;
     if (b.canSleep) {
         if (body.getActivationState() == DISABLE_DEACTIVATION)
             body.forceActivationState(ACTIVE_TAG);
@@ -572,10 +697,10 @@ void PhysicsScene::ResolveStructure() {
         if (reattachAll_) {
             reattachAll_ = false;
             for (auto& r : colliders_)
-                if (FindBody(*r->collider) != r->body) r->attachDirty = true;
+                if (r && FindBody(*r->collider) != r->body) r->attachDirty = true;
         }
         for (auto& r : colliders_) {
-            if (!r->attachDirty && !r->shapeDirty) continue;
+            if (!r || (!r->attachDirty && !r->shapeDirty)) continue;
             Detach(*r);
             Attach(*r);
         }
@@ -623,15 +748,18 @@ void PhysicsScene::SyncColliderPose(ColliderRecord& r) {
     const btTransform pose = ColliderWorldPose(r);
     const bool moves = r.object->getWorldTransform().getOrigin() != pose.getOrigin() ||
                        r.object->getWorldTransform().getBasis() != pose.getBasis();
-    if (moves) WakeAround(*r.object);  // from where it was
+    if (!moves) return;
+    WakeAround(*r.object);  // from where it was
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
     bullet_->world.updateSingleAabb(r.object.get());
-    if (moves) WakeAround(*r.object);  // to where it is
+    WakeAround(*r.object);  // to where it is
+    Stir(r);
 }
 
 void PhysicsScene::Teleport(BodyRecord& b) {
     b.version = b.transform->version();
+    b.writtenBasis = btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
     const btTransform pose = PoseOf(*b.transform);
     b.body->setCenterOfMassTransform(pose);
     b.stepFromPosition = FromBt(pose.getOrigin());
@@ -640,10 +768,12 @@ void PhysicsScene::Teleport(BodyRecord& b) {
     if (b.kinematic) b.body->setInterpolationWorldTransform(pose);
     bullet_->world.updateSingleAabb(b.body.get());
     b.body->activate(true);
+    b.restTime = 0;
 }
 
 void PhysicsScene::SyncPoses() {
     for (auto& r : colliders_) {
+        if (!r) continue;
         const int layer = r->transform->gameObject().layer();
         if (layer != r->layer && !r->inCompound) {
             r->layer = layer;
@@ -662,7 +792,10 @@ void PhysicsScene::SyncPoses() {
 }
 
 void PhysicsScene::Sync() {
+    CompactColliders();
     if (structureDirty_) ResolveStructure();
+    // After what is in play, so that only the newcomers' records go to parking.
+    if (!unpreparedBodies_.empty() || !unpreparedColliders_.empty()) PrepareInactive();
     // Several queries between two steps walk the records once.
     if (Transform::changeCount() != syncedChanges_) SyncPoses();
     if (structureDirty_) ResolveStructure();
@@ -694,8 +827,14 @@ void PhysicsScene::Step(float dt) {
             }
             body.setCenterOfMassTransform(target);
             body.activate(true);
+            b->restTime = 0;
         } else if (b->kinematic) {
             b->preStepVelocity = {};
+            // Bullet leaves kinematic bodies awake; one that stood still long enough sleeps,
+            // so its pairs with bodies at rest are skipped until it moves again.
+            b->restTime += dt;
+            if (b->canSleep && b->restTime >= kRestBeforeSleep && body.isActive())
+                body.forceActivationState(ISLAND_SLEEPING);
         }
         if (!body.isActive()) {
             // Asleep: no motion and no drag. Its bounds stay as they are, and the broadphase
@@ -713,9 +852,17 @@ void PhysicsScene::Step(float dt) {
     // they come rather than when a heap of them first lands in one step.
     const size_t bodies = bodies_.size() + dormantBodies_.size();
     bullet_->solver.Reserve(static_cast<int>(bodies));
-    contacts_.Reserve(4 * (bodies + colliders_.size() + dormantColliders_.size()));
+    const size_t pairs =
+        4 * (bodies + colliders_.size() - colliderHoles_ + dormantColliders_.size());
+    contacts_.Reserve(pairs);
+    bullet_->pairs.Reserve(static_cast<int>(pairs));
+    bullet_->dispatcher.Reserve(static_cast<int>(pairs));
     bullet_->world.stepSimulation(dt, 0);
+    SettleStirred();
+    const bool synced = syncedChanges_ == Transform::changeCount();
     WriteBack();
+    // The poses just written back are no change for the next sync to look for.
+    if (synced) syncedChanges_ = Transform::changeCount();
     contacts_.Collect(*this, settings_.contactOffset);
     contacts_.Deliver();
 }
@@ -727,10 +874,22 @@ void PhysicsScene::WriteBack() {
         b->moveOffset = {};
         if ((b->kinematic || !b->body->isActive()) && !moved) continue;
         const btTransform& pose = b->body->getWorldTransform();
-        b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        // A body that did not turn keeps the rotation already written for the same basis.
+        if (pose.getBasis() == b->writtenBasis) {
+            b->transform->SetPosition(FromBt(pose.getOrigin()));
+        } else {
+            b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()),
+                                                 FromBt(pose.getRotation()));
+            b->writtenBasis = pose.getBasis();
+        }
         b->version = b->transform->version();
         // Children moved with the body; that is not a change game code made.
         for (ColliderRecord* child : b->children) child->version = child->transform->version();
+        // Colliders with objects of their own (triggers, meshes) follow it now.
+        if (b->members.size() != b->children.size()) {
+            for (ColliderRecord* m : b->members)
+                if (!m->inCompound && m->transform->version() != m->version) SyncColliderPose(*m);
+        }
     }
 }
 
@@ -745,6 +904,7 @@ void PhysicsScene::ShowInterpolated(float alpha) {
         if (position == b->transform->position() && rotation == b->transform->rotation()) continue;
         b->transform->SetPositionAndRotation(position, rotation);
         b->version = b->transform->version();
+        b->writtenBasis = btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
         for (ColliderRecord* child : b->children) child->version = child->transform->version();
     }
 }

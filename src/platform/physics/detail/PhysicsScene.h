@@ -48,6 +48,10 @@ class PhysicsScene {
     // now, for the survivor.
     void ForgetCollider(Collider& collider);
     void ColliderChanged(Collider& collider, bool shape);
+    // A component of an inactive object: before the next step or query its records are made
+    // as for a live one and parked at once, so its first activation allocates nothing.
+    void Prepare(Collider& collider);
+    void Prepare(Rigidbody& rigidbody);
 
     void AddBody(Rigidbody& rigidbody);
     void RemoveBody(Rigidbody& rigidbody);
@@ -106,6 +110,8 @@ class PhysicsScene {
     std::unique_ptr<ColliderRecord> NewColliderRecord(Collider& collider);
     std::unique_ptr<BodyRecord> NewBodyRecord(Rigidbody& rigidbody);
     void ResolveStructure();
+    void PrepareInactive();
+    void CompactColliders();
     void Detach(ColliderRecord& record);
     void Attach(ColliderRecord& record);
     BodyRecord* FindBody(const Collider& collider) const;
@@ -118,6 +124,12 @@ class PhysicsScene {
     // Out of the Bullet world for good, before its record is freed.
     void Evict(btCollisionObject* object);
     void WakeAround(const btCollisionObject& object);
+    // A collider without a body sleeps; this keeps it awake through the next step, so that
+    // Bullet looks again at its pairs with sleeping bodies where it is now.
+    void Stir(ColliderRecord& record);
+    void SettleStirred();
+    // Where a parked object keeps its bounds: far below the level, one point for each slot.
+    btVector3 ParkingSpot(const btCollisionObject& object) const;
     void RefreshFilter(btCollisionObject& object, int layer);
     void RefreshFilters();
     void Teleport(BodyRecord& body);
@@ -131,8 +143,13 @@ class PhysicsScene {
 
     PhysicsSettings settings_;
     std::unique_ptr<BulletWorld> bullet_;
-    // Both by id, ascending, so every pass over them is in a stable order.
+    // Both by id, ascending, so every pass over them is in a stable order. A collider that
+    // goes dormant leaves an empty slot under its id, which it takes again on its return, so
+    // switching many off or on costs no shifting of the rest; slots are compacted at a sync
+    // once they are half the list.
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<uint32_t> colliderIds_;
+    size_t colliderHoles_ = 0;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     // Records of inactive components, in the order they went dormant.
     std::vector<std::unique_ptr<ColliderRecord>> dormantColliders_;
@@ -142,6 +159,10 @@ class PhysicsScene {
     bool structureDirty_ = false;
     uint64_t syncedChanges_ = UINT64_MAX;  // Transform::changeCount() at the last sync
     bool reattachAll_ = false;  // a body came or went: colliders may belong elsewhere now
+    std::vector<ObjectId> unpreparedColliders_, unpreparedBodies_;
+    bool preparing_ = false;  // records made for inactive objects go straight to parking
+    // Colliders kept awake for the coming step; they go back to sleep after it.
+    std::vector<ColliderRecord*> stirred_;
     ContactTracker contacts_;
     JointSet joints_;
 };

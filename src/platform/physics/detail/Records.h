@@ -42,6 +42,7 @@ struct ColliderRecord {
     // Own object, when not in a compound; kept while unused so re-attaching allocates nothing.
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;  // in play; a parked object keeps its proxy but pairs with nothing
+    bool stirred = false;  // awake for the coming step: it came into play or game code moved it
     bool dormant = false;  // the collider is inactive: detached, waiting for its return
     size_t dormantSlot = 0;
 
@@ -76,17 +77,21 @@ struct BodyRecord {
     size_t dormantSlot = 0;
     bool kinematic = false;
     bool direct = false;    // collides as its one child's shape, not as the compound
-    bool canSleep = false;  // dynamic, with a sleep threshold above 0
+    bool canSleep = false;  // a sleep threshold above 0: Bullet puts it to sleep at rest
     bool compoundDirty = true;
     bool propsDirty = true;
 
     Vec3 preStepVelocity;
+    float restTime = 0;  // kinematic: how long since it last moved
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     bool hasMoveOffset = false;
     Vec3 movePosition;
     Quat moveRotation;
     Vec3 moveOffset;  // summed MoveBy calls, on top of movePosition or the pose
+    // The rotation last written to the transform, as Bullet's basis; a zero basis when
+    // something else wrote the transform since.
+    btMatrix3x3 writtenBasis{0, 0, 0, 0, 0, 0, 0, 0, 0};
     // Where an interpolated body was before its last step.
     Vec3 stepFromPosition;
     Quat stepFromRotation;
