@@ -35,6 +35,30 @@ void LevelPrefabs::OnPrepareLevel() {
     const int64_t levelNumber = player ? player->level : 1;
     // The level is 1-based; a floor modulo keeps a bad level number inside the catalogue.
     x_ = static_cast<int32_t>((((levelNumber - 1) % count) + count) % count);
+    Build(useInGamePrefabs_[static_cast<size_t>(x_)].get(), levelNumber);
+}
+
+const ScriptableLevelPrefabs* LevelPrefabs::builtEntry() const {
+    if (static_cast<size_t>(x_) >= useInGamePrefabs_.size()) return nullptr;
+    return useInGamePrefabs_[static_cast<size_t>(x_)].get();
+}
+
+void LevelPrefabs::PlayOnly(AssetRef<ScriptableLevelPrefabs> entry) {
+    levelPrefabs = {std::move(entry)};
+}
+
+void LevelPrefabs::ReplaceBuiltEntry(AssetRef<ScriptableLevelPrefabs> entry) {
+    if (static_cast<size_t>(x_) >= useInGamePrefabs_.size()) return;
+    const auto index = static_cast<size_t>(x_);
+    // The catalogue keeps the fresh entry too, so playing the level again builds it.
+    if (index < levelPrefabs.size() && levelPrefabs[index] == useInGamePrefabs_[index]) {
+        levelPrefabs[index] = entry;
+    }
+    useInGamePrefabs_[index] = std::move(entry);
+    Build(useInGamePrefabs_[index].get(), player ? player->level : 1);
+}
+
+void LevelPrefabs::Build(const ScriptableLevelPrefabs* entry, int64_t levelNumber) {
     if (GameObject* previous = currentLevel.get()) {
         // Out of play before the next level comes in: what it took over (the character, for a
         // walking or runner level) is handed back first, not at the end of the frame.
@@ -42,7 +66,6 @@ void LevelPrefabs::OnPrepareLevel() {
         World::Current().Destroy(*previous);
     }
 
-    const ScriptableLevelPrefabs* entry = useInGamePrefabs_[static_cast<size_t>(x_)].get();
     if (entry && entry->levelPrefab) {
         GameObject& instance = Instantiate(*entry->levelPrefab, lvlParent.get());
         currentLevel = instance;

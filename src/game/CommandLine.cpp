@@ -4,6 +4,7 @@
 #include "platform/core/StdCompat.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace game {
 
@@ -53,6 +54,9 @@ std::string HelpText() {
            "  --autoplay         the bot plays, level after level (with --frames when headless)\n"
            "  --goal GOAL        what the bot plays for: win (default), best-step (the\n"
            "                     staircase's best step) or lose\n"
+           "  --level N          start on catalogue level N (the save stays as it was)\n"
+           "  --level-file FILE  play one level template (in content/ or anywhere), alone\n"
+           "  --watch            reload the running level whenever one of its files is saved\n"
            "  --help             show this text\n"
            "\n"
            "       skipperhop verify-levels [LEVEL...] [--seeds N] [--jobs N] [--report DIR]\n"
@@ -149,6 +153,20 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
                 break;
             }
             o.screenshotFrame = n;
+        } else if (arg == "--level") {
+            if (!value(v)) break;
+            int64_t n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > INT32_MAX) {
+                error = "--level: '" + platform::Excerpt(v) +
+                        "' is not a level number (an integer >= 1)";
+                break;
+            }
+            o.level = n;
+        } else if (arg == "--level-file") {
+            if (!value(v)) break;
+            o.levelFile = v;
+        } else if (arg == "--watch") {
+            o.watch = true;
         } else {
             error = "unknown option '" + platform::Excerpt(arg) + "' (see --help)";
             break;
@@ -174,6 +192,9 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
     if (error.empty() && o.frames && o.screenshotFrame && *o.screenshotFrame > *o.frames) {
         error = "--at-frame: frame " + std::to_string(*o.screenshotFrame) +
                 " is after the last frame (" + std::to_string(*o.frames) + ")";
+    }
+    if (error.empty() && o.level && o.levelFile) {
+        error = "--level and --level-file both choose the level; choose one";
     }
     if (!error.empty()) return platform::Fail(std::move(error));
     return o;

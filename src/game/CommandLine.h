@@ -28,6 +28,11 @@ struct Options {
     std::optional<int64_t> screenshotFrame;     // ... after this frame (from 1) was drawn
     bool autoplay = false;                      // the bot plays instead of a person
     BotGoal goal = BotGoal::Win;                // what the bot plays for
+    // A designer's run: catalogue level N or one level file, the save kept in memory unless
+    // --data-dir is given; --watch reloads the running level when its files are saved.
+    std::optional<int64_t> level;
+    std::optional<std::string> levelFile;
+    bool watch = false;
 };
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);
