@@ -63,8 +63,13 @@ std::string HelpText() {
            "The bot plays every catalogue level (or the numbered ones) and proves each can be\n"
            "won and lost in 30 to 60 s; --content, --data-dir and --seed apply as above.\n"
            "\n"
-           "       skipperhop describe-types [--json]\n"
-           "Every component and data asset type with its fields, as Markdown or JSON.\n";
+           "       skipperhop describe-types [--json | --json-schema]\n"
+           "Every component and data asset type with its fields, as Markdown or JSON, or the\n"
+           "JSON Schema of every content file for editors.\n"
+           "\n"
+           "       skipperhop check-content [DIR]\n"
+           "Checks every JSON file of a content folder, used or not, and prints each mistake\n"
+           "with its file:line:column; exits 1 when there is one.\n";
 }
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
