@@ -89,17 +89,20 @@ void LevelPrefabs::Build(const ScriptableLevelPrefabs* entry, int64_t levelNumbe
 }
 
 SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {
-    t.Field("skybox", &ScriptableLevelPrefabs::skybox);
-    t.Field("levelPrefab", &ScriptableLevelPrefabs::levelPrefab);
-    t.Field("fog", &ScriptableLevelPrefabs::fog);
-    t.Field("fogColor", &ScriptableLevelPrefabs::fogColor);
-    t.Field("fogStartDistance", &ScriptableLevelPrefabs::fogStartDistance);
-    t.Field("fogEndDistance", &ScriptableLevelPrefabs::fogEndDistance);
+    t.Field("skybox", &ScriptableLevelPrefabs::skybox).Doc("the sky's material");
+    t.Field("levelPrefab", &ScriptableLevelPrefabs::levelPrefab).Doc("the level's template");
+    t.Field("fog", &ScriptableLevelPrefabs::fog).Doc("whether the level is played in fog");
+    t.Field("fogColor", &ScriptableLevelPrefabs::fogColor).Doc("the fog's colour");
+    t.Field("fogStartDistance", &ScriptableLevelPrefabs::fogStartDistance)
+        .Doc("where the fog begins, in units from the camera");
+    t.Field("fogEndDistance", &ScriptableLevelPrefabs::fogEndDistance)
+        .Doc("where the fog hides everything");
 }
 
 SKIPPERHOP_COMPONENT(LevelPrefabs, "LevelPrefabs") {
     t.Field("debug", &LevelPrefabs::debug);
-    t.Field("levelPrefabs", &LevelPrefabs::levelPrefabs);
+    t.Field("levelPrefabs", &LevelPrefabs::levelPrefabs)
+        .Doc("the level catalogue: level N plays entry N, then it starts again");
     t.Field("tutorialPrefabs", &LevelPrefabs::tutorialPrefabs);
     t.Field("LevelTransition", &LevelPrefabs::LevelTransition);
     t.Field("currentLevel", &LevelPrefabs::currentLevel);

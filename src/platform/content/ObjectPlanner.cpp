@@ -133,13 +133,13 @@ ObjectPlanner::ObjectPlanner(AssetDatabase& db, ObjectPlan& plan) : db_(db), pla
 }
 
 void ObjectPlanner::Fail(uint32_t scope, const std::string& path, const std::string& field,
-                         const std::string& message, const json* at) const {
+                         const std::string& message, const json* at, bool atKey) const {
     ContentError error{plan_.scopes[scope].file, path, field, message};
-    if (error.file == documentFile_) Place(error, at);
+    if (error.file == documentFile_) Place(error, at, atKey);
     throw ContentException(std::move(error));
 }
 
-void ObjectPlanner::Place(ContentError& error, const json* at) const {
+void ObjectPlanner::Place(ContentError& error, const json* at, bool atKey) const {
     if (!at || !document_) return;
     const auto path = JsonPathTo(*document_, at);
     if (!path) return;
@@ -154,7 +154,7 @@ void ObjectPlanner::Place(ContentError& error, const json* at) const {
             // A document that is no file of the folder (a test's, a tool's): no place then.
         }
     }
-    const TextPlace place = FindJsonPlace(*documentText_, *path);
+    const TextPlace place = FindJsonPlace(*documentText_, *path, atKey);
     error.line = place.line;
     error.column = place.column;
 }
@@ -191,7 +191,7 @@ void ObjectPlanner::AddScene(const std::string& file, std::shared_ptr<const json
     if (!doc.is_object()) Fail(scope, "", "", "a scene file holds {\"objects\": [...]}");
     for (const UnknownEntry& u : UnknownKeys(doc, {"name", "objects"})) {
         Attempt([&] {
-            Fail(scope, "", u.key, "unknown key in a scene file" + u.suggestion, &u.value);
+            Fail(scope, "", u.key, "unknown key in a scene file" + u.suggestion, &u.value, true);
         });
     }
     if (auto it = doc.find("name"); it != doc.end()) {
@@ -217,7 +217,7 @@ void ObjectPlanner::AddTemplate(const std::string& file, std::shared_ptr<const j
     if (!doc.is_object()) Fail(scope, "", "", "a template file holds {\"root\": object}");
     for (const UnknownEntry& u : UnknownKeys(doc, {"root"})) {
         Attempt([&] {
-            Fail(scope, "", u.key, "unknown key in a template file" + u.suggestion, &u.value);
+            Fail(scope, "", u.key, "unknown key in a template file" + u.suggestion, &u.value, true);
         });
     }
     auto root = doc.find("root");
@@ -243,8 +243,9 @@ void ObjectPlanner::AddObject(const json& object, int32_t parent, uint32_t scope
     const std::string path = JoinPath(parentPath, node.name);
     for (const UnknownEntry& u : UnknownKeys(
              object, {"name", "tag", "layer", "active", "transform", "components", "children"})) {
-        Attempt(
-            [&] { Fail(scope, path, u.key, "unknown key in an object" + u.suggestion, &u.value); });
+        Attempt([&] {
+            Fail(scope, path, u.key, "unknown key in an object" + u.suggestion, &u.value, true);
+        });
     }
     node.parent = parent;
     Attempt([&] { ReadObjectData(object, node, scope, path); });
@@ -292,7 +293,8 @@ void ObjectPlanner::ReadObjectData(const json& object, PlanNode& node, uint32_t 
     if (transform == object.end()) return;
     if (!transform->is_object()) Fail(scope, path, "transform", "expected an object", &*transform);
     for (const UnknownEntry& u : UnknownKeys(*transform, {"position", "rotation", "scale"})) {
-        Fail(scope, path, "transform." + u.key, "unknown transform key" + u.suggestion, &u.value);
+        Fail(scope, path, "transform." + u.key, "unknown transform key" + u.suggestion, &u.value,
+             true);
     }
     const char* current = "";
     const json* value = &*transform;
@@ -333,7 +335,7 @@ void ObjectPlanner::ReadComponent(const json& entry, size_t i, uint32_t node, ui
     for (const UnknownEntry& u : UnknownKeys(entry, {"type", "enabled", "fields"})) {
         Attempt([&] {
             Fail(scope, path, typeName + "." + u.key, "unknown key in a component" + u.suggestion,
-                 &u.value);
+                 &u.value, true);
         });
     }
     const TypeRegistry& registry = TypeRegistry::Global();
@@ -379,7 +381,8 @@ void ObjectPlanner::AddFieldValues(const json& fields, uint32_t node, uint32_t c
             Attempt([&] {
                 std::vector<std::string> names;
                 for (const auto& f : table.fields()) names.push_back(f->name());
-                Fail(scope, path, fieldName, "unknown field" + DidYouMean(it.key(), names), &*it);
+                Fail(scope, path, fieldName, "unknown field" + DidYouMean(it.key(), names), &*it,
+                     true);
             });
             continue;
         }
@@ -400,7 +403,7 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
                                                       "transform", "overrides", "children"})) {
         Attempt([&] {
             Fail(scope, instancePath, u.key, "unknown key in a template instance" + u.suggestion,
-                 &u.value);
+                 &u.value, true);
         });
     }
     const json& ref = object["template"];
@@ -513,7 +516,7 @@ void ObjectPlanner::ReadOverride(const json& entry, size_t i, uint32_t templateS
     for (const UnknownEntry& u : UnknownKeys(entry, {"object", "component", "fields"})) {
         Attempt([&] {
             Fail(scope, path, where + "." + u.key, "unknown key in an override" + u.suggestion,
-                 &u.value);
+                 &u.value, true);
         });
     }
     std::string relative;

@@ -69,14 +69,16 @@ class ObjectPlanner {
                       const std::string& templateRootName, uint32_t scope, const std::string& path);
     void CheckRules(uint32_t node, const PlannedComponent& component);
     std::string PathOf(uint32_t node) const;
-    // at is the value the error is about, inside the document being added.
+    // at is the value the error is about, inside the document being added; atKey places the
+    // error at the value's key (a misspelt key), else at the value itself.
     [[noreturn]] void Fail(uint32_t scope, const std::string& path, const std::string& field,
-                           const std::string& message, const nlohmann::json* at = nullptr) const;
+                           const std::string& message, const nlohmann::json* at = nullptr,
+                           bool atKey = false) const;
     // Runs step; a mistake in it is collected (when collecting) and the caller goes on.
     template <class F>
     void Attempt(F&& step);
     // Names the line and column of the value error is about, when it can.
-    void Place(ContentError& error, const nlohmann::json* at) const;
+    void Place(ContentError& error, const nlohmann::json* at, bool atKey) const;
 
     AssetDatabase& db_;
     ObjectPlan& plan_;

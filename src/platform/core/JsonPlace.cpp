@@ -30,13 +30,13 @@ class Scanner {
   public:
     explicit Scanner(std::string_view text) : text_(text) {}
 
-    size_t Find(const std::vector<std::string>& path) {
+    size_t Find(const std::vector<std::string>& path, bool atKey) {
         SkipSpace();
         for (const std::string& step : path) {
             if (at_ >= text_.size()) return npos;
             if (text_[at_] == '{') {
                 if (!EnterMember(step)) return npos;
-                if (&step == &path.back()) return keyAt_;
+                if (atKey && &step == &path.back()) return keyAt_;
             } else if (text_[at_] == '[') {
                 if (!EnterElement(step)) return npos;
             } else {
@@ -140,8 +140,8 @@ std::optional<std::vector<std::string>> JsonPathTo(const nlohmann::json& root,
     return path;
 }
 
-TextPlace FindJsonPlace(std::string_view text, const std::vector<std::string>& path) {
-    const size_t offset = Scanner(text).Find(path);
+TextPlace FindJsonPlace(std::string_view text, const std::vector<std::string>& path, bool atKey) {
+    const size_t offset = Scanner(text).Find(path, atKey);
     if (offset == Scanner::npos || offset >= text.size()) return {};
     TextPlace place{1, 1};
     for (size_t i = 0; i < offset; ++i) {

@@ -21,8 +21,9 @@ struct TextPlace {
 std::optional<std::vector<std::string>> JsonPathTo(const nlohmann::json& root,
                                                    const nlohmann::json* target);
 
-// Where the value at path starts in text, which parses as JSON; for a member of an object,
-// where its key starts. Unknown when text has no such value.
-TextPlace FindJsonPlace(std::string_view text, const std::vector<std::string>& path);
+// Where the value at path starts in text, which parses as JSON; for a member of an object with
+// atKey, where its key starts. Unknown when text has no such value.
+TextPlace FindJsonPlace(std::string_view text, const std::vector<std::string>& path,
+                        bool atKey = true);
 
 }  // namespace platform
