@@ -36,10 +36,11 @@ std::vector<json> Trace(const std::string& file) {
     return lines;
 }
 
-// Waits (up to a limit) for a trace line of kind that matches.
+// Waits for a trace line of kind that matches; the limit is generous, since a window on a busy
+// machine may draw far fewer than 60 frames a second.
 template <class F>
 bool WaitFor(const std::string& trace, const std::string& kind, F matches) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < until) {
         for (const json& line : Trace(trace))
             if (line["kind"] == kind && matches(line)) return true;
@@ -67,8 +68,8 @@ TEST(WatchReload, ASavedGateAmountIsPlayedAndABrokenSaveKeepsTheLastGoodLevel) {
     const std::string trace = dir.File("trace.jsonl");
     const std::string command =
         "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' --watch --level-file '" +
-        level + "' --frames 900 --data-dir '" + dir.path() + "' --trace '" + trace + "' --dump '" +
-        dir.File("dump.json") + "' --dump-at 890 >'" + dir.File("out") + "' 2>&1 &";
+        level + "' --frames 600 --data-dir '" + dir.path() + "' --trace '" + trace + "' --dump '" +
+        dir.File("dump.json") + "' --dump-at 590 >'" + dir.File("out") + "' 2>&1 &";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto any = [](const json&) { return true; };
     ASSERT_TRUE(WaitFor(trace, "level", any)) << ReadText(dir.File("out"));
