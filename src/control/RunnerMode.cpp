@@ -117,11 +117,16 @@ void RunnerMode::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(RunnerMode, "RunnerMode") {
-    t.Field("currentMovement", &RunnerMode::currentMovement, {"SlidePipe", "TranslateSwipe"});
-    t.Field("xConstraint", &RunnerMode::xConstraint);
-    t.Field("forwardSpeed", &RunnerMode::forwardSpeed);
-    t.Field("inputType", &RunnerMode::inputType, {"Touch", "Arrows", "Mouse"});
-    t.Field("keySteer", &RunnerMode::keySteer);
+    t.Field("currentMovement", &RunnerMode::currentMovement, {"SlidePipe", "TranslateSwipe"})
+        .Doc("ride a pipe track, or move sideways on a lane");
+    t.Field("xConstraint", &RunnerMode::xConstraint)
+        .Doc("how far from the middle the lane runner may go");
+    t.Field("forwardSpeed", &RunnerMode::forwardSpeed)
+        .Doc("units a second the character is carried forward");
+    t.Field("inputType", &RunnerMode::inputType, {"Touch", "Arrows", "Mouse"})
+        .Doc("what steers: swipes, also the arrow keys, or the mouse");
+    t.Field("keySteer", &RunnerMode::keySteer)
+        .Doc("sideways units a second per unit of the arrow keys' steer");
     t.Field("swipeForce", &RunnerMode::swipeForce).AtLeast(0);
     t.Field("knockBackTime", &RunnerMode::knockBackTime).AtLeast(0);
 }

@@ -35,6 +35,30 @@ void LevelPrefabs::OnPrepareLevel() {
     const int64_t levelNumber = player ? player->level : 1;
     // The level is 1-based; a floor modulo keeps a bad level number inside the catalogue.
     x_ = static_cast<int32_t>((((levelNumber - 1) % count) + count) % count);
+    Build(useInGamePrefabs_[static_cast<size_t>(x_)].get(), levelNumber);
+}
+
+const ScriptableLevelPrefabs* LevelPrefabs::builtEntry() const {
+    if (static_cast<size_t>(x_) >= useInGamePrefabs_.size()) return nullptr;
+    return useInGamePrefabs_[static_cast<size_t>(x_)].get();
+}
+
+void LevelPrefabs::PlayOnly(AssetRef<ScriptableLevelPrefabs> entry) {
+    levelPrefabs = {std::move(entry)};
+}
+
+void LevelPrefabs::ReplaceBuiltEntry(AssetRef<ScriptableLevelPrefabs> entry) {
+    if (static_cast<size_t>(x_) >= useInGamePrefabs_.size()) return;
+    const auto index = static_cast<size_t>(x_);
+    // The catalogue keeps the fresh entry too, so playing the level again builds it.
+    if (index < levelPrefabs.size() && levelPrefabs[index] == useInGamePrefabs_[index]) {
+        levelPrefabs[index] = entry;
+    }
+    useInGamePrefabs_[index] = std::move(entry);
+    Build(useInGamePrefabs_[index].get(), player ? player->level : 1);
+}
+
+void LevelPrefabs::Build(const ScriptableLevelPrefabs* entry, int64_t levelNumber) {
     if (GameObject* previous = currentLevel.get()) {
         // Out of play before the next level comes in: what it took over (the character, for a
         // walking or runner level) is handed back first, not at the end of the frame.
@@ -42,7 +66,6 @@ void LevelPrefabs::OnPrepareLevel() {
         World::Current().Destroy(*previous);
     }
 
-    const ScriptableLevelPrefabs* entry = useInGamePrefabs_[static_cast<size_t>(x_)].get();
     if (entry && entry->levelPrefab) {
         GameObject& instance = Instantiate(*entry->levelPrefab, lvlParent.get());
         currentLevel = instance;
@@ -71,18 +94,21 @@ const ScriptableLevelPrefabs* LevelPrefabs::builtEntry() const {
 }
 
 SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {
-    t.Field("skybox", &ScriptableLevelPrefabs::skybox);
-    t.Field("levelPrefab", &ScriptableLevelPrefabs::levelPrefab);
-    t.Field("fog", &ScriptableLevelPrefabs::fog);
-    t.Field("fogColor", &ScriptableLevelPrefabs::fogColor);
-    t.Field("fogStartDistance", &ScriptableLevelPrefabs::fogStartDistance);
-    t.Field("fogEndDistance", &ScriptableLevelPrefabs::fogEndDistance);
+    t.Field("skybox", &ScriptableLevelPrefabs::skybox).Doc("the sky's material");
+    t.Field("levelPrefab", &ScriptableLevelPrefabs::levelPrefab).Doc("the level's template");
+    t.Field("fog", &ScriptableLevelPrefabs::fog).Doc("whether the level is played in fog");
+    t.Field("fogColor", &ScriptableLevelPrefabs::fogColor).Doc("the fog's colour");
+    t.Field("fogStartDistance", &ScriptableLevelPrefabs::fogStartDistance)
+        .Doc("where the fog begins, in units from the camera");
+    t.Field("fogEndDistance", &ScriptableLevelPrefabs::fogEndDistance)
+        .Doc("where the fog hides everything");
     t.Field("music", &ScriptableLevelPrefabs::music);
 }
 
 SKIPPERHOP_COMPONENT(LevelPrefabs, "LevelPrefabs") {
     t.Field("debug", &LevelPrefabs::debug);
-    t.Field("levelPrefabs", &LevelPrefabs::levelPrefabs);
+    t.Field("levelPrefabs", &LevelPrefabs::levelPrefabs)
+        .Doc("the level catalogue: level N plays entry N, then it starts again");
     t.Field("tutorialPrefabs", &LevelPrefabs::tutorialPrefabs);
     t.Field("LevelTransition", &LevelPrefabs::LevelTransition);
     t.Field("currentLevel", &LevelPrefabs::currentLevel);

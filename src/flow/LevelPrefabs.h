@@ -43,10 +43,20 @@ class LevelPrefabs final : public platform::Component {
 
     // The catalogue index built last.
     int32_t builtIndex() const { return x_; }
-    // The catalogue entry built last; none before the first level.
+    // The catalogue entry built last; null before the first preparation.
     const ScriptableLevelPrefabs* builtEntry() const;
 
+    // A designer's run of one level file: entry becomes the whole catalogue, whatever the level
+    // number says.
+    void PlayOnly(platform::AssetRef<ScriptableLevelPrefabs> entry);
+    // Puts entry (the running level read afresh) in the place of the entry built last and
+    // builds it again in place: the level number, the page, the character and the camera stay
+    // as they are.
+    void ReplaceBuiltEntry(platform::AssetRef<ScriptableLevelPrefabs> entry);
+
   private:
+    void Build(const ScriptableLevelPrefabs* entry, int64_t levelNumber);
+
     std::vector<platform::AssetRef<ScriptableLevelPrefabs>> useInGamePrefabs_;
     int32_t x_ = 0;
 

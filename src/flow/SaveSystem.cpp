@@ -113,8 +113,29 @@ platform::Result<PlayerData, SaveSystem::Unreadable> SaveSystem::Decode(
     }
 }
 
+void SaveSystem::KeepInMemory(const PlayerData& start) {
+    memory_ = start;
+}
+
+void SaveSystem::StartOnLevel(int32_t level) {
+    startLevel_ = level;
+}
+
+void SaveSystem::UseSaveFile() {
+    memory_.reset();
+    startLevel_.reset();
+}
+
 bool SaveSystem::Write(const PlayerData& data, const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = Encode(data);
+    if (memory_) {
+        memory_ = data;
+        platform::Trace::Global().WriteLazy("save", [&] {
+            return nlohmann::json{
+                {"path", ""}, {"bytes", bytes.size()}, {"ok", true}, {"memory", true}};
+        });
+        return true;
+    }
     platform::Status written = platform::Ok();
     if (path.empty()) {
         written = platform::Fail("there is no data folder");
@@ -160,6 +181,18 @@ std::optional<std::string> Unfit(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<PlayerData> SaveSystem::LoadPlayer() {
+    std::optional<PlayerData> data;
+    if (memory_) {
+        data = memory_;
+        TraceLoad({}, 0, "memory");
+    } else {
+        data = LoadFromFile();
+    }
+    if (data && startLevel_) data->level = *std::exchange(startLevel_, std::nullopt);
+    return data;
+}
+
+std::optional<PlayerData> SaveSystem::LoadFromFile() {
     const std::filesystem::path path = SavePath();
     if (path.empty()) {
         platform::Log::Warning("cannot load progress: there is no data folder");

@@ -8,6 +8,7 @@
 #include "flow/PlayerData.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Result.h"
+#include "platform/services/Statics.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,14 @@ class SaveSystem {
     // missing or damaged; nothing when the file holds another object or cannot be read.
     static std::optional<PlayerData> LoadPlayer();
 
+    // A designer's run (--level, --level-file): progress starts from start and lives in memory
+    // only; no save file is read or written until UseSaveFile().
+    static void KeepInMemory(const PlayerData& start);
+    // The next load starts on level, whatever the record says (the record keeps it from then).
+    static void StartOnLevel(int32_t level);
+    // Back to the save file, with no level forced (the state at start-up).
+    static void UseSaveFile();
+
     // The exact bytes of the save file for data.
     static std::vector<uint8_t> Encode(const PlayerData& data);
 
@@ -58,6 +67,11 @@ class SaveSystem {
     static constexpr size_t kMaxFileBytes = size_t{4} << 20;
 
   private:
+    static inline std::optional<PlayerData> memory_;
+    static inline std::optional<int32_t> startLevel_;
+    static inline platform::StaticReset reset_{&UseSaveFile};
+
+    static std::optional<PlayerData> LoadFromFile();
     static bool Write(const PlayerData& data, const std::filesystem::path& path);
 };
 

@@ -4,6 +4,7 @@
 #include "platform/core/StdCompat.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace game {
 
@@ -55,14 +56,22 @@ std::string HelpText() {
            "  --autoplay         the bot plays, level after level (with --frames when headless)\n"
            "  --goal GOAL        what the bot plays for: win (default), best-step (the\n"
            "                     staircase's best step) or lose\n"
+           "  --level N          start on catalogue level N (the save stays as it was)\n"
+           "  --level-file FILE  play one level template (in content/ or anywhere), alone\n"
+           "  --watch            reload the running level whenever one of its files is saved\n"
            "  --help             show this text\n"
            "\n"
            "       skipperhop verify-levels [LEVEL...] [--seeds N] [--jobs N] [--report DIR]\n"
            "The bot plays every catalogue level (or the numbered ones) and proves each can be\n"
            "won and lost in 30 to 60 s; --content, --data-dir and --seed apply as above.\n"
            "\n"
-           "       skipperhop describe-types [--json]\n"
-           "Every component and data asset type with its fields, as Markdown or JSON.\n";
+           "       skipperhop describe-types [--json | --json-schema]\n"
+           "Every component and data asset type with its fields, as Markdown or JSON, or the\n"
+           "JSON Schema of every content file for editors.\n"
+           "\n"
+           "       skipperhop check-content [DIR]\n"
+           "Checks every JSON file of a content folder, used or not, and prints each mistake\n"
+           "with its file:line:column; exits 1 when there is one.\n";
 }
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
@@ -162,6 +171,20 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
                 break;
             }
             o.windowSize = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
+        } else if (arg == "--level") {
+            if (!value(v)) break;
+            int64_t n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > INT32_MAX) {
+                error = "--level: '" + platform::Excerpt(v) +
+                        "' is not a level number (an integer >= 1)";
+                break;
+            }
+            o.level = n;
+        } else if (arg == "--level-file") {
+            if (!value(v)) break;
+            o.levelFile = v;
+        } else if (arg == "--watch") {
+            o.watch = true;
         } else {
             error = "unknown option '" + platform::Excerpt(arg) + "' (see --help)";
             break;
@@ -190,6 +213,9 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
     if (error.empty() && o.frames && o.screenshotFrame && *o.screenshotFrame > *o.frames) {
         error = "--at-frame: frame " + std::to_string(*o.screenshotFrame) +
                 " is after the last frame (" + std::to_string(*o.frames) + ")";
+    }
+    if (error.empty() && o.level && o.levelFile) {
+        error = "--level and --level-file both choose the level; choose one";
     }
     if (!error.empty()) return platform::Fail(std::move(error));
     return o;

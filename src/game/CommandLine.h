@@ -29,6 +29,11 @@ struct Options {
     std::optional<std::pair<int, int>> windowSize;  // the window's width and height in pixels
     bool autoplay = false;                          // the bot plays instead of a person
     BotGoal goal = BotGoal::Win;                    // what the bot plays for
+    // A designer's run: catalogue level N or one level file, the save kept in memory unless
+    // --data-dir is given; --watch reloads the running level when its files are saved.
+    std::optional<int64_t> level;
+    std::optional<std::string> levelFile;
+    bool watch = false;
 };
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);

@@ -20,6 +20,7 @@ json Describe(const Type& type) {
     const void* owner = made ? type.Owner(*made) : nullptr;
     for (const auto& field : type.table().fields()) {
         json entry{{"name", field->name()}, {"kind", field->Label()}, {"limits", field->Limits()}};
+        if (!field->description().empty()) entry["description"] = field->description();
         entry["default"] = owner ? field->Write(owner) : json();
         fields.push_back(std::move(entry));
     }

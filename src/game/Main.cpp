@@ -1,6 +1,8 @@
 // skipperhop: parses the command line and hands over to the program.
 
+#include "game/CheckContent.h"
 #include "game/CommandLine.h"
+#include "game/ContentSchema.h"
 #include "game/DescribeTypes.h"
 #include "game/GameTypes.h"
 #include "game/Program.h"
@@ -14,14 +16,22 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "describe-types") {
         const bool asJson = args.size() == 2 && args[1] == "--json";
-        if (args.size() > 2 || (args.size() == 2 && !asJson)) {
-            std::cerr << "skipperhop: describe-types takes only --json\n";
+        const bool asSchema = args.size() == 2 && args[1] == "--json-schema";
+        if (args.size() > 2 || (args.size() == 2 && !asJson && !asSchema)) {
+            std::cerr << "skipperhop: describe-types takes only --json or --json-schema\n";
             return 2;
         }
         game::RegisterTypes();
+        if (asSchema) {
+            std::cout << game::ContentSchema(platform::TypeRegistry::Global()).dump(1) << "\n";
+            return 0;
+        }
         const nlohmann::json types = game::DescribeTypes(platform::TypeRegistry::Global());
         std::cout << (asJson ? types.dump(1) + "\n" : game::DescribeTypesMarkdown(types));
         return 0;
+    }
+    if (!args.empty() && args[0] == "check-content") {
+        return game::RunCheckContent({args.begin() + 1, args.end()});
     }
     if (!args.empty() && args[0] == "verify-levels") {
         const auto verify = game::ParseVerifyCommandLine({args.begin() + 1, args.end()});

@@ -1,7 +1,10 @@
 #include "game/Program.h"
 
 #include "bot/AutoplayBot.h"
+#include "flow/LevelPrefabs.h"
+#include "flow/SaveSystem.h"
 #include "game/ContentChecks.h"
+#include "game/DesignerRun.h"
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
@@ -158,6 +161,7 @@ struct RunState {
     std::optional<platform::ScriptedInput> script;
     std::optional<platform::World> world;
     std::optional<AutoplayBot> bot;
+    std::unique_ptr<LevelReloader> reloader;
 #if SKIPPERHOP_HAS_FRONTEND
     std::optional<platform::AudioRecording> recording;
 #endif
@@ -207,6 +211,38 @@ int RunProgram(const Options& options) {
         return Fail(error.ToString());
     }
 
+    std::optional<LevelFile> levelFile;
+    AssetRef<ScriptableLevelPrefabs> levelFileEntry;
+    if (options.levelFile) {
+        Result<LevelFile> found = FindLevelFile(contentDir, *options.levelFile);
+        if (!found) return Fail(found.error());
+        levelFile = *found;
+        auto entry = ReadLevelFile((*project)->assets(), *levelFile);
+        if (!entry) {
+            ContentError error = entry.error();
+            if (error.file != levelFile->name || levelFile->inContent)
+                error.file = (contentDir / error.file).string();
+            return Fail(error.ToString());
+        }
+        levelFileEntry = *entry;
+    }
+    // A designer's run leaves the saved progress alone unless told where to keep it.
+    if (options.level || options.levelFile) {
+        if (options.dataDir) {
+            if (options.level) SaveSystem::StartOnLevel(static_cast<int32_t>(*options.level));
+        } else {
+            PlayerData start;
+            start.level = static_cast<int32_t>(options.level.value_or(1));
+            start.tutorialPlayed = true;
+            SaveSystem::KeepInMemory(start);
+        }
+    }
+    if (options.watch) {
+        auto reloader = LevelReloader::Open(contentDir, *project, levelFile);
+        if (!reloader) return Fail(reloader.error());
+        state->reloader = *std::move(reloader);
+    }
+
     DataFolder::SetPersistent(*folder);
     Random::Global().Seed(options.seed);
     if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
@@ -245,6 +281,11 @@ int RunProgram(const Options& options) {
     SceneManager& scenes = SceneManager::Of(world);
     scenes.SetProject(*project);
     scenes.LoadSceneNow(0);
+    if (levelFileEntry) {
+        LevelPrefabs* catalogue = LevelPrefabs::Instance.get();
+        if (!catalogue) return Fail("--level-file: the first scene has no LevelPrefabs to play it");
+        catalogue->PlayOnly(levelFileEntry);
+    }
 
     state->nextDump = options.dumpAt.begin();
     // Dumps are taken before a frame, numbered by the frames run so far.
@@ -257,6 +298,7 @@ int RunProgram(const Options& options) {
     const auto beforeFrame = [run = state.get(), &options](int64_t framesRun) -> Status {
         if (run->script && run->script->failure()) return platform::Fail(*run->script->failure());
         World& world = *run->world;
+        if (run->reloader) run->reloader->Poll(world);
 #if SKIPPERHOP_HAS_FRONTEND
         // The sound of the frame just run; a replay's frames are all the headless length.
         if (run->recording && framesRun > 0) run->recording->Frame(world, world.HeadlessDelta());
@@ -291,6 +333,7 @@ int RunProgram(const Options& options) {
     Trace::Global().Close();
     Event::SetRaiseObserver(nullptr);
     Log::SetSink(nullptr);
+    SaveSystem::UseSaveFile();
     return 0;
 }
 

@@ -32,10 +32,11 @@ Routine Hoop::DestroyHoop() {
 
 SKIPPERHOP_COMPONENT(Hoop, "Hoop", MultiplyGate) {
     t.Inherit<MultiplyGate>();
-    t.Field("destroyedVersion", &Hoop::destroyedVersion);
+    t.Field("destroyedVersion", &Hoop::destroyedVersion)
+        .Doc("shown in the hoop's place once it has fired");
     t.Field("_meshRenderer", &Hoop::_meshRenderer);
     t.Field("_collider", &Hoop::_collider);
-    t.Field("disableObject", &Hoop::disableObject);
+    t.Field("disableObject", &Hoop::disableObject).Doc("hidden once the hoop has fired");
 }
 
 }  // namespace game

@@ -128,12 +128,17 @@ SKIPPERHOP_COMPONENT(MultiplyGate, "MultiplyGate") {
     t.Field("plusSprite", &MultiplyGate::plusSprite);
     t.Field("minusSprite", &MultiplyGate::minusSprite);
     t.Field("noSignum", &MultiplyGate::noSignum);
-    t.Field("text", &MultiplyGate::text);
+    t.Field("text", &MultiplyGate::text)
+        .Doc("the label that shows the operation, \"x2\" or \"+5\"");
     // Each unit of an operation is a stack step with its sound and its item, so the operand is
     // kept where a frame can still afford the steps; 0 or less is shown and applied as 1.
-    t.Field("amount", &MultiplyGate::amount).AtMost(MultiplyGate::kMaxAmount);
-    t.Field("signum", &MultiplyGate::signum, {"Plus", "Minus", "Multiply", "Divide"});
-    t.Field("playerLayer", &MultiplyGate::playerLayer);
+    t.Field("amount", &MultiplyGate::amount)
+        .Doc("how many items the operation adds, takes, multiplies or divides by")
+        .AtMost(MultiplyGate::kMaxAmount);
+    t.Field("signum", &MultiplyGate::signum, {"Plus", "Minus", "Multiply", "Divide"})
+        .Doc("the operation the gate applies to the stack");
+    t.Field("playerLayer", &MultiplyGate::playerLayer)
+        .Doc("the layers whose objects fire the gate (the character's)");
 }
 
 }  // namespace game

@@ -105,10 +105,13 @@ void TindlMachine::SetHealthText() {
 }
 
 SKIPPERHOP_COMPONENT(TindlMachine, "TindlMachine") {
-    t.Field("tindlSpawnPosition", &TindlMachine::tindlSpawnPosition);
-    t.Field("healthText", &TindlMachine::healthText);
-    t.Field("health", &TindlMachine::health);
-    t.Field("playerLayer", &TindlMachine::playerLayer);
+    t.Field("tindlSpawnPosition", &TindlMachine::tindlSpawnPosition)
+        .Doc("where the items the machine eats spill out");
+    t.Field("healthText", &TindlMachine::healthText).Doc("the label counting its health down");
+    t.Field("health", &TindlMachine::health)
+        .Doc("items it eats, one a frame, before the character may pass");
+    t.Field("playerLayer", &TindlMachine::playerLayer)
+        .Doc("the layers whose objects it stops and drains");
 }
 
 }  // namespace game

@@ -108,6 +108,8 @@ TEST(ContentLimitsScenario, EachValuePastItsLimitIsOneLineAndExit1) {
 
         const auto run = RunOn(dir, content);
         EXPECT_EQ(run.exitCode, 1) << bad.line;
-        EXPECT_EQ(run.err, "skipperhop: " + (content / bad.file).string() + ": " + bad.line + "\n");
+        EXPECT_TRUE(
+            testing_support::IsContentErrorLine(run.err, (content / bad.file).string(), bad.line))
+            << run.err;
     }
 }

@@ -126,7 +126,8 @@ TEST(GameContentScenario, EachLevelMistakeIsOneLineAndExit1) {
             continue;
         }
         EXPECT_EQ(run.exitCode, 1) << bad.what;
-        EXPECT_EQ(run.err, "skipperhop: " + (content / bad.file).string() + ": " + bad.line + "\n")
-            << bad.what;
+        EXPECT_TRUE(
+            testing_support::IsContentErrorLine(run.err, (content / bad.file).string(), bad.line))
+            << bad.what << ": " << run.err;
     }
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -62,6 +63,16 @@ std::string ReadText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+bool IsContentErrorLine(const std::string& err, const std::string& file, const std::string& what) {
+    const std::string head = "skipperhop: " + file;
+    const std::string tail = ": " + what + "\n";
+    if (err.size() < head.size() + tail.size() || err.compare(0, head.size(), head) != 0 ||
+        err.compare(err.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string place = err.substr(head.size(), err.size() - head.size() - tail.size());
+    return place.empty() || std::regex_match(place, std::regex(":[0-9]+:[0-9]+"));
 }
 
 }  // namespace testing_support

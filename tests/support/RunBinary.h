@@ -31,4 +31,8 @@ class TempFolder {
 
 std::string ReadText(const std::string& path);
 
+// Whether err is the program's one line about a content mistake in file:
+// "skipperhop: FILE:LINE:COLUMN: what\n" (or without the place, when it has none).
+bool IsContentErrorLine(const std::string& err, const std::string& file, const std::string& what);
+
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include "platform/content/DataAsset.h"
 #include "platform/content/Template.h"
 #include "platform/core/JsonLimits.h"
+#include "platform/core/Suggest.h"
 
 #include <algorithm>
 #include <fstream>
@@ -60,7 +61,14 @@ Status AssetDatabase::Exists(const std::string& path) const {
     } catch (const ContentException& e) {
         return Fail("'" + path + "': " + e.error().message);
     }
-    return Fail("no asset file '" + path + "' in the content folder");
+    // What was meant is most likely a file of the same folder.
+    std::vector<std::string> nearby;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / folder, ec)) {
+        if (entry.is_regular_file(ec))
+            nearby.push_back((folder / entry.path().filename()).generic_string());
+    }
+    return Fail("no asset file '" + path + "' in the content folder" + DidYouMean(path, nearby));
 }
 
 std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(const std::string& path) const {
@@ -77,9 +85,9 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::ParseJson(std::string_view 
     if (const Status shallow = CheckJsonNesting(text); !shallow) {
         throw ContentException({path, "", "", "JSON " + shallow.error()});
     }
-    std::shared_ptr<const nlohmann::json> parsed;
+    std::shared_ptr<nlohmann::json> parsed;
     try {
-        parsed = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+        parsed = std::make_shared<nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentException({path, "", "", "malformed JSON at " + TextPosition(text, e.byte)});
     } catch (const nlohmann::json::exception&) {
@@ -89,6 +97,13 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::ParseJson(std::string_view 
     // The parser keeps the last of two equal keys; a designer meant one of them.
     if (const Status unique = CheckJsonUniqueKeys(text); !unique) {
         throw ContentException({path, "", "", unique.error()});
+    }
+    // "$schema" tells an editor which schema checks the file; the game has no use for it.
+    if (auto it = parsed->find("$schema"); parsed->is_object() && it != parsed->end()) {
+        if (!it->is_string()) {
+            throw ContentException({path, "", "$schema", "expected the schema's path or address"});
+        }
+        parsed->erase(it);
     }
     return parsed;
 }

@@ -11,13 +11,16 @@ constexpr size_t kMaxMessageBytes = 1024;
 }  // namespace
 
 std::string ContentError::ToString() const {
-    std::string line;
+    std::string text;
     for (const std::string* part : {&file, &objectPath, &field}) {
         if (part->empty()) continue;
-        line += Excerpt(*part, kMaxPartBytes);
-        line += ": ";
+        text += Excerpt(*part, kMaxPartBytes);
+        if (part == &file && line > 0) {
+            text += ":" + std::to_string(line) + ":" + std::to_string(column);
+        }
+        text += ": ";
     }
-    return line + Excerpt(message, kMaxMessageBytes);
+    return text + Excerpt(message, kMaxMessageBytes);
 }
 
 ContentException::ContentException(ContentError error)

@@ -13,8 +13,10 @@ struct ContentError {
     std::string objectPath;  // "Canvas/MainMenu/PlayButton"; empty when not about an object
     std::string field;       // "GameManager.TapToPlay", "transform.position"; may be empty
     std::string message;
+    int line = 0;  // where in the file, from 1; 0 when not known
+    int column = 0;
 
-    // "file: object path: field: message", leaving out the parts that are empty.
+    // "file:line:column: object path: field: message", leaving out the parts that are empty.
     std::string ToString() const;
 };
 

@@ -26,24 +26,43 @@ class Field {
     virtual std::string Label() const = 0;
     // The limits a value must keep, as a designer reads them ("above 0"); none by default.
     virtual std::vector<std::string> Limits() const { return {}; }
+    // What the field is for, in one line, as its table entry gives it (may be empty).
+    virtual const std::string& description() const { return description_; }
+    // The JSON Schema of the values the field takes, limits included (for editors).
+    virtual Json Schema() const = 0;
     // Both throw FieldValueError when the value does not fit.
     virtual void Read(void* owner, const Json& value, ReadContext& ctx) const = 0;
     virtual void Check(const Json& value, ReadContext& ctx) const = 0;
     virtual Json Write(const void* owner) const = 0;
     virtual void Copy(void* dst, const void* src, const CloneMap& map) const = 0;
 
+  protected:
+    std::string description_;
+
   private:
     std::string name_;
 };
 
 // A field of value type V: its codec and its limits. Field() and Property() of a table
-// return it, so the limits follow the field's entry:
-//   t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass).Above(0);
+// return it, so the description and the limits follow the field's entry:
+//   t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass).Doc("the body's mass").Above(0);
 template <class V>
 class ValueField : public Field, public FieldLimits<V> {
   public:
     std::string Label() const override { return codec_.Label(); }
     std::vector<std::string> Limits() const override { return this->LimitTexts(); }
+    // A kind whose codec gives no schema yet takes any value there (the loader still checks it).
+    Json Schema() const override {
+        Json schema = Json::object();
+        if constexpr (requires { codec_.Schema(); }) schema = codec_.Schema();
+        this->AddLimitsTo(schema);
+        return schema;
+    }
+    // The field's one-line description, for describe-types and the editor's schema.
+    ValueField& Doc(std::string text) {
+        description_ = std::move(text);
+        return *this;
+    }
     void Check(const Json& value, ReadContext& ctx) const override {
         V scratch{};
         ReadValue(scratch, value, ctx);
@@ -122,6 +141,8 @@ class InheritedField final : public Field {
 
     std::string Label() const override { return base_.Label(); }
     std::vector<std::string> Limits() const override { return base_.Limits(); }
+    const std::string& description() const override { return base_.description(); }
+    Json Schema() const override { return base_.Schema(); }
     void Read(void* owner, const Json& value, ReadContext& ctx) const override {
         base_.Read(Up(owner), value, ctx);
     }

@@ -249,3 +249,92 @@ std::string ComponentPath(const Component& component) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+Json NumberSchema(bool integer) {
+    if (!integer) return {{"type", "number"}};
+    return {{"type", "integer"},
+            {"minimum", std::numeric_limits<int32_t>::min()},
+            {"maximum", std::numeric_limits<int32_t>::max()}};
+}
+
+namespace {
+
+// [n, n, ...] or {"x": n, ...}: the first `required` parts, and the others when wanted.
+Json PartsSchema(std::initializer_list<const char*> parts, size_t required,
+                 const Json& part = NumberSchema(false)) {
+    Json items = Json::array();
+    Json properties = Json::object();
+    Json names = Json::array();
+    for (const char* name : parts) {
+        items.push_back(part);
+        properties[name] = part;
+        if (names.size() < required) names.push_back(name);
+    }
+    return {{"oneOf",
+             {{{"type", "array"},
+               {"prefixItems", items},
+               {"items", false},
+               {"minItems", required},
+               {"maxItems", parts.size()}},
+              {{"type", "object"},
+               {"properties", properties},
+               {"required", names},
+               {"additionalProperties", false}}}}};
+}
+
+}  // namespace
+
+Json VectorSchema(int parts) {
+    return parts == 2 ? PartsSchema({"x", "y"}, 2) : PartsSchema({"x", "y", "z"}, 3);
+}
+
+Json RotationSchema() {
+    return {{"type", "array"},
+            {"items", NumberSchema(false)},
+            {"minItems", 3},
+            {"maxItems", 4},
+            {"description", "Euler degrees [x, y, z], or a quaternion [x, y, z, w]"}};
+}
+
+Json ColourSchema() {
+    Json schema =
+        PartsSchema({"r", "g", "b", "a"}, 3, {{"type", "number"}, {"minimum", 0}, {"maximum", 1}});
+    schema["oneOf"].push_back(
+        {{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}});
+    return schema;
+}
+
+Json LayerMaskSchema() {
+    const Json layer = {{"oneOf",
+                         {{{"type", "string"}},
+                          {{"type", "integer"}, {"minimum", 0}, {"maximum", kLayerCount - 1}}}}};
+    return {{"oneOf",
+             {{{"type", "array"}, {"items", layer}},
+              {{"type", "integer"},
+               {"minimum", std::numeric_limits<int32_t>::min()},
+               {"maximum", std::numeric_limits<uint32_t>::max()}}}}};
+}
+
+Json EnumSchema(const EnumNames& names) {
+    Json values = Json::array();
+    for (int64_t v : names.Values()) values.push_back(*names.NameOf(v));
+    for (int64_t v : names.Values()) values.push_back(v);
+    return {{"enum", values}};
+}
+
+Json ObjectPathSchema(bool component) {
+    // "Root/Child", or for a component "Root/Child:TypeName".
+    const char* pattern = component ? "^[^:]+(:[A-Za-z_][A-Za-z0-9_]*)?$" : "^[^:]+$";
+    return {{"type", {"string", "null"}}, {"pattern", pattern}};
+}
+
+Json AssetPathSchema(bool json) {
+    // Relative to content/, never climbing out of it.
+    const char* pattern = json ? "^(?!/)(?!.*(^|/)\\.\\.(/|$)).+\\.json$"
+                               : "^(builtin/.+|(?!/)(?!.*(^|/)\\.\\.(/|$)).+)$";
+    return {{"type", {"string", "null"}}, {"pattern", pattern}};
+}
+
+}  // namespace platform

@@ -65,6 +65,19 @@ Json RotationJson(Quat q);
 // A layer by name or number, for objects and masks.
 int ReadLayerValue(const Json& value, const ProjectSettings& project);
 
+// JSON Schemas of the kinds, for the editor's schema of content (draft 2020-12).
+Json NumberSchema(bool integer);
+// [x, y(, z)] or {"x": .., "y": ..(, "z": ..)}: the limits go on each part of both forms.
+Json VectorSchema(int parts);
+Json RotationSchema();
+Json ColourSchema();
+Json LayerMaskSchema();
+Json EnumSchema(const EnumNames& names);
+// A path of a scene object, or of one of its components when component is set; null allowed.
+Json ObjectPathSchema(bool component);
+// A path under content/ (or builtin/...); json says the asset is a JSON file.
+Json AssetPathSchema(bool json);
+
 // Registered type name of a component or data asset class, or "" (defined with the registry).
 std::string RegisteredNameOf(const std::type_info& type);
 template <class T>
@@ -89,6 +102,7 @@ struct PlainCopy {
 template <>
 struct Codec<int32_t> : PlainCopy {
     std::string Label() const { return "int32"; }
+    Json Schema() const { return NumberSchema(true); }
     void Read(int32_t& out, const Json& j, ReadContext&) const { out = ReadInt32Value(j); }
     Json Write(int32_t v) const { return v; }
 };
@@ -96,6 +110,7 @@ struct Codec<int32_t> : PlainCopy {
 template <>
 struct Codec<float> : PlainCopy {
     std::string Label() const { return "float"; }
+    Json Schema() const { return NumberSchema(false); }
     void Read(float& out, const Json& j, ReadContext&) const { out = ReadFloatValue(j); }
     Json Write(float v) const { return FloatJson(v); }
 };
@@ -103,6 +118,7 @@ struct Codec<float> : PlainCopy {
 template <>
 struct Codec<bool> : PlainCopy {
     std::string Label() const { return "bool"; }
+    Json Schema() const { return {{"type", "boolean"}}; }
     void Read(bool& out, const Json& j, ReadContext&) const {
         if (!j.is_boolean()) throw FieldValueError("expected true or false, got " + ShowJson(j));
         out = j.get<bool>();
@@ -113,6 +129,7 @@ struct Codec<bool> : PlainCopy {
 template <>
 struct Codec<std::string> : PlainCopy {
     std::string Label() const { return "string"; }
+    Json Schema() const { return {{"type", "string"}}; }
     void Read(std::string& out, const Json& j, ReadContext&) const {
         if (!j.is_string()) throw FieldValueError("expected a string, got " + ShowJson(j));
         out = j.get<std::string>();
@@ -123,6 +140,7 @@ struct Codec<std::string> : PlainCopy {
 template <>
 struct Codec<Vec2> : PlainCopy {
     std::string Label() const { return "Vec2"; }
+    Json Schema() const { return VectorSchema(2); }
     void Read(Vec2& out, const Json& j, ReadContext&) const;
     Json Write(Vec2 v) const { return Json::array({FloatJson(v.x), FloatJson(v.y)}); }
 };
@@ -130,6 +148,7 @@ struct Codec<Vec2> : PlainCopy {
 template <>
 struct Codec<Vec3> : PlainCopy {
     std::string Label() const { return "Vec3"; }
+    Json Schema() const { return VectorSchema(3); }
     void Read(Vec3& out, const Json& j, ReadContext&) const { out = ReadVec3Value(j); }
     Json Write(Vec3 v) const { return Vec3Json(v); }
 };
@@ -138,6 +157,7 @@ struct Codec<Vec3> : PlainCopy {
 template <>
 struct Codec<Quat> : PlainCopy {
     std::string Label() const { return "rotation"; }
+    Json Schema() const { return RotationSchema(); }
     void Read(Quat& out, const Json& j, ReadContext&) const { out = ReadRotationValue(j); }
     Json Write(Quat q) const { return RotationJson(q); }
 };
@@ -146,6 +166,7 @@ struct Codec<Quat> : PlainCopy {
 template <>
 struct Codec<Rgba> : PlainCopy {
     std::string Label() const { return "Rgba"; }
+    Json Schema() const { return ColourSchema(); }
     void Read(Rgba& out, const Json& j, ReadContext&) const { out = ReadRgbaValue(j); }
     Json Write(Rgba c) const;
 };
@@ -154,6 +175,7 @@ struct Codec<Rgba> : PlainCopy {
 template <>
 struct Codec<LayerMask> : PlainCopy {
     std::string Label() const { return "layer mask"; }
+    Json Schema() const { return LayerMaskSchema(); }
     void Read(LayerMask& out, const Json& j, ReadContext& ctx) const;
     Json Write(LayerMask m) const;
 };
@@ -164,6 +186,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy {
     EnumNames names;
     explicit Codec(EnumNames n) : names(std::move(n)) {}
     std::string Label() const { return "one of " + names.List(); }
+    Json Schema() const { return EnumSchema(names); }
     void Read(E& out, const Json& j, ReadContext&) const {
         if (j.is_string()) {
             const int64_t* value = names.ValueOf(j.get_ref<const std::string&>());
@@ -194,6 +217,9 @@ struct Codec<Ref<T>> {
             return "Ref<Transform>";
         else
             return "Ref<" + FilterFor<T>().label + ">";
+    }
+    Json Schema() const {
+        return ObjectPathSchema(!std::is_same_v<T, GameObject> && !std::is_same_v<T, Transform>);
     }
     void Read(Ref<T>& out, const Json& j, ReadContext& ctx) const {
         if (j.is_null()) {
@@ -228,6 +254,14 @@ struct Codec<AssetRef<T>> : PlainCopy {
         else
             return "AssetRef<" + RegisteredNameOf(typeid(T)) + ">";
     }
+    Json Schema() const {
+        if constexpr (requires { T::kKind; }) {
+            const std::string_view kind = T::kKind;
+            return AssetPathSchema(kind == "Material" || kind == "Template");
+        } else {
+            return AssetPathSchema(true);  // a data asset
+        }
+    }
     void Read(AssetRef<T>& out, const Json& j, ReadContext& ctx) const {
         if (j.is_null()) {
             out = nullptr;
@@ -255,6 +289,7 @@ struct Codec<std::vector<E>> {
     explicit Codec(A&&... args) : element(std::forward<A>(args)...) {}
 
     std::string Label() const { return "list of " + element.Label(); }
+    Json Schema() const { return {{"type", "array"}, {"items", element.Schema()}}; }
     void Read(std::vector<E>& out, const Json& j, ReadContext& ctx) const {
         if (!j.is_array()) throw FieldValueError("expected a list, got " + ShowJson(j));
         std::vector<E> values;

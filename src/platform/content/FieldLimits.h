@@ -14,6 +14,8 @@
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 
+#include <nlohmann/json.hpp>
+
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -107,8 +109,72 @@ class FieldLimits {
         return out;
     }
 
+    // Writes the limits into schema, the JSON Schema of the value's kind: numbers get minimum,
+    // maximum, exclusiveMinimum and exclusiveMaximum (Vec2 and Vec3 on each part of both their
+    // forms), texts and lists minLength or minItems.
+    void AddLimitsTo(nlohmann::json& schema) const {
+        for (const Rule& rule : rules_) {
+            if constexpr (SizedValue<V>) {
+                if (rule.kind != Kind::NotEmpty) continue;
+                if constexpr (std::is_same_v<V, std::string>) {
+                    schema["minLength"] = 1;
+                } else {
+                    schema["minItems"] = 1;
+                }
+            } else if constexpr (std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>) {
+                constexpr const char* kParts[] = {"x", "y", "z"};
+                const float low[] = {rule.low.x, rule.low.y, PartZ(rule.low)};
+                const float high[] = {rule.high.x, rule.high.y, PartZ(rule.high)};
+                for (size_t i = 0; i < (std::is_same_v<V, Vec2> ? 2u : 3u); ++i) {
+                    AddBounds(schema["oneOf"][0]["prefixItems"][i], rule.kind, low[i], high[i]);
+                    AddBounds(schema["oneOf"][1]["properties"][kParts[i]], rule.kind, low[i],
+                              high[i]);
+                }
+            } else if constexpr (OrderedValue<V>) {
+                AddBounds(schema, rule.kind, rule.low, rule.high);
+            }
+        }
+    }
+
   private:
     enum class Kind { Above, AtLeast, AtMost, Below, InRange, NotEmpty };
+
+    static float PartZ(const V& v) {
+        if constexpr (std::is_same_v<V, Vec3>) {
+            return v.z;
+        } else {
+            (void)v;
+            return 0;
+        }
+    }
+    // A bound as the shortest number that reads back as it (0.1, not 0.10000000149).
+    template <class N>
+    static nlohmann::json Bound(N value) {
+        return nlohmann::json::parse(ShowLimitValue(value));
+    }
+    template <class N>
+    static void AddBounds(nlohmann::json& schema, Kind kind, N low, N high) {
+        switch (kind) {
+            case Kind::Above:
+                schema["exclusiveMinimum"] = Bound(low);
+                break;
+            case Kind::AtLeast:
+                schema["minimum"] = Bound(low);
+                break;
+            case Kind::AtMost:
+                schema["maximum"] = Bound(low);
+                break;
+            case Kind::Below:
+                schema["exclusiveMaximum"] = Bound(low);
+                break;
+            case Kind::InRange:
+                schema["minimum"] = Bound(low);
+                schema["maximum"] = Bound(high);
+                break;
+            case Kind::NotEmpty:
+                break;
+        }
+    }
     struct Rule {
         Kind kind;
         V low;

@@ -3,9 +3,13 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/JsonPlace.h"
+#include "platform/core/Suggest.h"
 
 #include <algorithm>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 
 namespace platform {
 
@@ -18,12 +22,30 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
 
-// The first key of object that is not in allowed, or null.
-const std::string* UnknownKey(const json& object, std::initializer_list<std::string_view> allowed) {
+// The keys of object that are not in allowed, each with its value, and what was meant.
+struct UnknownEntry {
+    const std::string& key;
+    const json& value;
+    std::string suggestion;  // " (did you mean 'x'?)" or ""
+};
+std::vector<UnknownEntry> UnknownKeys(const json& object,
+                                      std::initializer_list<std::string_view> allowed) {
+    std::vector<UnknownEntry> unknown;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) return &it.key();
+        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+        const std::vector<std::string> names(allowed.begin(), allowed.end());
+        unknown.push_back({it.key(), *it, DidYouMean(it.key(), names)});
     }
-    return nullptr;
+    return unknown;
+}
+
+template <class Map>
+std::vector<std::string> KeysOf(const Map& map) {
+    std::vector<std::string> keys;
+    keys.reserve(map.size());
+    for (const auto& [key, value] : map) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 // Paths of the plan's objects lead to plan nodes; no object exists yet, so lookups only say
@@ -78,7 +100,10 @@ class PlanCheckContext final : public ReadContext {
     const PlanNode& Node(const std::string& path) const {
         const auto& paths = plan_.scopes[scope_].paths;
         auto it = paths.find(path);
-        if (it == paths.end()) throw FieldValueError("no object at path '" + path + "'");
+        if (it == paths.end()) {
+            throw FieldValueError("no object at path '" + path + "'" +
+                                  DidYouMean(path, KeysOf(paths)));
+        }
         plan_.scopes[scope_].CheckUnambiguous(path);
         return plan_.nodes[it->second];
     }
@@ -108,8 +133,48 @@ ObjectPlanner::ObjectPlanner(AssetDatabase& db, ObjectPlan& plan) : db_(db), pla
 }
 
 void ObjectPlanner::Fail(uint32_t scope, const std::string& path, const std::string& field,
-                         const std::string& message) const {
-    throw ContentException({plan_.scopes[scope].file, path, field, message});
+                         const std::string& message, const json* at, bool atKey) const {
+    ContentError error{plan_.scopes[scope].file, path, field, message};
+    if (error.file == documentFile_) Place(error, at, atKey);
+    throw ContentException(std::move(error));
+}
+
+void ObjectPlanner::Place(ContentError& error, const json* at, bool atKey) const {
+    if (!at || !document_) return;
+    const auto path = JsonPathTo(*document_, at);
+    if (!path) return;
+    if (!documentText_) {
+        documentText_.emplace();
+        try {
+            std::ifstream in(db_.Resolve(documentFile_), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            documentText_ = text.str();
+        } catch (const ContentException&) {
+            // A document that is no file of the folder (a test's, a tool's): no place then.
+        }
+    }
+    const TextPlace place = FindJsonPlace(*documentText_, *path, atKey);
+    error.line = place.line;
+    error.column = place.column;
+}
+
+void ObjectPlanner::CollectErrors(std::vector<ContentError>& errors, size_t cap) {
+    errors_ = &errors;
+    cap_ = cap;
+}
+
+template <class F>
+void ObjectPlanner::Attempt(F&& step) {
+    if (!errors_) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (const ContentException& e) {
+        if (errors_->size() < cap_) errors_->push_back(e.error());
+    }
 }
 
 uint32_t ObjectPlanner::NewScope(const std::string& file) {
@@ -121,9 +186,13 @@ void ObjectPlanner::AddScene(const std::string& file, std::shared_ptr<const json
     plan_.documents.push_back(document);
     const uint32_t scope = NewScope(file);
     const json& doc = *document;
+    document_ = &doc;
+    documentFile_ = file;
     if (!doc.is_object()) Fail(scope, "", "", "a scene file holds {\"objects\": [...]}");
-    if (const std::string* key = UnknownKey(doc, {"name", "objects"})) {
-        Fail(scope, "", *key, "unknown key in a scene file");
+    for (const UnknownEntry& u : UnknownKeys(doc, {"name", "objects"})) {
+        Attempt([&] {
+            Fail(scope, "", u.key, "unknown key in a scene file" + u.suggestion, &u.value, true);
+        });
     }
     if (auto it = doc.find("name"); it != doc.end()) {
         if (!it->is_string()) Fail(scope, "", "name", "expected a string");
@@ -134,7 +203,8 @@ void ObjectPlanner::AddScene(const std::string& file, std::shared_ptr<const json
         Fail(scope, "", "objects", "a scene needs a list of objects");
     }
     for (size_t i = 0; i < objects->size(); ++i) {
-        AddObject((*objects)[i], -1, scope, "", "objects[" + std::to_string(i) + "]");
+        Attempt(
+            [&] { AddObject((*objects)[i], -1, scope, "", "objects[" + std::to_string(i) + "]"); });
     }
 }
 
@@ -142,9 +212,13 @@ void ObjectPlanner::AddTemplate(const std::string& file, std::shared_ptr<const j
     plan_.documents.push_back(document);
     const uint32_t scope = NewScope(file);
     const json& doc = *document;
+    document_ = &doc;
+    documentFile_ = file;
     if (!doc.is_object()) Fail(scope, "", "", "a template file holds {\"root\": object}");
-    if (const std::string* key = UnknownKey(doc, {"root"})) {
-        Fail(scope, "", *key, "unknown key in a template file");
+    for (const UnknownEntry& u : UnknownKeys(doc, {"root"})) {
+        Attempt([&] {
+            Fail(scope, "", u.key, "unknown key in a template file" + u.suggestion, &u.value, true);
+        });
     }
     auto root = doc.find("root");
     if (root == doc.end()) Fail(scope, "", "root", "a template needs a root object");
@@ -154,7 +228,7 @@ void ObjectPlanner::AddTemplate(const std::string& file, std::shared_ptr<const j
 
 void ObjectPlanner::AddObject(const json& object, int32_t parent, uint32_t scope,
                               const std::string& parentPath, const std::string& where) {
-    if (!object.is_object()) Fail(scope, parentPath, where, "expected an object");
+    if (!object.is_object()) Fail(scope, parentPath, where, "expected an object", &object);
     if (object.contains("template")) {
         AddInstance(object, parent, scope, parentPath, where);
         return;
@@ -162,16 +236,19 @@ void ObjectPlanner::AddObject(const json& object, int32_t parent, uint32_t scope
     PlanNode node;
     node.name = "GameObject";
     if (auto it = object.find("name"); it != object.end()) {
-        if (!it->is_string()) Fail(scope, JoinPath(parentPath, where), "name", "expected a string");
+        if (!it->is_string())
+            Fail(scope, JoinPath(parentPath, where), "name", "expected a string", &*it);
         node.name = it->get<std::string>();
     }
     const std::string path = JoinPath(parentPath, node.name);
-    if (const std::string* key = UnknownKey(
-            object, {"name", "tag", "layer", "active", "transform", "components", "children"})) {
-        Fail(scope, path, *key, "unknown key in an object");
+    for (const UnknownEntry& u : UnknownKeys(
+             object, {"name", "tag", "layer", "active", "transform", "components", "children"})) {
+        Attempt([&] {
+            Fail(scope, path, u.key, "unknown key in an object" + u.suggestion, &u.value, true);
+        });
     }
     node.parent = parent;
-    ReadObjectData(object, node, scope, path);
+    Attempt([&] { ReadObjectData(object, node, scope, path); });
 
     const auto index = static_cast<uint32_t>(plan_.nodes.size());
     plan_.nodes.push_back(std::move(node));
@@ -181,10 +258,12 @@ void ObjectPlanner::AddObject(const json& object, int32_t parent, uint32_t scope
         ReadComponents(*it, index, scope, path);
     }
     if (auto it = object.find("children"); it != object.end()) {
-        if (!it->is_array()) Fail(scope, path, "children", "expected a list of objects");
+        if (!it->is_array()) Fail(scope, path, "children", "expected a list of objects", &*it);
         for (size_t i = 0; i < it->size(); ++i) {
-            AddObject((*it)[i], static_cast<int32_t>(index), scope, path,
-                      "children[" + std::to_string(i) + "]");
+            Attempt([&] {
+                AddObject((*it)[i], static_cast<int32_t>(index), scope, path,
+                          "children[" + std::to_string(i) + "]");
+            });
         }
     }
 }
@@ -193,82 +272,98 @@ void ObjectPlanner::ReadObjectData(const json& object, PlanNode& node, uint32_t 
                                    const std::string& path) {
     const ProjectSettings& project = db_.project();
     if (auto it = object.find("tag"); it != object.end()) {
-        if (!it->is_string()) Fail(scope, path, "tag", "expected a string");
+        if (!it->is_string()) Fail(scope, path, "tag", "expected a string", &*it);
         node.tag = it->get<std::string>();
         if (!project.HasTag(node.tag)) {
-            Fail(scope, path, "tag", "'" + node.tag + "' is not a tag of the project");
+            Fail(scope, path, "tag", "'" + node.tag + "' is not a tag of the project", &*it);
         }
     }
     if (auto it = object.find("layer"); it != object.end()) {
         try {
             node.layer = ReadLayerValue(*it, project);
         } catch (const FieldValueError& e) {
-            Fail(scope, path, "layer", e.what());
+            Fail(scope, path, "layer", e.what(), &*it);
         }
     }
     if (auto it = object.find("active"); it != object.end()) {
-        if (!it->is_boolean()) Fail(scope, path, "active", "expected true or false");
+        if (!it->is_boolean()) Fail(scope, path, "active", "expected true or false", &*it);
         node.active = it->get<bool>();
     }
     auto transform = object.find("transform");
     if (transform == object.end()) return;
-    if (!transform->is_object()) Fail(scope, path, "transform", "expected an object");
-    if (const std::string* key = UnknownKey(*transform, {"position", "rotation", "scale"})) {
-        Fail(scope, path, "transform." + *key, "unknown transform key");
+    if (!transform->is_object()) Fail(scope, path, "transform", "expected an object", &*transform);
+    for (const UnknownEntry& u : UnknownKeys(*transform, {"position", "rotation", "scale"})) {
+        Fail(scope, path, "transform." + u.key, "unknown transform key" + u.suggestion, &u.value,
+             true);
     }
     const char* current = "";
+    const json* value = &*transform;
     try {
         if (auto it = transform->find(current = "position"); it != transform->end()) {
-            node.position = ReadVec3Value(*it);
+            node.position = ReadVec3Value(*(value = &*it));
         }
         if (auto it = transform->find(current = "rotation"); it != transform->end()) {
-            node.rotation = ReadRotationValue(*it);
+            node.rotation = ReadRotationValue(*(value = &*it));
         }
         if (auto it = transform->find(current = "scale"); it != transform->end()) {
-            node.scale = ReadVec3Value(*it);
+            node.scale = ReadVec3Value(*(value = &*it));
         }
     } catch (const FieldValueError& e) {
-        Fail(scope, path, std::string("transform.") + current, e.what());
+        Fail(scope, path, std::string("transform.") + current, e.what(), value);
     }
 }
 
 void ObjectPlanner::ReadComponents(const json& list, uint32_t node, uint32_t scope,
                                    const std::string& path) {
-    if (!list.is_array()) Fail(scope, path, "components", "expected a list of components");
+    if (!list.is_array()) Fail(scope, path, "components", "expected a list of components", &list);
     for (size_t i = 0; i < list.size(); ++i) {
-        const json& entry = list[i];
-        const std::string where = "components[" + std::to_string(i) + "]";
-        if (!entry.is_object())
-            Fail(scope, path, where, "expected {\"type\": ..., \"fields\": {...}}");
-        if (const std::string* key = UnknownKey(entry, {"type", "enabled", "fields"})) {
-            Fail(scope, path, where + "." + *key, "unknown key in a component");
-        }
-        auto type = entry.find("type");
-        if (type == entry.end() || !type->is_string()) {
-            Fail(scope, path, where, "a component needs a \"type\" name");
-        }
-        const std::string& typeName = type->get_ref<const std::string&>();
-        const ComponentType* registered = TypeRegistry::Global().FindComponent(typeName);
-        if (!registered) Fail(scope, path, where, "unknown component type '" + typeName + "'");
-        if (registered->isTransform()) {
-            Fail(scope, path, where, "Transform is object data: write it as \"transform\"");
-        }
-        if (!registered->canCreate()) {
-            Fail(scope, path, where, typeName + " is an abstract base and cannot be added");
-        }
-        PlannedComponent component;
-        component.type = registered;
-        if (auto it = entry.find("enabled"); it != entry.end()) {
-            if (!it->is_boolean())
-                Fail(scope, path, typeName + ".enabled", "expected true or false");
-            component.enabled = it->get<bool>();
-        }
-        PlanNode& target = plan_.nodes[node];
-        target.components.push_back(std::move(component));
-        const auto index = static_cast<uint32_t>(target.components.size() - 1);
-        if (auto it = entry.find("fields"); it != entry.end()) {
-            AddFieldValues(*it, node, index, scope, path, typeName);
-        }
+        Attempt([&] { ReadComponent(list[i], i, node, scope, path); });
+    }
+}
+
+void ObjectPlanner::ReadComponent(const json& entry, size_t i, uint32_t node, uint32_t scope,
+                                  const std::string& path) {
+    const std::string where = "components[" + std::to_string(i) + "]";
+    if (!entry.is_object())
+        Fail(scope, path, where, "expected {\"type\": ..., \"fields\": {...}}", &entry);
+    auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string()) {
+        Fail(scope, path, where, "a component needs a \"type\" name", &entry);
+    }
+    const std::string& typeName = type->get_ref<const std::string&>();
+    // Past here the component is named by its type, as designers know it.
+    for (const UnknownEntry& u : UnknownKeys(entry, {"type", "enabled", "fields"})) {
+        Attempt([&] {
+            Fail(scope, path, typeName + "." + u.key, "unknown key in a component" + u.suggestion,
+                 &u.value, true);
+        });
+    }
+    const TypeRegistry& registry = TypeRegistry::Global();
+    const ComponentType* registered = registry.FindComponent(typeName);
+    if (!registered) {
+        Fail(scope, path, where,
+             "unknown component type '" + typeName + "'" +
+                 DidYouMean(typeName, registry.ComponentNames()),
+             &*type);
+    }
+    if (registered->isTransform()) {
+        Fail(scope, path, where, "Transform is object data: write it as \"transform\"", &*type);
+    }
+    if (!registered->canCreate()) {
+        Fail(scope, path, where, typeName + " is an abstract base and cannot be added", &*type);
+    }
+    PlannedComponent component;
+    component.type = registered;
+    if (auto it = entry.find("enabled"); it != entry.end()) {
+        if (!it->is_boolean())
+            Fail(scope, path, typeName + ".enabled", "expected true or false", &*it);
+        component.enabled = it->get<bool>();
+    }
+    PlanNode& target = plan_.nodes[node];
+    target.components.push_back(std::move(component));
+    const auto index = static_cast<uint32_t>(target.components.size() - 1);
+    if (auto it = entry.find("fields"); it != entry.end()) {
+        AddFieldValues(*it, node, index, scope, path, typeName);
     }
 }
 
@@ -277,12 +372,20 @@ void ObjectPlanner::AddFieldValues(const json& fields, uint32_t node, uint32_t c
                                    const std::string& where) {
     PlannedComponent& target = plan_.nodes[node].components[component];
     if (!fields.is_object())
-        Fail(scope, path, where, "\"fields\" must be an object of name: value");
+        Fail(scope, path, where, "\"fields\" must be an object of name: value", &fields);
     const FieldTable& table = target.type->table();
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const Field* field = table.Find(it.key());
         const std::string fieldName = target.type->name() + "." + it.key();
-        if (!field) Fail(scope, path, fieldName, "unknown field");
+        if (!field) {
+            Attempt([&] {
+                std::vector<std::string> names;
+                for (const auto& f : table.fields()) names.push_back(f->name());
+                Fail(scope, path, fieldName, "unknown field" + DidYouMean(it.key(), names), &*it,
+                     true);
+            });
+            continue;
+        }
         target.fields.push_back({field, &*it, scope});
         pending_.push_back(
             {node, component, static_cast<uint32_t>(target.fields.size() - 1), path});
@@ -291,12 +394,20 @@ void ObjectPlanner::AddFieldValues(const json& fields, uint32_t node, uint32_t c
 
 void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t scope,
                                 const std::string& parentPath, const std::string& where) {
-    if (const std::string* key = UnknownKey(object, {"template", "name", "tag", "layer", "active",
-                                                     "transform", "overrides", "children"})) {
-        Fail(scope, JoinPath(parentPath, where), *key, "unknown key in a template instance");
+    // The instance is named by its own name wherever it has one, from its first error on.
+    const auto named = object.find("name");
+    const std::string instancePath = JoinPath(
+        parentPath,
+        named != object.end() && named->is_string() ? named->get_ref<const std::string&>() : where);
+    for (const UnknownEntry& u : UnknownKeys(object, {"template", "name", "tag", "layer", "active",
+                                                      "transform", "overrides", "children"})) {
+        Attempt([&] {
+            Fail(scope, instancePath, u.key, "unknown key in a template instance" + u.suggestion,
+                 &u.value, true);
+        });
     }
     const json& ref = object["template"];
-    if (!ref.is_string()) Fail(scope, JoinPath(parentPath, where), "template", "expected a path");
+    if (!ref.is_string()) Fail(scope, instancePath, "template", "expected a path", &ref);
     const std::string templatePath = ref.get<std::string>();
 
     auto& stack = db_.expansionStack();
@@ -309,28 +420,26 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
     if (std::find(stack.begin(), stack.end(), templatePath) != stack.end()) {
         std::string loop;
         for (const std::string& t : stack) loop += t + " -> ";
-        Fail(scope, JoinPath(parentPath, where), "template",
-             "template includes itself: " + loop + templatePath);
+        Fail(scope, instancePath, "template", "template includes itself: " + loop + templatePath);
     }
     if (stack.size() >= kMaxTemplateDepth) {
-        Fail(scope, JoinPath(parentPath, where), "template",
+        Fail(scope, instancePath, "template",
              "templates nested deeper than " + std::to_string(kMaxTemplateDepth) + ": " + chain());
     }
     if (Status found = db_.Exists(templatePath); !found)
-        Fail(scope, JoinPath(parentPath, where), "template", found.error());
+        Fail(scope, instancePath, "template", found.error(), &ref);
     std::shared_ptr<Template> tmpl;
     try {
         tmpl = std::dynamic_pointer_cast<Template>(db_.Load(templatePath, &Template::Load));
     } catch (const FieldValueError& e) {
-        Fail(scope, JoinPath(parentPath, where), "template", e.what());
+        Fail(scope, instancePath, "template", e.what());
     }
     if (!tmpl) {
-        Fail(scope, JoinPath(parentPath, where), "template",
-             "'" + templatePath + "' is not a template");
+        Fail(scope, instancePath, "template", "'" + templatePath + "' is not a template");
     }
     const ObjectPlan& source = tmpl->plan();
     if (source.nodes.size() > kMaxPlannedObjects - plan_.nodes.size()) {
-        Fail(scope, JoinPath(parentPath, where), "template",
+        Fail(scope, instancePath, "template",
              "placing it would make more than " + std::to_string(kMaxPlannedObjects) +
                  " objects: " + chain());
     }
@@ -360,11 +469,11 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
     PlanNode& root = plan_.nodes[base];
     const std::string templateRootName = source.nodes.front().name;
     if (auto it = object.find("name"); it != object.end()) {
-        if (!it->is_string()) Fail(scope, JoinPath(parentPath, where), "name", "expected a string");
+        if (!it->is_string()) Fail(scope, instancePath, "name", "expected a string", &*it);
         root.name = it->get<std::string>();
     }
     const std::string path = JoinPath(parentPath, root.name);
-    ReadObjectData(object, root, scope, path);
+    Attempt([&] { ReadObjectData(object, root, scope, path); });
 
     // The file that holds the instance names its objects under the instance's path.
     PlanScope& outer = plan_.scopes[scope];
@@ -378,10 +487,12 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
         ReadOverrides(*it, scopeBase, templateRootName, scope, path);
     }
     if (auto it = object.find("children"); it != object.end()) {
-        if (!it->is_array()) Fail(scope, path, "children", "expected a list of objects");
+        if (!it->is_array()) Fail(scope, path, "children", "expected a list of objects", &*it);
         for (size_t i = 0; i < it->size(); ++i) {
-            AddObject((*it)[i], static_cast<int32_t>(base), scope, path,
-                      "children[" + std::to_string(i) + "]");
+            Attempt([&] {
+                AddObject((*it)[i], static_cast<int32_t>(base), scope, path,
+                          "children[" + std::to_string(i) + "]");
+            });
         }
     }
 }
@@ -389,51 +500,72 @@ void ObjectPlanner::AddInstance(const json& object, int32_t parent, uint32_t sco
 void ObjectPlanner::ReadOverrides(const json& list, uint32_t templateScope,
                                   const std::string& templateRootName, uint32_t scope,
                                   const std::string& path) {
-    if (!list.is_array()) Fail(scope, path, "overrides", "expected a list of overrides");
-    const auto& inside = plan_.scopes[templateScope].paths;
+    if (!list.is_array()) Fail(scope, path, "overrides", "expected a list of overrides", &list);
     for (size_t i = 0; i < list.size(); ++i) {
-        const json& entry = list[i];
-        const std::string where = "overrides[" + std::to_string(i) + "]";
-        if (!entry.is_object())
-            Fail(scope, path, where, "expected {\"component\": ..., \"fields\": {...}}");
-        if (const std::string* key = UnknownKey(entry, {"object", "component", "fields"})) {
-            Fail(scope, path, where + "." + *key, "unknown key in an override");
-        }
-        std::string relative;
-        if (auto it = entry.find("object"); it != entry.end()) {
-            if (!it->is_string()) Fail(scope, path, where + ".object", "expected a path");
-            relative = it->get<std::string>();
-        }
-        const std::string targetPath = JoinPath(path, relative);
-        auto node =
-            inside.find(relative.empty() ? templateRootName : templateRootName + "/" + relative);
-        if (node == inside.end()) {
-            Fail(scope, path, where + ".object", "the template has no object '" + relative + "'");
-        }
-        try {
-            plan_.scopes[templateScope].CheckUnambiguous(node->first);
-        } catch (const FieldValueError& e) {
-            Fail(scope, path, where + ".object", e.what());
-        }
-        auto type = entry.find("component");
-        if (type == entry.end() || !type->is_string()) {
-            Fail(scope, targetPath, where + ".component", "an override names its component");
-        }
-        const auto& components = plan_.nodes[node->second].components;
-        uint32_t component = 0;
-        while (component < components.size() &&
-               components[component].type->name() != type->get_ref<const std::string&>()) {
-            ++component;
-        }
-        if (component == components.size()) {
-            Fail(scope, targetPath, where + ".component",
-                 "the object has no " + type->get<std::string>() + " to override");
-        }
-        auto fields = entry.find("fields");
-        if (fields == entry.end())
-            Fail(scope, targetPath, where + ".fields", "nothing to override");
-        AddFieldValues(*fields, node->second, component, scope, targetPath, where + ".fields");
+        Attempt([&] { ReadOverride(list[i], i, templateScope, templateRootName, scope, path); });
     }
+}
+
+void ObjectPlanner::ReadOverride(const json& entry, size_t i, uint32_t templateScope,
+                                 const std::string& templateRootName, uint32_t scope,
+                                 const std::string& path) {
+    const auto& inside = plan_.scopes[templateScope].paths;
+    const std::string where = "overrides[" + std::to_string(i) + "]";
+    if (!entry.is_object())
+        Fail(scope, path, where, "expected {\"component\": ..., \"fields\": {...}}", &entry);
+    for (const UnknownEntry& u : UnknownKeys(entry, {"object", "component", "fields"})) {
+        Attempt([&] {
+            Fail(scope, path, where + "." + u.key, "unknown key in an override" + u.suggestion,
+                 &u.value, true);
+        });
+    }
+    std::string relative;
+    const json* objectValue = &entry;
+    if (auto it = entry.find("object"); it != entry.end()) {
+        if (!it->is_string()) Fail(scope, path, where + ".object", "expected a path", &*it);
+        relative = it->get<std::string>();
+        objectValue = &*it;
+    }
+    const std::string targetPath = JoinPath(path, relative);
+    auto node =
+        inside.find(relative.empty() ? templateRootName : templateRootName + "/" + relative);
+    if (node == inside.end()) {
+        std::vector<std::string> below;
+        for (const auto& [p, n] : inside) {
+            if (p.size() > templateRootName.size() + 1)
+                below.push_back(p.substr(templateRootName.size() + 1));
+        }
+        Fail(scope, path, where + ".object",
+             "the template has no object '" + relative + "'" + DidYouMean(relative, below),
+             objectValue);
+    }
+    try {
+        plan_.scopes[templateScope].CheckUnambiguous(node->first);
+    } catch (const FieldValueError& e) {
+        Fail(scope, path, where + ".object", e.what(), objectValue);
+    }
+    auto type = entry.find("component");
+    if (type == entry.end() || !type->is_string()) {
+        Fail(scope, targetPath, where + ".component", "an override names its component", &entry);
+    }
+    const auto& components = plan_.nodes[node->second].components;
+    uint32_t component = 0;
+    while (component < components.size() &&
+           components[component].type->name() != type->get_ref<const std::string&>()) {
+        ++component;
+    }
+    if (component == components.size()) {
+        std::vector<std::string> present;
+        for (const PlannedComponent& c : components) present.push_back(c.type->name());
+        Fail(scope, targetPath, where + ".component",
+             "the object has no " + type->get<std::string>() + " to override" +
+                 DidYouMean(type->get_ref<const std::string&>(), present),
+             &*type);
+    }
+    auto fields = entry.find("fields");
+    if (fields == entry.end())
+        Fail(scope, targetPath, where + ".fields", "nothing to override", &entry);
+    AddFieldValues(*fields, node->second, component, scope, targetPath, where + ".fields");
 }
 
 void ObjectPlanner::Check() {
@@ -441,17 +573,23 @@ void ObjectPlanner::Check() {
         const PlannedComponent& component = plan_.nodes[check.node].components[check.component];
         const PlannedField& planned = component.fields[check.field];
         PlanCheckContext ctx(db_, plan_, planned.scope);
-        try {
-            planned.field->Check(*planned.value, ctx);
-        } catch (const FieldValueError& e) {
-            Fail(planned.scope, check.objectPath,
-                 component.type->name() + "." + planned.field->name(), e.what());
-        }
+        Attempt([&] {
+            try {
+                planned.field->Check(*planned.value, ctx);
+            } catch (const FieldValueError& e) {
+                Fail(planned.scope, check.objectPath,
+                     component.type->name() + "." + planned.field->name(), e.what(), planned.value);
+            }
+        });
     }
     pending_.clear();
+    // Rules read every value of a component; after any value failed, they would only stumble
+    // on it again.
+    if (errors_ && !errors_->empty()) return;
     for (uint32_t n = 0; n < plan_.nodes.size(); ++n) {
         for (const PlannedComponent& component : plan_.nodes[n].components) {
-            if (!component.type->table().rules().empty()) CheckRules(n, component);
+            if (component.type->table().rules().empty()) continue;
+            Attempt([&] { CheckRules(n, component); });
         }
     }
 }

@@ -4,11 +4,13 @@
 // known (references may point forward). Errors throw ContentException with the file, the
 // object path and the field.
 
+#include "platform/content/ContentError.h"
 #include "platform/content/ObjectPlan.h"
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ class ObjectPlanner {
     // Checks the values the added files wrote (those of included templates are checked).
     void Check();
 
+    // From now on a mistake is added to errors (up to cap of them) and the planner goes on with
+    // the next object, component, field or override, so one pass finds every mistake it can;
+    // without this the first mistake throws. Either way each error names its line and column
+    // when the file's text can be read from the content folder.
+    void CollectErrors(std::vector<ContentError>& errors, size_t cap);
+
   private:
     struct PendingCheck {
         uint32_t node;
@@ -50,19 +58,37 @@ class ObjectPlanner {
                         const std::string& path);
     void ReadComponents(const nlohmann::json& list, uint32_t node, uint32_t scope,
                         const std::string& path);
+    void ReadComponent(const nlohmann::json& entry, size_t index, uint32_t node, uint32_t scope,
+                       const std::string& path);
     void AddFieldValues(const nlohmann::json& fields, uint32_t node, uint32_t component,
                         uint32_t scope, const std::string& path, const std::string& where);
     void ReadOverrides(const nlohmann::json& list, uint32_t templateScope,
                        const std::string& templateRootName, uint32_t scope,
                        const std::string& path);
+    void ReadOverride(const nlohmann::json& entry, size_t index, uint32_t templateScope,
+                      const std::string& templateRootName, uint32_t scope, const std::string& path);
     void CheckRules(uint32_t node, const PlannedComponent& component);
     std::string PathOf(uint32_t node) const;
+    // at is the value the error is about, inside the document being added; atKey places the
+    // error at the value's key (a misspelt key), else at the value itself.
     [[noreturn]] void Fail(uint32_t scope, const std::string& path, const std::string& field,
-                           const std::string& message) const;
+                           const std::string& message, const nlohmann::json* at = nullptr,
+                           bool atKey = false) const;
+    // Runs step; a mistake in it is collected (when collecting) and the caller goes on.
+    template <class F>
+    void Attempt(F&& step);
+    // Names the line and column of the value error is about, when it can.
+    void Place(ContentError& error, const nlohmann::json* at, bool atKey) const;
 
     AssetDatabase& db_;
     ObjectPlan& plan_;
     std::vector<PendingCheck> pending_;
+    std::vector<ContentError>* errors_ = nullptr;
+    size_t cap_ = 0;
+    // The document being added and its text (read once, when an error first needs a place).
+    const nlohmann::json* document_ = nullptr;
+    std::string documentFile_;
+    mutable std::optional<std::string> documentText_;
 };
 
 }  // namespace platform

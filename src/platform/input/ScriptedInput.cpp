@@ -51,7 +51,8 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         return Fail(file + ": " + unique.error());
     if (!root.is_object()) return Fail(file + ": the timeline must be a JSON object");
     for (const auto& [key, value] : root.items())
-        if (key != "end" && key != "events")
+        // "$schema" names the editor's schema; the game has no use for it.
+        if (key != "end" && key != "events" && key != "$schema")
             return Fail(file + ": " + Excerpt(key) + ": unknown field");
 
     ScriptedInput script;

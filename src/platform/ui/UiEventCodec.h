@@ -14,6 +14,16 @@ namespace platform {
 template <>
 struct Codec<UiEvent> {
     std::string Label() const { return "list of bound calls"; }
+    Json Schema() const {
+        const Json call = {{"type", "object"},
+                           {"properties",
+                            {{"target", ObjectPathSchema(true)},
+                             {"method", {{"type", "string"}}},
+                             {"argument", {{"type", {"number", "boolean", "string", "null"}}}}}},
+                           {"required", {"target", "method"}},
+                           {"additionalProperties", false}};
+        return {{"type", "array"}, {"items", call}};
+    }
     void Read(UiEvent& out, const Json& j, ReadContext& ctx) const;
     Json Write(const UiEvent& e) const;
     void Copy(UiEvent& dst, const UiEvent& src, const CloneMap& map) const;
