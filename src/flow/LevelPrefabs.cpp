@@ -39,7 +39,7 @@ void LevelPrefabs::OnPrepareLevel() {
 }
 
 const ScriptableLevelPrefabs* LevelPrefabs::builtEntry() const {
-    if (static_cast<size_t>(x_) >= useInGamePrefabs_.size()) return nullptr;
+    if (x_ < 0 || static_cast<size_t>(x_) >= useInGamePrefabs_.size()) return nullptr;
     return useInGamePrefabs_[static_cast<size_t>(x_)].get();
 }
 
@@ -86,11 +86,6 @@ void LevelPrefabs::Build(const ScriptableLevelPrefabs* entry, int64_t levelNumbe
         fog.endDistance = static_cast<float>(entry->fogEndDistance);
         fog.color = entry->fogColor;
     }
-}
-
-const ScriptableLevelPrefabs* LevelPrefabs::builtEntry() const {
-    if (x_ < 0 || static_cast<size_t>(x_) >= useInGamePrefabs_.size()) return nullptr;
-    return useInGamePrefabs_[static_cast<size_t>(x_)].get();
 }
 
 SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {

@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 
-json Ref(const std::string& name) {
+json SchemaRef(const std::string& name) {
     return {{"$ref", "#/$defs/" + name}};
 }
 
@@ -52,7 +52,7 @@ json FieldsByType(const char* key, const std::vector<std::string>& names, const 
     json cases = json::array();
     for (const std::string& name : names) {
         cases.push_back({{"if", {{"properties", {{key, {{"const", name}}}}}, {"required", {key}}}},
-                         {"then", {{"properties", {{"fields", Ref(defsPrefix + name)}}}}}});
+                         {"then", {{"properties", {{"fields", SchemaRef(defsPrefix + name)}}}}}});
     }
     return cases;
 }
@@ -198,8 +198,8 @@ json ObjectData() {
             {"tag", Str("a built-in tag or one of project.json's")},
             {"layer", Layer()},
             {"active", {{"type", "boolean"}, {"default", true}}},
-            {"transform", Ref("transform")},
-            {"children", {{"type", "array"}, {"items", Ref("objectOrInstance")}}}};
+            {"transform", SchemaRef("transform")},
+            {"children", {{"type", "array"}, {"items", SchemaRef("objectOrInstance")}}}};
 }
 
 }  // namespace
@@ -236,26 +236,27 @@ json ContentSchema(const TypeRegistry& registry) {
     defs["transform"] = TransformSchema();
 
     json object = ObjectData();
-    object["components"] = {{"type", "array"}, {"items", Ref("component")}};
+    object["components"] = {{"type", "array"}, {"items", SchemaRef("component")}};
     defs["object"] = {{"type", "object"}, {"properties", object}, {"additionalProperties", false}};
     json instance = ObjectData();
     instance["template"] = AssetPathSchema(true);
     instance["template"]["type"] = "string";
-    instance["overrides"] = {{"type", "array"}, {"items", Ref("override")}};
+    instance["overrides"] = {{"type", "array"}, {"items", SchemaRef("override")}};
     defs["instance"] = {{"type", "object"},
                         {"properties", instance},
                         {"required", {"template"}},
                         {"additionalProperties", false}};
     defs["objectOrInstance"] = {{"if", {{"type", "object"}, {"required", {"template"}}}},
-                                {"then", Ref("instance")},
-                                {"else", Ref("object")}};
+                                {"then", SchemaRef("instance")},
+                                {"else", SchemaRef("object")}};
 
-    json scene = Closed({{"name", Str("the scene's name; defaults to the file name")},
-                         {"objects", {{"type", "array"}, {"items", Ref("objectOrInstance")}}}},
-                        "a scene: its root objects in order");
+    json scene =
+        Closed({{"name", Str("the scene's name; defaults to the file name")},
+                {"objects", {{"type", "array"}, {"items", SchemaRef("objectOrInstance")}}}},
+               "a scene: its root objects in order");
     scene["required"] = {"objects"};
     defs["scene"] = std::move(scene);
-    json tmpl = Closed({{"root", Ref("object")}}, "a template: one root object");
+    json tmpl = Closed({{"root", SchemaRef("object")}}, "a template: one root object");
     tmpl["required"] = {"root"};
     defs["template"] = std::move(tmpl);
     json asset =
@@ -279,7 +280,7 @@ json ContentSchema(const TypeRegistry& registry) {
                                    {"color", "material"},
                                    {"events", "timeline"},
                                    {"scenes", "project"}}) {
-        kinds.push_back({{"if", {{"required", {key}}}}, {"then", Ref(def)}});
+        kinds.push_back({{"if", {{"required", {key}}}}, {"then", SchemaRef(def)}});
     }
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
             {"$id", "https://skipperhop.invalid/content.schema.json"},
