@@ -94,7 +94,10 @@ class BusyLevel {
     void Draw(bool shadows) {
         scene_.SetShadows(shadows);
         scene_.Draw(*world_, OutputLists::Of(*world_), {}, kWidth, kHeight);
-        ui_.Draw(*world_, SKIPPERHOP_SOURCE_CONTENT_DIR, kWidth, kHeight);
+        const OutputLists& lists = OutputLists::Of(*world_);
+        const SceneRenderer::View& view = scene_.view();
+        ui_.Draw(*world_, SKIPPERHOP_SOURCE_CONTENT_DIR, kWidth, kHeight, lists.texts.members(),
+                 {view.viewProjection, view.position, SceneRenderer::kFieldOfView});
         glFinish();
     }
 
