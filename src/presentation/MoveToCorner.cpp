@@ -45,7 +45,7 @@ void MoveToCorner::onFrame() {
         SetUiLocalPosition(icon, p);
         if (Vec3::SqrDistance(p, m_target) < 0.1f) {
             gameObject().SetActive(false);
-            if (GameManager* g = game.get()) g->OnCoinCollect(1, false);
+            if (GameManager* g = game.get()) g->OnPictureLanded(gameObject(), 1, false);
         }
     }
 }
