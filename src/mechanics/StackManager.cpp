@@ -54,6 +54,7 @@ void StackManager::SetSlotActive(int32_t slot, bool active) {
 
 void StackManager::Prepare() {
     currentStackAmount = startStack;
+    fullReported_ = false;
     if (!stackListBuilt_) BuildStackList();
     for (size_t i = 0; i < stackList.size(); ++i)
         SetSlotActive(static_cast<int32_t>(i), static_cast<int64_t>(i) < startStack);
@@ -67,7 +68,9 @@ void StackManager::StackUp(int amount) {
     const int32_t n = currentStackAmount;
     if (n >= 0 && static_cast<size_t>(n) < stackList.size()) {
         SetSlotActive(n, true);
-    } else {
+    } else if (!fullReported_) {
+        // Once a level: a long run past the trail would otherwise repeat it on every item.
+        fullReported_ = true;
         Log::Error("Maximum Stack Reached");
     }
 }
