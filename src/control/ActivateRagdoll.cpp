@@ -56,6 +56,7 @@ void ActivateRagdoll::Prepare() {
 
 SKIPPERHOP_COMPONENT(ActivateRagdoll, "ActivateRagdoll") {
     t.Field("ragdoll", &ActivateRagdoll::ragdoll);
+    t.Callable("SpawnRagdoll", &ActivateRagdoll::SpawnRagdoll);
 }
 
 }  // namespace game

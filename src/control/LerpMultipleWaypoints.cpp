@@ -4,7 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/services/Log.h"
 
 #include <cmath>
 
@@ -30,13 +29,10 @@ void LerpMultipleWaypoints::onDeactivate() {
 void LerpMultipleWaypoints::MoveThroughWaypoints(const std::vector<Vec3>& waypoints,
                                                  float moveSpeed, Transform* moveTransform) {
     if (moving) return;
-    if (waypoints.size() < 2 || !(moveSpeed > 0) || !moveTransform) {
-        Log::Misuse("LerpMultipleWaypoints",
-                    gameObject().Path() +
-                        ": a run needs two points or more, a speed above 0 and a transform; "
-                        "ignored");
+    // A run through no points or of nothing has nothing to do, and one at no speed (or one
+    // that is not a number) would never end and hold the mover from every later run.
+    if (waypoints.empty() || !(moveSpeed > 0) || !std::isfinite(moveSpeed) || !moveTransform)
         return;
-    }
     if (&waypoints != &_waypoints) _waypoints.assign(waypoints.begin(), waypoints.end());
     _moveSpeed = moveSpeed;
     _moveTransform = moveTransform;
@@ -46,6 +42,8 @@ void LerpMultipleWaypoints::MoveThroughWaypoints(const std::vector<Vec3>& waypoi
 }
 
 Vec3 LerpMultipleWaypoints::Point(int32_t index) const {
+    // The last point is never a target (the modulus is n - 1); with one or two points, where
+    // that leaves no segment or only a way there, a run goes through the list as it is.
     const auto n = static_cast<int32_t>(_waypoints.size());
     const int32_t modulus = n > 2 ? n - 1 : n;
     return _waypoints[static_cast<size_t>(index % modulus)];
@@ -82,9 +80,6 @@ Routine LerpMultipleWaypoints::MoveCoro() {
 SKIPPERHOP_COMPONENT(LerpMultipleWaypoints, "LerpMultipleWaypoints") {
     t.Field("_waypoints", &LerpMultipleWaypoints::_waypoints);
     t.Field("moving", &LerpMultipleWaypoints::moving);
-    t.Rule("_waypoints", [](const LerpMultipleWaypoints& c) -> std::string {
-        return c._waypoints.size() >= 2 ? "" : "a waypoint run needs at least two points";
-    });
 }
 
 }  // namespace game

@@ -56,11 +56,6 @@ SKIPPERHOP_COMPONENT(MoveBetweenPoints, "MoveBetweenPoints") {
     t.Field("leftBoundary", &MoveBetweenPoints::leftBoundary);
     t.Field("rightBoundary", &MoveBetweenPoints::rightBoundary);
     t.Field("stopLayer", &MoveBetweenPoints::stopLayer);
-    t.Rule("moveSpeed", [](const MoveBetweenPoints& c) -> std::string {
-        return std::isfinite(c.moveSpeed) && c.moveSpeed != 0
-                   ? ""
-                   : "the swing needs a speed other than 0";
-    });
 }
 
 }  // namespace game

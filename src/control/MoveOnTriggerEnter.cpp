@@ -52,12 +52,13 @@ Routine MoveOnTriggerEnter::MoveToTarget(Ref<Transform> go, Ref<Transform> t) {
 SKIPPERHOP_COMPONENT(MoveOnTriggerEnter, "MoveOnTriggerEnter") {
     t.Field("m_objects", &MoveOnTriggerEnter::m_objects);
     t.Field("targets", &MoveOnTriggerEnter::targets);
-    t.Rule("targets", [](const MoveOnTriggerEnter& c) -> std::string {
-        return c.targets.size() == c.m_objects.size()
-                   ? ""
-                   : std::to_string(c.m_objects.size()) + " objects but " +
-                         std::to_string(c.targets.size()) + " targets; each object needs one";
-    });
+    t.Rule(
+        "targets", "at least as many as m_objects", [](const MoveOnTriggerEnter& c) -> std::string {
+            return c.targets.size() >= c.m_objects.size()
+                       ? ""
+                       : std::to_string(c.m_objects.size()) + " objects but " +
+                             std::to_string(c.targets.size()) + " targets; each object needs one";
+        });
 }
 
 }  // namespace game

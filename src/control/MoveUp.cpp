@@ -26,11 +26,6 @@ void MoveUp::onFrame() {
 SKIPPERHOP_COMPONENT(MoveUp, "MoveUp") {
     t.Field("dy", &MoveUp::dy);
     t.Field("moveSpeed", &MoveUp::moveSpeed);
-    t.Rule("moveSpeed", [](const MoveUp& c) -> std::string {
-        return std::isfinite(c.moveSpeed) && c.moveSpeed != 0
-                   ? ""
-                   : "the rise needs a speed other than 0";
-    });
     t.Rule("dy", [](const MoveUp& c) -> std::string {
         return std::isfinite(c.dy) ? "" : "the height to rise must be a number";
     });

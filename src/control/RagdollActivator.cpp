@@ -67,6 +67,7 @@ void RagdollActivator::ActivateRagdoll() {
     ragdoll->transform().SetPosition(character->transform().position());
     GameObject& copy = Instantiate(*ragdoll, ragdoll->transform().position(),
                                    ragdoll->transform().rotation(), nullptr);
+    if (tmpRagdoll) earlier_.push_back(tmpRagdoll);
     tmpRagdoll = copy;
     SetRagdollRotations(copy, GetCharacterRotations(*character));
     character->SetActive(false);
@@ -74,6 +75,9 @@ void RagdollActivator::ActivateRagdoll() {
 }
 
 void RagdollActivator::Prepare() {
+    for (const Ref<GameObject>& earlier : earlier_)
+        if (GameObject* copy = earlier.get()) World::Current().Destroy(*copy);
+    earlier_.clear();
     if (GameObject* copy = tmpRagdoll.get()) World::Current().Destroy(*copy);
     if (GameObject* character = sittingCharacter.get()) character->SetActive(true);
 }

@@ -38,6 +38,9 @@ class RagdollActivator final : public platform::Component {
                              const std::vector<platform::Quat>& targetRotations) const;
 
     platform::Ref<platform::GameObject> tmpRagdoll;
+    // Copies made before tmpRagdoll since the last preparation (a second failure before one):
+    // they go with it rather than stay in the scene for good.
+    std::vector<platform::Ref<platform::GameObject>> earlier_;
 
     static inline platform::StaticReset reset_{[] { Instance = nullptr; }};
 };

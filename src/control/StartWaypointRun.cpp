@@ -5,8 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 
-#include <cmath>
-
 namespace game {
 
 using namespace platform;
@@ -22,10 +20,8 @@ void StartWaypointRun::onOverlapBegin(Collider& other) {
 SKIPPERHOP_COMPONENT(StartWaypointRun, "StartWaypointRun") {
     t.Field("mover", &StartWaypointRun::mover);
     t.Field("moveTransform", &StartWaypointRun::moveTransform);
-    t.Field("moveSpeed", &StartWaypointRun::moveSpeed);
-    t.Rule("moveSpeed", [](const StartWaypointRun& c) -> std::string {
-        return std::isfinite(c.moveSpeed) && c.moveSpeed > 0 ? "" : "the run needs a speed above 0";
-    });
+    // A run at speed 0 would never end and hold the mover from every later run.
+    t.Field("moveSpeed", &StartWaypointRun::moveSpeed).Above(0.0f);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/math/Int32.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
@@ -26,9 +27,9 @@ using namespace platform;
 
 namespace {
 
-// Sums and products of coin counts wrap like the 32-bit integers they are.
+// Sums and products of the level's counts wrap like the 32-bit integers they are.
 int32_t Wrap(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+    return WrapInt32(value);
 }
 
 const char* PageName(GameManager::PageState state) {
@@ -159,7 +160,7 @@ void GameManager::LevelFinish(bool win) {
         SetPageState(PageState::LevelWin);
     } else {
         OnLevelFail.Raise();
-        if ((p = player.get())) p->failCounter = Wrap(int64_t{p->failCounter} + 1);
+        if ((p = player.get())) p->failCounter = SaturatingCount(p->failCounter, 1);
         SetPageState(PageState::GameOver);
         levelFailCounter = Wrap(int64_t{levelFailCounter} + 1);
     }
@@ -172,7 +173,7 @@ void GameManager::LevelFinish(bool win) {
 
 void GameManager::SaveProgress() {
     PlayerData data(player);
-    data.coins = Wrap(int64_t{data.coins} + heldBackCoins_);
+    data.coins = SaturatingCount(data.coins, heldBackCoins_);
     SaveSystem::SavePlayerData(data);
 }
 
@@ -194,9 +195,10 @@ void GameManager::DeliverHeldBackCoins() {
     if (heldBackCoins_ == 0) return;
     StopRoutine(spawnCoins_);
     spawnCoins_ = {};
+    // A picture still in flight is hidden here and its coin is one of those credited now.
     for (const Ref<GameObject>& picture : flyingCoins) SetShown(picture, false);
     if (Player* p = player.get()) {
-        p->coins = Wrap(int64_t{p->coins} + heldBackCoins_);
+        p->coins = SaturatingCount(p->coins, heldBackCoins_);
         ShowNumber(coinsText, p->coins);
     }
     heldBackCoins_ = 0;
@@ -215,7 +217,7 @@ void GameManager::LevelEndingCoins() {
     DeliverHeldBackCoins();
     const int32_t held = bonus > 0 ? std::min(maxImageCoins_, bonus) : 0;
     Player* p = player.get();
-    if (p) p->coins = Wrap(int64_t{p->coins} + bonus - (bonus > 0 ? held : bonus));
+    if (p) p->coins = SaturatingCount(p->coins, int64_t{bonus} - (bonus > 0 ? held : bonus));
     heldBackCoins_ = p ? held : 0;
     if (heldBackCoins_ > 0 && flyingCoins.empty()) DeliverHeldBackCoins();
     SaveProgress();
@@ -230,6 +232,18 @@ void GameManager::SetMultiply(int amount) {
 }
 
 void GameManager::OnCoinCollect(int amount, bool showImage) {
+    CreditCoins(amount, showImage, false);
+}
+
+void GameManager::OnPictureLanded(const GameObject& picture, int amount, bool showImage) {
+    bool heldBack = false;
+    if (heldBackCoins_ > 0) {
+        for (const Ref<GameObject>& flying : flyingCoins) heldBack |= flying.get() == &picture;
+    }
+    CreditCoins(amount, showImage, heldBack);
+}
+
+void GameManager::CreditCoins(int amount, bool showImage, bool heldBack) {
     if (showImage && !coinImages.empty()) {
         const auto count = static_cast<int64_t>(coinImages.size());
         const auto index = static_cast<size_t>(((int64_t{coinIndex_} % count) + count) % count);
@@ -239,15 +253,17 @@ void GameManager::OnCoinCollect(int amount, bool showImage) {
     if (amount == 0) return;
     currentLevelCoins_ = Wrap(int64_t{currentLevelCoins_} + amount);
     if (Player* p = player.get()) {
-        p->coins = Wrap(int64_t{p->coins} + amount);
+        p->coins = SaturatingCount(p->coins, amount);
         ShowNumber(coinsText, p->coins);
     }
     OnCollectCoin.Raise();
     if (!gameOver_) return;
     Haptics::Play(HapticPreset::RigidImpact);
-    // Coins after the finish are saved once the last held-back one has landed.
-    if (heldBackCoins_ > 0) heldBackCoins_ = std::max(0, heldBackCoins_ - std::max(amount, 0));
-    if (heldBackCoins_ == 0) SaveProgress();
+    // Only a held-back picture's landing brings one of the held-back coins. The save counts
+    // those still in flight, so any coin after the finish may be saved at once; the pictures'
+    // own landings are saved together once the last one is in.
+    if (heldBack) heldBackCoins_ = std::max(0, heldBackCoins_ - std::max(amount, 0));
+    if (!heldBack || heldBackCoins_ == 0) SaveProgress();
 }
 
 void GameManager::NextLevel() {
@@ -274,7 +290,7 @@ void GameManager::DEBUGlevel() {
 }
 
 void GameManager::LevelFailed() {
-    if (Player* p = player.get()) p->failCounter = Wrap(int64_t{p->failCounter} + 1);
+    if (Player* p = player.get()) p->failCounter = SaturatingCount(p->failCounter, 1);
 }
 
 void GameManager::Prepare() {

@@ -80,6 +80,9 @@ class GameManager final : public platform::Component {
     void LevelEndingCoins();
     void SetMultiply(int amount);
     void OnCoinCollect(int amount, bool showImage);
+    // A reward picture reached the coin counter with its coins: one of flyingCoins brings a
+    // held-back bonus coin while any is held back; any other picture credits as a collect.
+    void OnPictureLanded(const platform::GameObject& picture, int amount, bool showImage);
     void SetPageState(PageState state);
     // SetPageState for UI controls, which pass the page's number.
     void SetPageStateByNumber(int state);
@@ -104,6 +107,7 @@ class GameManager final : public platform::Component {
 
   private:
     platform::Routine SpawnLevelEndCoins(int c);
+    void CreditCoins(int amount, bool showImage, bool heldBack);
     // Credits at once the coins still in flight and hides their pictures.
     void DeliverHeldBackCoins();
     // Saves the progress with the coins still in flight counted, so quitting loses none.

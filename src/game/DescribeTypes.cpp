@@ -19,7 +19,11 @@ json Describe(const Type& type) {
     const auto made = type.Create();
     const void* owner = made ? type.Owner(*made) : nullptr;
     for (const auto& field : type.table().fields()) {
-        json entry{{"name", field->name()}, {"kind", field->Label()}, {"limits", field->Limits()}};
+        json limits = field->Limits();
+        for (const FieldRule& rule : type.table().rules())
+            if (rule.field == field->name() && !rule.limit.empty()) limits.push_back(rule.limit);
+        json entry{
+            {"name", field->name()}, {"kind", field->Label()}, {"limits", std::move(limits)}};
         if (!field->description().empty()) entry["description"] = field->description();
         entry["default"] = owner ? field->Write(owner) : json();
         fields.push_back(std::move(entry));

@@ -83,7 +83,8 @@ platform::Component* FindActive(const platform::Transform& t, std::string_view t
 
 // Runs a timeline's call: "Type.Method" on the first active component of that type, or
 // "Object/Path:Type.Method" on that object's.
-platform::Status RunCall(platform::World& world, const std::string& target) {
+platform::Status RunCall(platform::World& world, const std::string& target,
+                         const nlohmann::json& argument) {
     const size_t dot = target.rfind('.');
     if (dot == std::string::npos) {
         return platform::Fail("expected Type.Method or Object/Path:Type.Method");
@@ -103,7 +104,7 @@ platform::Status RunCall(platform::World& world, const std::string& target) {
         }
     }
     if (!component) return platform::Fail("no active " + where);
-    if (auto called = platform::CallMethod(*component, method); !called) {
+    if (auto called = platform::CallMethod(*component, method, argument); !called) {
         return platform::Fail(called.error().ToString());
     }
     return platform::Ok();
@@ -271,8 +272,9 @@ int RunProgram(const Options& options) {
         script->SetElementLocator([&events](const std::string& name, Vec2& centre) {
             return events.ElementCenter(name, centre);
         });
-        script->SetCallHandler(
-            [&world](const std::string& target) { return RunCall(world, target); });
+        script->SetCallHandler([&world](const std::string& target, const nlohmann::json& argument) {
+            return RunCall(world, target, argument);
+        });
         world.SetInputSource(&*script);
     }
     Trace::Global().Write(

@@ -6,6 +6,7 @@
 #include "mechanics/SnakeWithRandomSphere.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Int32.h"
 #include "platform/render/WorldText.h"
 #include "platform/services/Log.h"
 #include "platform/services/Trace.h"
@@ -54,6 +55,7 @@ void StackManager::SetSlotActive(int32_t slot, bool active) {
 
 void StackManager::Prepare() {
     currentStackAmount = startStack;
+    fullReported_ = false;
     if (!stackListBuilt_) BuildStackList();
     for (size_t i = 0; i < stackList.size(); ++i)
         SetSlotActive(static_cast<int32_t>(i), static_cast<int64_t>(i) < startStack);
@@ -62,12 +64,14 @@ void StackManager::Prepare() {
 
 void StackManager::StackUp(int amount) {
     if (SoundManager::Instance) SoundManager::Instance->StackUp();
-    currentStackAmount += amount;
+    currentStackAmount = WrapAdd(currentStackAmount, amount);
     SetText();
     const int32_t n = currentStackAmount;
     if (n >= 0 && static_cast<size_t>(n) < stackList.size()) {
         SetSlotActive(n, true);
-    } else {
+    } else if (!fullReported_) {
+        // Once a level: a long run past the trail would otherwise repeat it on every item.
+        fullReported_ = true;
         Log::Error("Maximum Stack Reached");
     }
 }
@@ -76,7 +80,7 @@ void StackManager::StackDown(int amount) {
     if (SoundManager::Instance) SoundManager::Instance->StackDown();
     const int32_t c = currentStackAmount;
     GameManager* gm = game.get();
-    if (c - amount <= 0 && !(gm && gm->gameOver())) {
+    if (WrapSub(c, amount) <= 0 && !(gm && gm->gameOver())) {
         currentStackAmount = 0;
         SetText();
         if (gm) gm->LevelFinish(false);
@@ -88,7 +92,7 @@ void StackManager::StackDown(int amount) {
     const int64_t bottom = std::max<int64_t>(int64_t{c} - amount + 1, 0);
     for (int64_t slot = top; slot >= bottom; --slot)
         SetSlotActive(static_cast<int32_t>(slot), false);
-    currentStackAmount = c - amount;
+    currentStackAmount = WrapSub(c, amount);
     SetText();
 }
 

@@ -54,6 +54,7 @@ class StackManager final : public platform::Component {
 
     platform::Ref<GameManager> game;
     bool stackListBuilt_ = false;
+    bool fullReported_ = false;  // "Maximum Stack Reached" written since the last Prepare
 
     static inline platform::StaticReset reset_{[] { Instance = nullptr; }};
 };

@@ -18,9 +18,11 @@ using namespace platform;
 
 namespace {
 
-void Credit() {
+void Credit(const AnimateToCorner& icon) {
+    if (icon.coins == 0) return;
     if (SoundManager* sounds = SoundManager::Instance.get()) sounds->CoinArrive();
-    if (GameManager* g = GameManager::Instance.get()) g->OnCoinCollect(1, true);
+    if (GameManager* g = GameManager::Instance.get())
+        g->OnPictureLanded(icon.gameObject(), icon.coins, true);
 }
 
 }  // namespace
@@ -52,19 +54,20 @@ Routine AnimateToCorner::DiamondAnimation() {
         // Only the x coordinates are compared: passing the meter at another height counts.
         if (std::fabs(UiWorldPosition(gameObject()).x - to.x) < 0.1f) {
             gameObject().SetActive(false);
-            Credit();
+            Credit(*this);
             co_return;
         }
         co_await waitFrame;
     }
     if (gameObject().activeInHierarchy()) {
         gameObject().SetActive(false);
-        Credit();
+        Credit(*this);
     }
 }
 
 SKIPPERHOP_COMPONENT(AnimateToCorner, "AnimateToCorner") {
     t.Field("meter", &AnimateToCorner::meter);
+    t.Field("coins", &AnimateToCorner::coins).AtLeast(0);
 }
 
 }  // namespace game

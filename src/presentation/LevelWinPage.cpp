@@ -3,6 +3,7 @@
 #include "flow/Player.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Int32.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -34,7 +35,7 @@ void Show(const Ref<Image>& display, const AssetRef<Sprite>& sprite) {
 void LevelWinPage::onActivate() {
     const int32_t level = player ? player->level : 0;
     // The remainder keeps the dividend's sign, so level 0 and below light no marker.
-    const int32_t inGroup = (level - 1) % 4;
+    const int32_t inGroup = WrapSub(level, 1) % 4;
     fillIndex_ = std::max(0, inGroup);
     const auto segments = static_cast<int32_t>(fillImages.size());
     for (int32_t k = fillIndex_; k < segments; ++k) {

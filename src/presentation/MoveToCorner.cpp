@@ -47,7 +47,7 @@ void MoveToCorner::onFrame() {
         if (Vec3::SqrDistance(p, m_target) < 0.1f) {
             gameObject().SetActive(false);
             if (SoundManager* sounds = SoundManager::Instance.get()) sounds->CoinArrive();
-            if (GameManager* g = game.get()) g->OnCoinCollect(1, false);
+            if (GameManager* g = game.get()) g->OnPictureLanded(gameObject(), 1, false);
         }
     }
 }

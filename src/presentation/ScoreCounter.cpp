@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Int32.h"
 #include "platform/ui/Text.h"
 
 #include <string>
@@ -46,20 +47,20 @@ void ScoreCounter::ShowScore() {
 
 void ScoreCounter::AddScore(int m) {
     if (!Playing()) return;
-    score += m;
+    score = WrapAdd(score, m);
     ShowScore();
 }
 
 void ScoreCounter::ExtraScore(int m, bool /*showTxt*/) {
     if (!Playing()) return;
-    ++nearMissMulti;
-    const int32_t award = m * nearMissMulti;
+    nearMissMulti = WrapAdd(nearMissMulti, 1);
+    const int32_t award = WrapMul(m, nearMissMulti);
     if (!extraScore.empty())
         if (GameObject* label = extraScore.front().get()) {
             if (Text* t = label->GetComponent<Text>()) t->SetText("+" + std::to_string(award));
             label->SetActive(true);
         }
-    score += award;
+    score = WrapAdd(score, award);
     ShowScore();
 }
 

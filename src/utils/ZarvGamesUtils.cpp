@@ -110,19 +110,21 @@ float ZarvGamesUtils::DampedSineWave(float t, float decayRate, float swingMultip
     return std::exp(-t * decayRate) * std::cos(t * swingMultiply + omega);
 }
 
-Routine ZarvGamesUtils::Bump(float _maxScale, Transform& transform, float scaleSpeed,
+Routine ZarvGamesUtils::Bump(float _maxScale, Ref<Transform> transform, float scaleSpeed,
                              float delayTimer) {
-    const Vec3 base = transform.localScale();
+    if (!transform) co_return;
+    const Vec3 base = transform->localScale();
     co_await WaitForSeconds(delayTimer);
-    while (transform.localScale().x < _maxScale * base.x) {
-        transform.SetLocalScale(transform.localScale() + base * Time::deltaTime() * scaleSpeed);
+    // The object may be destroyed between any two frames of the pop: then the pop is over.
+    while (transform && transform->localScale().x < _maxScale * base.x) {
+        transform->SetLocalScale(transform->localScale() + base * Time::deltaTime() * scaleSpeed);
         co_await WaitForEndOfFrame();
     }
-    while (transform.localScale().x > base.x) {
-        transform.SetLocalScale(transform.localScale() - base * Time::deltaTime() * scaleSpeed);
+    while (transform && transform->localScale().x > base.x) {
+        transform->SetLocalScale(transform->localScale() - base * Time::deltaTime() * scaleSpeed);
         co_await WaitForEndOfFrame();
     }
-    transform.SetLocalScale(base);
+    if (transform) transform->SetLocalScale(base);
 }
 
 Vec3 ZarvGamesUtils::Parabola(Vec3 start, Vec3 end, float height, float t) {

@@ -56,9 +56,9 @@ class ZarvGamesUtils final : public platform::Component {
     template <class E>
     static E RandomEnumValue();
     // Pops the transform's scale up to _maxScale times its size and back; start it with the
-    // caller's StartRoutine.
-    static platform::Routine Bump(float _maxScale, platform::Transform& transform, float scaleSpeed,
-                                  float delayTimer);
+    // caller's StartRoutine. The pop ends when the transform's object is destroyed mid-pop.
+    static platform::Routine Bump(float _maxScale, platform::Ref<platform::Transform> transform,
+                                  float scaleSpeed, float delayTimer);
     static platform::Vec3 Parabola(platform::Vec3 start, platform::Vec3 end, float height, float t);
     static platform::Vec3 Circle(float angle, platform::Vec3 _center, float radius);
     static int32_t GetIntPlayerPref(std::string_view key, int32_t value);

@@ -2,6 +2,7 @@
 // of gates and walls is passed on, and the way over touching ground to the chest or off an
 // open edge.
 
+#include "bot/BandChoice.h"
 #include "bot/LanePlan.h"
 #include "bot/WalkRoute.h"
 
@@ -71,6 +72,40 @@ TEST(LanePlan, TakesTheBestSideOfEachGroupAndTheWorstWhenLosing) {
     ASSERT_EQ(lose.lanes.size(), 3u);
     EXPECT_GT(lose.lanes[0].x, 0.7f);
     EXPECT_LT(lose.lanes[1].x, -0.75f);
+}
+
+// An empty stack is a lost level: a band that leaves exactly 0 is as deadly as one that
+// leaves less, whether a gate or a bump takes the last item.
+TEST(BandChoice, ABandThatLeavesAnEmptyStackIsDeadly) {
+    using S = MultiplyGate::Signum;
+    const SightFeature minus3 = Gate(-1, 1, 10, S::Minus, 3);
+    const SightFeature wall = Wall(-1, 1, 10);
+    struct Case {
+        const SightFeature* thing;
+        int64_t stack;
+        int64_t left;
+        bool dead;
+    } cases[] = {{&minus3, 4, 1, false},
+                 {&minus3, 3, 0, true},
+                 {&minus3, 2, 0, true},
+                 {&wall, 2, 1, false},
+                 {&wall, 1, 0, true}};
+    for (const Case& c : cases) {
+        const Outcome o = Through({c.thing}, {-0.5f, 0.5f}, c.stack, 0.5f, Across::Side);
+        EXPECT_EQ(o.stack, c.left) << c.stack;
+        EXPECT_EQ(o.dead, c.dead) << c.stack << " through " << (c.thing == &wall ? "a wall" : "-3");
+    }
+}
+
+// A kill zone straight ahead keeps the stack whole, but the runner never takes a lane it knows
+// is deadly: it pays one item at the gate beside it.
+TEST(LanePlan, NeverTakesALaneItKnowsIsDeadly) {
+    const LevelSight sight = Sorted({Feature(SightKind::FailGround, {-3, -1, 30}, {1, 0, 31}),
+                                     Gate(1, 3, 30, MultiplyGate::Signum::Minus, 1)});
+    const LanePlan win = PlanLanes(sight, 10, 0, 0, 3, BotGoal::Win);
+    ASSERT_EQ(win.lanes.size(), 1u);
+    EXPECT_GT(win.lanes[0].x, 1.5f);
+    EXPECT_EQ(win.expectedStack, 9);
 }
 
 TEST(WalkRoute, CrossesTouchingGroundToTheChestOrWalksOffAnOpenEdge) {

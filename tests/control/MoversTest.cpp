@@ -12,11 +12,13 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/services/Log.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -260,13 +262,21 @@ TEST_F(WaypointRunTest, RunsNMinusOneSegmentsEndingBackAtTheFirstPoint) {
     EXPECT_LT(frames, 4 * 60);
 }
 
-TEST_F(WaypointRunTest, TwoPointsMakeOneSegmentAndBadRunsAreRefused) {
+TEST_F(WaypointRunTest, ShortListsRunWhatTheyHoldAndBadRunsAreRefusedQuietly) {
+    std::vector<std::string> lines;
+    Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    moved->SetPosition({3, 0, 0});
+    // One point: no segment, so the run is over as it starts and nothing moves.
     run->MoveThroughWaypoints({{0, 0, 0}}, 5, moved);
     EXPECT_FALSE(run->moving);
+    tw.Step(5);
+    EXPECT_EQ(moved->position(), (Vec3{3, 0, 0}));
+    run->MoveThroughWaypoints({}, 5, moved);
     run->MoveThroughWaypoints({{0, 0, 0}, {0, 0, 5}}, 0, moved);
-    EXPECT_FALSE(run->moving);
     run->MoveThroughWaypoints({{0, 0, 0}, {0, 0, 5}}, 5, nullptr);
     EXPECT_FALSE(run->moving);
+    Log::SetSink(nullptr);
+    EXPECT_TRUE(lines.empty()) << lines.front();
 
     run->MoveThroughWaypoints({{0, 0, 0}, {0, 0, 5}}, 5, moved);
     Play();
@@ -279,6 +289,20 @@ TEST_F(WaypointRunTest, TwoPointsMakeOneSegmentAndBadRunsAreRefused) {
     Play();
     EXPECT_FALSE(run->moving);
     EXPECT_TRUE(std::isfinite(moved->position().x));
+}
+
+TEST_F(WaypointRunTest, ARunCutShortByADeactivationLeavesTheMoverFreeForTheNext) {
+    run->MoveThroughWaypoints({{0, 0, 0}, {0, 0, 6}, {6, 0, 6}}, 6, moved);
+    tw.Step(10);
+    ASSERT_TRUE(run->moving);
+    run->gameObject().SetActive(false);
+    tw.Step();
+    run->gameObject().SetActive(true);
+    run->MoveThroughWaypoints({{0, 5, 0}, {0, 5, 5}}, 5, moved);
+    ASSERT_TRUE(run->moving) << "the cut run no longer holds the mover";
+    Play();
+    EXPECT_NEAR(moved->position().y, 5, 1e-4f);
+    EXPECT_NEAR(moved->position().z, 4.5f, 0.15f);
 }
 
 }  // namespace

@@ -150,6 +150,31 @@ TEST_F(RagdollTest, TheCameraWatchesTheFallAboveTheLossAndGoesHomeAtThePreparati
     EXPECT_EQ(activator->ragdollCopy(), nullptr);
 }
 
+TEST_F(RagdollTest, ASecondFailureBeforeAPreparationMakesASecondCopyAndBothGoAtIt) {
+    const auto liveCopies = [&] {
+        int n = 0;
+        for (const auto& scene : play.tw.world().scenes())
+            for (GameObject* root : scene->roots())
+                n += root->name() == "Ragdoll" && root != ragdoll && !root->destroyPending();
+        return n;
+    };
+    game::GameManager::OnLevelFail.Raise();
+    GameObject* first = activator->ragdollCopy();
+    play.tw.Step(5);
+    game::GameManager::OnLevelFail.Raise();
+    GameObject* second = activator->ragdollCopy();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->activeInHierarchy());
+    EXPECT_EQ(liveCopies(), 2);
+    EXPECT_FALSE(character->activeSelf());
+
+    game::GameManager::OnPrepareLevel.Raise();
+    play.tw.Step();
+    EXPECT_EQ(liveCopies(), 0) << "the first copy does not stay behind";
+    EXPECT_TRUE(character->activeSelf());
+}
+
 TEST_F(RagdollTest, ARagdollThatDoesNotMatchTheCharacterIsReportedAndCopiedOnlyAsFarAsBothGo) {
     std::vector<std::string> errors;
     Log::SetSink([&](LogLevel level, std::string_view line) {

@@ -218,6 +218,40 @@ TEST_F(GameManagerTest, BonusCoins) {
     }
 }
 
+// Only the win page's flying pictures bring held-back coins; any other picture that lands
+// meanwhile is a coin of its own, saved at once, and a picture still in flight when the page
+// is left is credited before the next level.
+TEST_F(GameManagerTest, HeldBackCoinsComeOnlyWithTheWinPagesPictures) {
+    tw.Step(40);
+    gm->StartGame();
+    gm->OnCoinCollect(2, false);
+    player->coins = 1000;
+    gm->SetMultiply(1);
+    tw.Step(40);
+    gm->LevelFinish(true);  // a bonus of 2, both held back for pictures
+    ASSERT_EQ(gm->heldBackCoins(), 2);
+    const auto saved = [] { return game::SaveSystem::LoadPlayer()->coins; };
+    EXPECT_EQ(saved(), 1002);
+
+    GameObject& other = tw.Create("ExtraPicture");
+    gm->OnPictureLanded(other, 1, true);
+    EXPECT_EQ(gm->heldBackCoins(), 2) << "not one of the held-back pictures";
+    EXPECT_EQ(player->coins, 1001);
+    EXPECT_EQ(saved(), 1003);
+
+    gm->OnPictureLanded(*gm->flyingCoins[0], 1, false);
+    EXPECT_EQ(gm->heldBackCoins(), 1);
+    EXPECT_EQ(player->coins, 1002);
+    EXPECT_EQ(saved(), 1003) << "the in-flight coin is still counted once";
+
+    gm->flyingCoins[1]->SetActive(true);  // the last picture, still in flight
+    gm->NextLevel();
+    EXPECT_EQ(gm->heldBackCoins(), 0);
+    EXPECT_EQ(player->coins, 1003);
+    EXPECT_EQ(saved(), 1003);
+    EXPECT_FALSE(gm->flyingCoins[1]->activeSelf()) << "it does not land on the menu";
+}
+
 TEST_F(GameManagerTest, CoinCollection) {
     gm->OnCoinCollect(0, true);
     EXPECT_TRUE(gm->coinImages[0]->activeSelf());
@@ -235,6 +269,9 @@ TEST_F(GameManagerTest, CoinCollection) {
     gm->LevelFinish(false);
     gm->OnCoinCollect(1, false);
     EXPECT_EQ(Haptics::playedCount(), hapticsBefore + 1) << "rigid impact after the level ended";
+    const auto saved = game::SaveSystem::LoadPlayer();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->coins, 2) << "with nothing held back, a coin after the finish is saved";
 
     gm->coinImages.clear();
     gm->OnCoinCollect(2, true);  // no pictures to show: the coins still count
@@ -255,6 +292,8 @@ TEST_F(GameManagerTest, SoundAndHapticsSwitches) {
     gm->OnNoVibration();
     EXPECT_FALSE(Haptics::enabled());
     EXPECT_EQ(StoredSettings::Global().GetInt("vibration", 1), 0);
+    StoredSettings onDisk(StoredSettings::Global().folder());
+    EXPECT_EQ(onDisk.GetInt("vibration", 1), 0) << "written at once: a killed run keeps it";
     gm->OnNoVibration();
     EXPECT_TRUE(Haptics::enabled());
     EXPECT_EQ(StoredSettings::Global().GetInt("vibration", 0), 1);

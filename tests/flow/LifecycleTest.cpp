@@ -1,6 +1,7 @@
 #include "flow/DisableOnLevelEnd.h"
 #include "flow/DisableOnPrepareLevel.h"
 #include "flow/FrameRateLimiter.h"
+#include "flow/ResetPositionOnPrepareLevel.h"
 #include "flow/ResetScene.h"
 #include "flow/SceneLoader.h"
 #include "flow/SlowMotionEffect.h"
@@ -8,6 +9,9 @@
 #include "platform/content/ContentTestSupport.h"
 #include "platform/content/FieldEdit.h"
 #include "platform/core/Time.h"
+#include "platform/math/Quat.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +161,47 @@ TEST(DisableOnLevelEvents, EachHidesItsObjectOnceOnItsEvent) {
     pw.tw.Step(40);
     pw.gm->LevelFinish(true);
     EXPECT_FALSE(onEnd.activeSelf()) << "shown again, it hides again";
+}
+
+// Held at its start point (kinematic, still, upright) from each preparation, free from each
+// level start; the start point is where the body stood at the first preparation.
+TEST(ResetPositionOnPrepareLevel, HoldsTheBodyAtItsStartUntilPlayAndResetsItThere) {
+    testing_support::PlayWorld pw;
+    GameObject& ball = pw.tw.Create("Ball");
+    ball.transform().SetPosition({2, 5, 1});
+    ball.AddComponent<BoxCollider>();
+    auto& body = ball.AddComponent<Rigidbody>();
+    auto& reset = ball.AddComponent<game::ResetPositionOnPrepareLevel>();
+    reset.rb = &body;
+
+    const auto expectHeld = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(ball.transform().position(), (Vec3{2, 5, 1}));
+        EXPECT_TRUE(body.isKinematic());
+        EXPECT_EQ(body.velocity(), Vec3::Zero());
+        EXPECT_EQ(body.angularVelocity(), Vec3::Zero());
+        EXPECT_LT(Quat::Angle(ball.transform().rotation(), Quat::Identity()), 1e-5f);
+    };
+    game::GameManager::OnPrepareLevel.Raise();
+    EXPECT_EQ(reset.startPoint(), (Vec3{2, 5, 1}));
+    pw.tw.Step(20);
+    expectHeld("on the menu, gravity does not move it");
+
+    game::GameManager::OnNextLevel.Raise();
+    EXPECT_FALSE(body.isKinematic()) << "released when play starts";
+    pw.tw.Step(30);
+    EXPECT_LT(ball.transform().position().y, 4.5f) << "it falls once free";
+    body.SetVelocity({3, 0, 0});
+    body.SetAngularVelocity({1, 2, 3});
+    ball.transform().SetRotation(Quat::Euler(30, 60, 0));
+
+    // NextLevel after a played level prepares twice; the second changes nothing.
+    game::GameManager::OnPrepareLevel.Raise();
+    game::GameManager::OnPrepareLevel.Raise();
+    EXPECT_EQ(reset.startPoint(), (Vec3{2, 5, 1})) << "captured once";
+    expectHeld("after the preparation");
+    pw.tw.Step(20);
+    expectHeld("held until the next start");
 }
 
 }  // namespace

@@ -50,7 +50,12 @@ TEST(DescribeTypes, TheProgramPrintsEveryRegisteredTypeWithItsTable) {
         for (size_t i = 0; i < fields.size(); ++i) {
             EXPECT_EQ(type["fields"][i]["name"], fields[i]->name());
             EXPECT_EQ(type["fields"][i]["kind"], fields[i]->Label());
-            EXPECT_EQ(type["fields"][i]["limits"], json(fields[i]->Limits()));
+            // The field's own limits, then those of the rules over it that name one.
+            json limits = fields[i]->Limits();
+            for (const FieldRule& rule : registered->table().rules())
+                if (rule.field == fields[i]->name() && !rule.limit.empty())
+                    limits.push_back(rule.limit);
+            EXPECT_EQ(type["fields"][i]["limits"], limits) << fields[i]->name();
         }
         ++described;
     }
@@ -71,6 +76,16 @@ TEST(DescribeTypes, TheProgramPrintsEveryRegisteredTypeWithItsTable) {
               std::string::npos);
     EXPECT_EQ(field("BoxCollider", "size")["default"], json({1.0, 1.0, 1.0}));
     EXPECT_EQ(field("AudioSource", "volume")["limits"], json({"in 0..1"}));
+    EXPECT_EQ(field("MoveOnTriggerEnter", "targets")["limits"],
+              json({"at least as many as m_objects"}));
+    EXPECT_EQ(field("StartWaypointRun", "moveSpeed")["limits"], json({"above 0"}));
+    EXPECT_EQ(field("MoveBetweenPoints", "moveSpeed")["limits"], json::array());
+    for (const json& t : printed["components"]) {
+        if (t["name"] == "ActivateRagdoll") {
+            EXPECT_EQ(t["callable"], json::parse(R"([{"name": "SpawnRagdoll",
+                                                      "argument": "an object path"}])"));
+        }
+    }
 
     const auto markdown = RunSkipperhop({"describe-types"});
     ASSERT_EQ(markdown.exitCode, 0);

@@ -148,7 +148,7 @@ TEST_F(StackManagerTest, GrowingPastTheTrailCountsOnAndShrinksBackIntoIt) {
     stack->StackUp(1);
     EXPECT_EQ(Label(), "11");
     EXPECT_EQ(Shown(), full);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Maximum Stack Reached", "Maximum Stack Reached"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Maximum Stack Reached"})) << "once a level";
     // Coming down from above the trail: the slots that do not exist are skipped.
     stack->StackDown(1);
     EXPECT_EQ(Label(), "10");
@@ -158,6 +158,9 @@ TEST_F(StackManagerTest, GrowingPastTheTrailCountsOnAndShrinksBackIntoIt) {
     EXPECT_EQ(Label(), "8");
     EXPECT_EQ(Shown(), (Slots{0, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(play.fails, 0);
+    game::GameManager::OnPrepareLevel.Raise();
+    for (int i = 0; i < 10; ++i) stack->StackUp(1);
+    EXPECT_EQ(errors.size(), 2u) << "the next level reports it again";
 }
 
 TEST_F(StackManagerTest, EachChangeAsksForTheStackSound) {

@@ -71,6 +71,15 @@ TEST(UpdateProgressBar, FreezesWhileNoLevelRunsAndLooksForALostEndEveryHalfSecon
     EXPECT_NEAR(rig.FillAt(14), 0.75f, 1e-4);
 }
 
+TEST(UpdateProgressBar, ANewLevelEmptiesTheBarEvenWithNoLevelEndToMeasure) {
+    BarRig rig;
+    EXPECT_NEAR(rig.FillAt(5), 0.75f, 1e-4);
+    rig.end->SetTag("Untagged");
+    rig.pw.tw.Step();
+    game::GameManager::OnNextLevel.Raise();
+    EXPECT_EQ(rig.bar->fillAmount, 0) << "the last level's progress does not carry over";
+}
+
 TEST(CameraFollow, EasesTowardTheTargetInPlayAndJumpsBackOnPreparation) {
     testing_support::PlayWorld pw;
     GameObject& target = pw.tw.Create("Target");

@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 #include "mechanics/PlayWorld.h"
+#include "platform/core/Time.h"
+#include "platform/math/Quat.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/Text.h"
 #include "presentation/RisingScoresPool.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,39 @@ TEST(RisingText, ShowsPointsRisesGrowsThenFadesAndHides) {
     EXPECT_FALSE(label.gameObject().activeSelf()) << "faded out in half a second";
     rig.pool->Score(7, {});
     EXPECT_EQ(rig.pool->scores().labels[1]->text->text, "+7") << "the queue rotates";
+
+    // Shown again from the pool, a label starts its life over: rising, fully opaque.
+    rig.pool->scores().labels[0]->gameObject().SetActive(true);
+    rig.tw.Step(5);
+    EXPECT_EQ(label.alpha(), 1) << "its timer started again";
+    EXPECT_GT(label.transform().position().y, 2.1f) << "and it rises from its start";
+}
+
+TEST(RisingText, AWobblingLabelSwingsThirtyDegreesEachWayAndDriftsSideways) {
+    PoolRig rig;
+    game::RisingText& label = *rig.pool->scores().labels[0];
+    label.noise = true;
+    label.noiseFactor = 200;  // degrees of the swing's run per second
+    label.noiseMovement = 0.5f;
+    label.noiseMoveFactor = 2;
+    rig.pool->Score(5, {0, 0, 0});
+    const auto pingPong = [](float t, float length) {
+        const float r = std::fmod(t, 2 * length);
+        return length - std::fabs(r - length);
+    };
+    float lowest = 90, highest = -90, furthestX = 0;
+    for (int frame = 0; frame < 19; ++frame) {
+        rig.tw.Step();
+        const float swing = pingPong(Time::time() * 200, 60) - 30;
+        EXPECT_LT(Quat::Angle(label.transform().localRotation(), Quat::Euler(0, 0, swing)), 1e-3f)
+            << "frame " << frame;
+        lowest = std::min(lowest, swing);
+        highest = std::max(highest, swing);
+        furthestX = std::max(furthestX, std::fabs(label.transform().position().x));
+    }
+    EXPECT_LT(lowest, -10);
+    EXPECT_GT(highest, 10);
+    EXPECT_GT(furthestX, 0.01f) << "it drifts sideways as it rises";
 }
 
 TEST(ScaleUpOnCoinCollect, CoinsDuringAPopMakeOnePopAndACutPopPopsAgain) {
@@ -171,10 +207,13 @@ TEST(ScaleUpOnCoinCollect, CoinsDuringAPopMakeOnePopAndACutPopPopsAgain) {
     EXPECT_EQ(icon.transform().localScale(), Vec3::One());
 
     pw.gm->OnCoinCollect(1, false);
+    pw.tw.Step(5);
+    ASSERT_GT(icon.transform().localScale().x, 0.5f);
     icon.SetActive(false);
     icon.SetActive(true);
     pw.gm->OnCoinCollect(1, false);
     EXPECT_TRUE(pop.popping()) << "the cut pop does not block the next";
+    EXPECT_NEAR(icon.transform().localScale().x, 0.2f, 1e-5) << "which starts again from small";
 }
 
 TEST(ScaleUpOnEnable, PopsOnEveryShowAndInVanishModeHidesAtRest) {
@@ -194,12 +233,23 @@ TEST(ScaleUpOnEnable, PopsOnEveryShowAndInVanishModeHidesAtRest) {
         pop.m_speed = -1;
         o.SetActive(true);
         EXPECT_EQ(pop.rate(), 8) << "a speed of 0 or less keeps 8 a second";
-        float peak = 0;
+        float peak = 0, last = 1;
+        int shrinking = 0;  // frames that took the scale down by one step of 8 a second
         for (int i = 0; i < 120; ++i) {
             tw.Step();
-            peak = std::max(peak, o.transform().localScale().x / 2);
+            const float now = o.transform().localScale().x / 2;
+            peak = std::max(peak, now);
+            if (last - now > 0 && std::fabs(last - now - 8 * Time::fixedDeltaTime()) < 1e-3f)
+                ++shrinking;
+            last = now;
         }
         EXPECT_NEAR(peak, c.peak, 0.17f);
+        // From the peak down at its rate, not in one jump (and not at all when it stays thick).
+        if (c.stayThick) {
+            EXPECT_EQ(shrinking, 0);
+        } else {
+            EXPECT_GE(shrinking, static_cast<int>((peak - (c.disable ? 0 : 1)) / 0.16f) - 1);
+        }
         EXPECT_EQ(o.activeSelf(), !c.hidden);
         EXPECT_NEAR(o.transform().localScale().x, c.stayThick ? peak * 2 : 2, 1e-4)
             << "back at its resting scale";

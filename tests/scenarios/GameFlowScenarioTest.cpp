@@ -265,6 +265,27 @@ TEST(GameFlowScenario, TheRunsSoundHasEachFlapAndTheWinJingleAndSilenceOnceMuted
     for (int f = muted + 1; f <= 480; ++f) EXPECT_EQ(FrameLoudness(sound, f), 0) << f;
 }
 
+// The fail page's diamond only decorates the page: a loss pays no coin, and the save keeps
+// the coins the player has.
+TEST(GameFlowScenario, ALossPaysNoCoin) {
+    TempFolder dir;
+    const json input =
+        json::parse(ReadText(std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/Level1Crash.json"));
+    const int end = input["end"].get<int>();
+    const GameRun run = Play(dir, input, std::to_string(end));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto finishes = run.Of("levelFinish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]["win"], false);
+    ASSERT_GT(end - finishes[0]["frame"].get<int>(), 300) << "time enough for the diamond";
+    for (const json& e : run.Of("event"))
+        EXPECT_NE(e["name"], "GameManager.OnCollectCoin") << "at frame " << e["frame"];
+    const json coins = run.Field(0, "Managers/GameManager", "Player", "coins");
+    ASSERT_TRUE(coins.is_number()) << coins;
+    EXPECT_EQ(coins, 0);
+    EXPECT_EQ(SavedProgress(dir).coins, 0);
+}
+
 TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
     TempFolder dir;
     const json demo =

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,45 @@ TEST(LevelScenario, Level2IsWonAtTheChestAndEveryCoinOfItsTotalArrives) {
             }
         }
     EXPECT_EQ(pictures, 23) << "20 flying pictures and 3 that pop at the counter";
+}
+
+// A reward picture of its own on the win page is one coin more, not one of the 50 held back:
+// the held-back pictures still bring all of theirs, and the save ends with every coin.
+TEST(LevelScenario, AnExtraRewardPictureOnTheWinPageAddsItsCoinAndTheSaveKeepsEveryOne) {
+    namespace fs = std::filesystem;
+    TempFolder dir;
+    SeedLevel2(dir);
+    const fs::path content = fs::path(dir.path()) / "content";
+    fs::copy(SKIPPERHOP_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    json main = json::parse(ReadText((content / "scenes/Main.json").string()));
+    json* canvas = nullptr;
+    for (json& o : main["objects"])
+        if (o["name"] == "Canvas") canvas = &o;
+    ASSERT_NE(canvas, nullptr);
+    json reward, *winPage = nullptr;
+    for (json& page : (*canvas)["children"]) {
+        if (page["name"] == "LevelWin") winPage = &page;
+        if (page["name"] == "GameOver")
+            for (const json& c : page["children"])
+                if (c["name"] == "Diamond") reward = c;
+    }
+    ASSERT_NE(winPage, nullptr);
+    ASSERT_TRUE(reward.is_object());
+    reward["name"] = "Reward";
+    for (json& c : reward["components"])
+        if (c["type"] == "AnimateToCorner") c["fields"]["coins"] = 1;
+    (*winPage)["children"].push_back(reward);
+    std::ofstream(content / "scenes/Main.json") << main.dump(1);
+
+    const std::string input = std::string(SKIPPERHOP_TEST_FIXTURES) + "/input/Level2Chest.json";
+    const LevelRun run = testing_support::RunScenario(
+        dir,
+        {"--headless", "--input", input, "--data-dir", dir.path(), "--content", content.string()},
+        "2320");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(CoinsAfterFinish(run).size(), 51u);
+    EXPECT_EQ(run.Field(0, "Canvas/CoinCounter/Coins", "Text", "text"), "408");
+    EXPECT_EQ(Saved(dir).coins, 408);
 }
 
 TEST(LevelScenario, QuittingWhileCoinsFlyOrRightAfterTheLastLandsLosesNone) {

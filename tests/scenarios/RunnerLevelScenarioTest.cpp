@@ -266,6 +266,36 @@ TEST(RunnerLevelScenario, ALostLevelDropsTheRagdollAndTheRetryRemovesIt) {
     }
 }
 
+// A designer's timeline swaps the character for a ragdoll through ActivateRagdoll, naming the
+// source object by its path; a path that leads nowhere is reported and changes nothing, and
+// the next preparation removes the copy.
+TEST(RunnerLevelScenario, ATimelineCallsSpawnRagdollWithTheCharacterItNames) {
+    const RunnerRun run = Play(1, "SpawnRagdollCalls.json", {9, 11, 21, 32});
+    EXPECT_EQ(run.Objects(9, "Ragdoll").size(), 1u) << "only the hidden template";
+    EXPECT_EQ(run.Object(9, "Player/Plimmy/Character")["activeInHierarchy"], true);
+
+    const auto spawned = run.Objects(11, "Ragdoll");
+    ASSERT_EQ(spawned.size(), 2u);
+    const json& copy = spawned[0]["activeInHierarchy"] == true ? spawned[0] : spawned[1];
+    EXPECT_EQ(copy["activeInHierarchy"], true);
+    EXPECT_EQ(run.Object(11, "Player/Plimmy/Character")["activeInHierarchy"], false);
+    const json was = Position(run.Object(9, "Player/Plimmy/Character"));
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(Position(copy)[axis].get<double>(), was[axis].get<double>(), 0.5);
+
+    std::vector<std::string> warnings;
+    for (const json& line : run.Of("log")) warnings.push_back(line.dump());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("frame 20"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("no object at path 'Player/Nobody'"), std::string::npos)
+        << warnings[0];
+    EXPECT_EQ(run.Objects(21, "Ragdoll").size(), 2u) << "the bad call made no copy";
+
+    const auto prepared = run.Objects(32, "Ragdoll");
+    ASSERT_EQ(prepared.size(), 1u);
+    EXPECT_EQ(prepared[0]["activeSelf"], false);
+}
+
 // The fail page after a crash: its veil is see-through so the fallen body shows, the camera
 // keeps easing after the ragdoll, and the retry button pulses while a shine sweeps across it.
 TEST(RunnerLevelScenario, TheFailPageShowsTheFallenBodyAndItsButtonPulsesAndShines) {

@@ -12,11 +12,13 @@
 #include "utils/ZarvUtils.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <numeric>
 #include <set>
 
@@ -138,6 +140,38 @@ TEST(ZarvGamesUtils, PlotFollowsTheFlightOfASimulatedBody) {
     EXPECT_NEAR(plot[5].x - plot[4].x, stepX, 1e-3f);
 }
 
+// With drag and the solver iterations the game ships (content/project.json), each substep is
+// one fixed step over that many iterations, and drag takes its share of the step's motion.
+TEST(ZarvGamesUtils, PlotWithDragStepsByTheShippedSolverIterations) {
+    std::ifstream in(std::string(SKIPPERHOP_SOURCE_CONTENT_DIR) + "/project.json");
+    const nlohmann::json project = nlohmann::json::parse(in, nullptr, false);
+    const int iterations = project["physics"]["solverIterations"].get<int>();
+    ASSERT_GT(iterations, 1) << "a shipped count of 1 would not tell the step from a substep";
+
+    testing_support::TestWorld tw(3);
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    PhysicsSettings settings = physics.settings();
+    settings.solverIterations = iterations;
+    physics.Configure(settings);
+    Physics::SetGravity({0, -10, 0});
+    GameObject& ball = tw.Create("Ball");
+    Rigidbody& body = ball.AddComponent<Rigidbody>();
+    body.SetDrag(2);
+    auto& utils = tw.Add<ZarvGamesUtils>("Utils");
+    const std::vector<Vec3> plot = utils.Plot(body, {0, 0, 0}, {6, 0, 0}, 3, 1);
+    ASSERT_EQ(plot.size(), 3u);
+
+    const float ts = Time::fixedDeltaTime() / static_cast<float>(iterations);
+    const float k = 1 - ts * 2;
+    const Vec3 gA{0, -10 * ts * ts, 0};
+    const Vec3 m1 = plot[1] - plot[0], m2 = plot[2] - plot[1];
+    EXPECT_NEAR(m2.x, m1.x * k, 1e-7f);
+    EXPECT_NEAR(m2.y, (m1.y + gA.y) * k, 1e-7f);
+    // Before the run, 40 to 79 unrecorded substeps, each slowing the body by k.
+    EXPECT_LT(m1.x, 6 * ts * std::pow(k, 41) + 1e-7f);
+    EXPECT_GT(m1.x, 6 * ts * std::pow(k, 80) - 1e-7f);
+}
+
 TEST(ZarvGamesUtils, PointerMovementOnlyWhileHeld) {
     testing_support::TestWorld tw;
     tw.Step();
@@ -188,6 +222,21 @@ TEST(ZarvGamesUtils, BumpPopsTheScaleAndSettlesExactlyOnItsBase) {
     EXPECT_GE(peak, 3);
     EXPECT_LT(peak, 3.2f);
     EXPECT_EQ(obj.transform().localScale(), (Vec3{2, 1, 1}));
+}
+
+TEST(ZarvGamesUtils, APopWhoseObjectIsDestroyedMidPopEnds) {
+    // The routine runs on the utilities' object, not the popped one: a destroyed coin must
+    // end the pop, not leave it reading a freed transform.
+    testing_support::TestWorld tw;
+    auto& utils = tw.Add<ZarvGamesUtils>("Utils");
+    GameObject& coin = tw.Create("Coin");
+    utils.StartRoutine(ZarvGamesUtils::Bump(1.5f, coin.transform(), 4, 0));
+    tw.Step(3);
+    EXPECT_GT(coin.transform().localScale().x, 1) << "the pop is under way";
+    tw.world().Destroy(coin);
+    tw.Step(60);
+    EXPECT_EQ(tw.world().Find("Coin"), nullptr);
+    EXPECT_EQ(tw.world().Find("Utils"), &utils.gameObject());
 }
 
 TEST(ZarvGamesUtils, ASecondInstanceRemovesItself) {

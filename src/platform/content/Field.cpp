@@ -1,6 +1,7 @@
 #include "platform/content/Field.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/GameObject.h"
 
 #include <cmath>
 
@@ -18,6 +19,8 @@ std::string_view ArgumentKindName(ArgumentKind kind) {
             return "a bool";
         case ArgumentKind::String:
             return "a string";
+        case ArgumentKind::Object:
+            return "an object path";
     }
     return "no argument";
 }
@@ -41,11 +44,18 @@ void Callable::CheckArgument(const Json& arg) const {
         case ArgumentKind::String:
             fits = arg.is_string();
             break;
+        case ArgumentKind::Object:
+            fits = arg.is_string() && !arg.get_ref<const std::string&>().empty();
+            break;
     }
     if (!fits) {
         throw FieldValueError(name + " takes " + std::string(ArgumentKindName(argument)) +
                               ", got " + ShowJson(arg));
     }
+}
+
+Transform& TransformOf(GameObject& obj) {
+    return obj.transform();
 }
 
 const Field* FieldTable::Find(std::string_view name) const {

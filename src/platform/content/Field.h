@@ -158,19 +158,27 @@ class InheritedField final : public Field {
     const Field& base_;
 };
 
-enum class ArgumentKind { None, Int, Float, Bool, String };
+class GameObject;
+class Transform;
+
+enum class ArgumentKind { None, Int, Float, Bool, String, Object };
 std::string_view ArgumentKindName(ArgumentKind kind);
 
-// A method callable from a UI control or an animation event: no argument, or one int,
-// float, bool or string that the content binding supplies.
+// A method callable from a UI control, an animation event or a timeline: no argument, or one
+// int, float, bool or string that the binding supplies, or one object (a Transform or a
+// GameObject), which the binding names by its path like any reference field.
 struct Callable {
     std::string name;
     ArgumentKind argument = ArgumentKind::None;
-    std::function<void(void* owner, const Json& argument)> invoke;
+    // object is the resolved argument of an Object method (never null for one), else null.
+    std::function<void(void* owner, const Json& argument, GameObject* object)> invoke;
 
-    // Throws FieldValueError when the argument does not fit (null for a method without one).
+    // Throws FieldValueError when the argument does not fit (null for a method without one,
+    // an object path for an Object method).
     void CheckArgument(const Json& argument) const;
 };
+// The transform of obj, for callables that take one (keeps GameObject out of this header).
+Transform& TransformOf(GameObject& obj);
 
 // A rule over a component's values taken together (a list that may not be empty, two lists
 // of one length, a speed that must be a number), checked with the rest of the content: check
@@ -178,6 +186,7 @@ struct Callable {
 struct FieldRule {
     std::string field;
     std::function<std::string(const void* owner)> check;
+    std::string limit;  // the rule as describe-types shows it among the field's limits, or ""
 };
 
 class FieldTable {

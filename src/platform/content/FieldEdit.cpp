@@ -134,7 +134,7 @@ Result<nlohmann::json, ContentError> GetField(const Component& component, std::s
 }
 
 Result<void, ContentError> CallMethod(Component& component, std::string_view method,
-                                      const nlohmann::json& argument) {
+                                      const nlohmann::json& argument, GameObject* object) {
     const auto type = Locate(component, method);
     if (!type) return Fail(type.error());
     const std::string label = (*type)->name() + "." + std::string(method);
@@ -145,10 +145,16 @@ Result<void, ContentError> CallMethod(Component& component, std::string_view met
     }
     try {
         callable->CheckArgument(argument);
+        if (callable->argument == ArgumentKind::Object && !object) {
+            // Found as a reference field's path is: the component's own scene first.
+            LiveContext ctx(component);
+            object = ctx.ResolveObject(argument.get<std::string>());
+        }
     } catch (const FieldValueError& e) {
         return Fail(ContentError{"", component.gameObject().Path(), label, e.what()});
     }
-    callable->invoke((*type)->Owner(component), argument);
+    if (callable->argument != ArgumentKind::Object) object = nullptr;
+    callable->invoke((*type)->Owner(component), argument, object);
     return Ok();
 }
 

@@ -24,9 +24,11 @@ Result<void, ContentError> SetField(Component& component, std::string_view field
                                     const nlohmann::json& value);
 // The value as the dump writes it; an error for an unknown field.
 Result<nlohmann::json, ContentError> GetField(const Component& component, std::string_view field);
-// Calls a method the component's table lists as callable.
+// Calls a method the component's table lists as callable. A method that takes an object gets
+// object when given, else the object at the path argument names (an error when none is there).
 Result<void, ContentError> CallMethod(Component& component, std::string_view method,
-                                      const nlohmann::json& argument = nullptr);
+                                      const nlohmann::json& argument = nullptr,
+                                      GameObject* object = nullptr);
 
 // The object at "Root/Child/Grandchild" in the open scenes (preferring scene roots of
 // preferred's scene), active or not; null when there is none.

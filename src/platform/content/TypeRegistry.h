@@ -204,30 +204,47 @@ class FieldTableBuilder {
         return AddProperty(std::move(name), get, set, Codec<V>(std::move(names)));
     }
 
-    // A method for UI controls and animation events: void(), or void(int | float | bool |
-    // std::string) with the argument from the binding.
+    // A method for UI controls, animation events and timelines: void(), or void(int | float |
+    // bool | std::string) with the argument from the binding, or void(Transform& |
+    // GameObject&) with the object the binding names by path.
     template <class B>
     requires std::is_base_of_v<B, C>
     void Callable(std::string name, void (B::*method)()) {
-        table_.Add(::platform::Callable{
-            std::move(name), ArgumentKind::None,
-            [method](void* owner, const Json&) { (static_cast<C*>(owner)->*method)(); }});
+        table_.Add(::platform::Callable{std::move(name), ArgumentKind::None,
+                                        [method](void* owner, const Json&, GameObject*) {
+                                            (static_cast<C*>(owner)->*method)();
+                                        }});
     }
     template <class B, class A>
     requires std::is_base_of_v<B, C>
     void Callable(std::string name, void (B::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        static_assert(std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
-                          std::is_same_v<Arg, bool> || std::is_same_v<Arg, std::string>,
-                      "a callable's argument is an int, float, bool or std::string");
-        ArgumentKind kind = ArgumentKind::String;
-        if constexpr (std::is_same_v<Arg, int>) kind = ArgumentKind::Int;
-        if constexpr (std::is_same_v<Arg, float>) kind = ArgumentKind::Float;
-        if constexpr (std::is_same_v<Arg, bool>) kind = ArgumentKind::Bool;
-        table_.Add(
-            ::platform::Callable{std::move(name), kind, [method](void* owner, const Json& arg) {
-                                     (static_cast<C*>(owner)->*method)(arg.get<Arg>());
-                                 }});
+        if constexpr (std::is_same_v<Arg, Transform> || std::is_same_v<Arg, GameObject>) {
+            static_assert(std::is_lvalue_reference_v<A>,
+                          "a callable takes an object as Transform& or GameObject&");
+            table_.Add(::platform::Callable{std::move(name), ArgumentKind::Object,
+                                            [method](void* owner, const Json&, GameObject* object) {
+                                                if constexpr (std::is_same_v<Arg, Transform>) {
+                                                    (static_cast<C*>(owner)->*method)(
+                                                        TransformOf(*object));
+                                                } else {
+                                                    (static_cast<C*>(owner)->*method)(*object);
+                                                }
+                                            }});
+        } else {
+            static_assert(std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
+                              std::is_same_v<Arg, bool> || std::is_same_v<Arg, std::string>,
+                          "a callable's argument is an int, float, bool, std::string, "
+                          "Transform& or GameObject&");
+            ArgumentKind kind = ArgumentKind::String;
+            if constexpr (std::is_same_v<Arg, int>) kind = ArgumentKind::Int;
+            if constexpr (std::is_same_v<Arg, float>) kind = ArgumentKind::Float;
+            if constexpr (std::is_same_v<Arg, bool>) kind = ArgumentKind::Bool;
+            table_.Add(::platform::Callable{std::move(name), kind,
+                                            [method](void* owner, const Json& arg, GameObject*) {
+                                                (static_cast<C*>(owner)->*method)(arg.get<Arg>());
+                                            }});
+        }
     }
 
     // A rule over the component's values as a whole, checked when content is checked (with
@@ -235,9 +252,17 @@ class FieldTableBuilder {
     // returns what is wrong with field, or "".
     template <class F>
     void Rule(std::string field, F check) {
-        table_.Add(FieldRule{std::move(field), [check](const void* owner) -> std::string {
+        Rule(std::move(field), "", std::move(check));
+    }
+    // The same, with the limit the rule keeps as a designer reads it ("at least as many as
+    // m_objects"), listed with the field's limits.
+    template <class F>
+    void Rule(std::string field, std::string limit, F check) {
+        table_.Add(FieldRule{std::move(field),
+                             [check](const void* owner) -> std::string {
                                  return check(*static_cast<const C*>(owner));
-                             }});
+                             },
+                             std::move(limit)});
     }
 
     // Takes over the fields and callables of a registered base class, in its order, limits
@@ -256,8 +281,9 @@ class FieldTableBuilder {
         }
         for (const ::platform::Callable& c : base->callables()) {
             table_.Add(::platform::Callable{
-                c.name, c.argument, [invoke = c.invoke](void* owner, const Json& arg) {
-                    invoke(static_cast<B*>(static_cast<C*>(owner)), arg);
+                c.name, c.argument,
+                [invoke = c.invoke](void* owner, const Json& arg, GameObject* object) {
+                    invoke(static_cast<B*>(static_cast<C*>(owner)), arg, object);
                 }});
         }
     }

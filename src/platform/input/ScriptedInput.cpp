@@ -98,9 +98,18 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
             }
         }
         for (const auto& [key, value] : e.items()) {
-            if (key != "frame" &&
+            if (key != "frame" && key != "argument" &&
                 std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds))
                 return Fail(Where(file, i, key) + ": unknown field");
+        }
+        if (const auto arg = e.find("argument"); arg != e.end()) {
+            if (kind != "call")
+                return Fail(Where(file, i, "argument") + ": only a call takes an argument");
+            if (arg->is_null() || arg->is_object() || arg->is_array())
+                return Fail(Where(file, i, "argument") +
+                            ": must be a number, a bool, a text or an object path, got " +
+                            Shown(*arg));
+            step.argument = *arg;
         }
         if (kind.empty())
             return Fail(Where(file, i, "") +
@@ -279,7 +288,7 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
             case Kind::Call: {
                 if (!callHandler_) {
                     warn("nothing can run calls");
-                } else if (Status ran = callHandler_(step.target); !ran) {
+                } else if (Status ran = callHandler_(step.target, step.argument); !ran) {
                     warn(ran.error());
                 }
                 break;

@@ -9,6 +9,8 @@
 //     {"frame": 55, "stick": [0, 1]},            the stick pushed up, until the next stick event
 //     {"frame": 60, "click": "TapToPlay"},       the centre of a named UI element
 //     {"frame": 70, "call": "GameManager.NextLevel"},
+//     {"frame": 75, "call": "Managers/Ragdolls:ActivateRagdoll.SpawnRagdoll",
+//                   "argument": "Player/Plimmy/Character"},   a number, bool, text or object path
 //     {"frame": 80, "swipe": {"from": [540, 500], "to": [840, 500], "frames": 10}},
 //                                                pressed at 80, moved evenly over 81..90,
 //                                                released at 91
@@ -20,6 +22,8 @@
 
 #include "platform/core/Result.h"
 #include "platform/core/World.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -43,12 +47,14 @@ class ScriptedInput : public InputSource {
         Vec2 position;
         bool hasPosition = false;
         KeyCode key = KeyCode::None;
-        std::string target;  // UI element or "Object.Method"
+        std::string target;       // UI element or "Object.Method"
+        nlohmann::json argument;  // a call's argument; null when it has none
     };
     // Finds the screen centre of a UI element by name.
     using ElementLocator = std::function<bool(const std::string& name, Vec2& centre)>;
     // Runs a call step; the error says why it could not.
-    using CallHandler = std::function<Status(const std::string& target)>;
+    using CallHandler =
+        std::function<Status(const std::string& target, const nlohmann::json& argument)>;
 
     // Parses a timeline; an error names the file, the event index and the field.
     static Result<ScriptedInput> Parse(std::string_view json, const std::string& fileName);

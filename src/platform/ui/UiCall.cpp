@@ -13,7 +13,13 @@ void UiEvent::Invoke() const {
             Log::Misuse("UI", "a bound call to " + call.method + " has no target; skipped");
             continue;
         }
-        if (auto called = CallMethod(*target, call.method, call.argument); !called) {
+        GameObject* object = call.object.get();
+        if (!object && !call.argument.is_null() && call.object.id() != ObjectId{}) {
+            Log::Misuse("UI", "a bound call to " + call.method + ": its object " +
+                                  call.argument.get<std::string>() + " is gone; skipped");
+            continue;
+        }
+        if (auto called = CallMethod(*target, call.method, call.argument, object); !called) {
             Log::Misuse("UI", called.error().ToString());
         }
     }

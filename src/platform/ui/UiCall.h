@@ -16,11 +16,12 @@ namespace platform {
 struct UiCall {
     Ref<Component> target;
     std::string method;
-    nlohmann::json argument;  // null for methods without one
+    nlohmann::json argument;  // null for methods without one; the path for an object
+    Ref<GameObject> object;   // the object argument, resolved at load
 };
 
 // Runs each bound call, then each listener added by code. A call whose target is gone is
-// skipped with a warning.
+// skipped with a warning, as is one whose object argument is gone.
 class UiEvent {
   public:
     std::vector<UiCall> calls;

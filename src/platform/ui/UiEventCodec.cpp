@@ -1,5 +1,7 @@
 #include "platform/ui/UiEventCodec.h"
 
+#include "platform/core/GameObject.h"
+
 namespace platform {
 
 void Codec<UiEvent>::Read(UiEvent& out, const Json& j, ReadContext& ctx) const {
@@ -25,6 +27,7 @@ void Codec<UiEvent>::Read(UiEvent& out, const Json& j, ReadContext& ctx) const {
             ctx.ResolveComponent(target->get<std::string>(), FilterFor<Component>());
         const std::string name = method->get<std::string>();
         const Json argument = entry.value("argument", Json(nullptr));
+        GameObject* object = nullptr;
         if (resolved.type) {
             const Callable* callable = resolved.type->table().FindCallable(name);
             if (!callable) {
@@ -36,8 +39,15 @@ void Codec<UiEvent>::Read(UiEvent& out, const Json& j, ReadContext& ctx) const {
             } catch (const FieldValueError& e) {
                 throw FieldValueError(where + name + ": " + e.what());
             }
+            if (callable->argument == ArgumentKind::Object) {
+                try {
+                    object = ctx.ResolveObject(argument.get<std::string>());
+                } catch (const FieldValueError& e) {
+                    throw FieldValueError(where + name + ": argument: " + e.what());
+                }
+            }
         }
-        calls.push_back(UiCall{resolved.live, name, argument});
+        calls.push_back(UiCall{resolved.live, name, argument, object});
     }
     out.calls = std::move(calls);
 }
@@ -59,6 +69,9 @@ void Codec<UiEvent>::Copy(UiEvent& dst, const UiEvent& src, const CloneMap& map)
         Component* target = call.target.get();
         if (Object* copy = target ? map.Find(target) : nullptr)
             call.target = static_cast<Component*>(copy);
+        GameObject* object = call.object.get();
+        if (Object* copy = object ? map.Find(object) : nullptr)
+            call.object = static_cast<GameObject*>(copy);
     }
 }
 

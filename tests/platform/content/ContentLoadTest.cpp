@@ -5,11 +5,18 @@
 #include "platform/content/FieldEdit.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/content/WorldDump.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "support/RunBinary.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace content_test {
 namespace {
@@ -242,11 +249,56 @@ TEST(FieldEdit, CallsMethodsTheTableListsIncludingInheritedOnes) {
     EXPECT_FALSE(platform::CallMethod(kinds, "Reset", 1));
     EXPECT_FALSE(platform::CallMethod(kinds, "Explode"));
 
+    // A method that takes an object: by path, as a reference field's path is found.
+    EXPECT_TRUE(platform::CallMethod(kinds, "Follow", "Other"));
+    EXPECT_EQ(kinds.anchor.get(), &platform::FindByPath(tw.world(), "Other")->transform());
+    const auto nowhere = platform::CallMethod(kinds, "Follow", "Gone");
+    ASSERT_FALSE(nowhere);
+    EXPECT_NE(nowhere.error().message.find("no object at path 'Gone'"), std::string::npos);
+    EXPECT_FALSE(platform::CallMethod(kinds, "Follow"));
+
     auto& turbo = *holder.GetComponent<TurboGadget>();
     EXPECT_TRUE(platform::CallMethod(turbo, "Boost"));
     EXPECT_EQ(turbo.power, 6);
     EXPECT_TRUE(platform::SetField(turbo, "power", 10));
     EXPECT_EQ(turbo.power, 10);
+}
+
+// A UI control's bound call takes the object its binding names, found when the content loads
+// (and, in a copy of the control, the copy's own object); once that object is gone the call
+// is skipped.
+TEST(BoundCall, PassesTheObjectItsBindingNamesAndSkipsOneThatIsGone) {
+    RegisterContentTestTypes();
+    testing_support::TempFolder dir;
+    const std::string scene = R"({"objects": [
+        {"name": "Panel", "components": [{"type": "Kinds"}, {"type": "Button", "fields":
+            {"onClick": [{"target": "Panel:Kinds", "method": "Follow", "argument": "Marker/Tip"}]}}]},
+        {"name": "Marker", "children": [{"name": "Tip"}]}]})";
+    std::filesystem::create_directories(dir.File("scenes"));
+    std::ofstream(dir.File("project.json")) << R"({"scenes": ["scenes/Main.json"]})";
+    std::ofstream(dir.File("scenes/Main.json")) << scene;
+    auto project = platform::ContentProject::Open(dir.path());
+    ASSERT_TRUE(project) << project.error().ToString();
+    testing_support::TestWorld tw;
+    LoadFixtureScene(tw.world(), *project, 0);
+    GameObject& panel = *platform::FindByPath(tw.world(), "Panel");
+    GameObject& tip = *platform::FindByPath(tw.world(), "Marker/Tip");
+    auto& kinds = *panel.GetComponent<Kinds>();
+    auto& button = *panel.GetComponent<platform::Button>();
+    button.onClick.Invoke();
+    EXPECT_EQ(kinds.anchor.get(), &tip.transform());
+
+    kinds.anchor = nullptr;
+    tw.world().Destroy(tip);
+    tw.Step();
+    std::vector<std::string> warnings;
+    platform::Log::SetSink(
+        [&](platform::LogLevel, std::string_view l) { warnings.emplace_back(l); });
+    button.onClick.Invoke();
+    platform::Log::SetSink(nullptr);
+    EXPECT_EQ(kinds.anchor.get(), nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Marker/Tip is gone"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

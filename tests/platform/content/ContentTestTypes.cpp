@@ -58,6 +58,7 @@ SKIPPERHOP_COMPONENT(Kinds, "Kinds") {
     t.Callable("Reset", &Kinds::Reset);
     t.Callable("AddCount", &Kinds::AddCount);
     t.Callable("SetLabel", &Kinds::SetLabel);
+    t.Callable("Follow", &Kinds::Follow);
 }
 
 SKIPPERHOP_COMPONENT(Probe, "Probe") {

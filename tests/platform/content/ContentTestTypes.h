@@ -62,6 +62,7 @@ class Kinds : public platform::Component {
     void Reset() { calls.push_back("Reset"); }
     void AddCount(int n) { count += n; }
     void SetLabel(const std::string& text) { label = text; }
+    void Follow(platform::Transform& t) { anchor = t; }
 };
 
 // Records its lifecycle in Log(), with whether its buddy reference was already set.

@@ -88,13 +88,14 @@ TEST(ScriptedInput, ReplaysATimelineByFrame) {
         {"frame": 4, "key": "W"},
         {"frame": 2, "tap": [100, 200]},
         {"frame": 6, "down": [5, 5]}, {"frame": 7, "move": [8, 5]}, {"frame": 8, "up": []},
-        {"frame": 9, "click": "TapToPlay"}, {"frame": 9, "call": "GameManager.NextLevel"}]})",
+        {"frame": 9, "click": "TapToPlay"}, {"frame": 9, "call": "GameManager.NextLevel"},
+        {"frame": 9, "call": "A:ActivateRagdoll.SpawnRagdoll", "argument": "Player/Body"}]})",
                                        "demo.json");
     ASSERT_TRUE(script) << script.error();
     EXPECT_EQ(script->endFrame(), 9);
     std::vector<std::string> actions;
-    script->SetCallHandler([&](const std::string& target) -> Status {
-        actions.push_back(target);
+    script->SetCallHandler([&](const std::string& target, const nlohmann::json& arg) -> Status {
+        actions.push_back(arg.is_null() ? target : target + "(" + arg.get<std::string>() + ")");
         return Ok();
     });
     script->SetElementLocator([](const std::string& name, Vec2& centre) {
@@ -119,7 +120,8 @@ TEST(ScriptedInput, ReplaysATimelineByFrame) {
                                               "held ", "up ", "down held ", "up "}));
     EXPECT_EQ(Input::mousePosition(), (Vec2{50, 60}))
         << "the click pressed at the element's centre";
-    EXPECT_EQ(actions, (std::vector<std::string>{"GameManager.NextLevel"}));
+    EXPECT_EQ(actions, (std::vector<std::string>{"GameManager.NextLevel",
+                                                 "A:ActivateRagdoll.SpawnRagdoll(Player/Body)"}));
 }
 
 TEST(ScriptedInput, ASwipeMovesTheTouchEvenlyAndAHoldKeepsAKeyDown) {
@@ -197,6 +199,10 @@ TEST(ScriptedInput, BadTimelinesNameTheProblem) {
          "t.json: events[0].hold.key: unknown key \"Up\""},
         {R"({"events": [{"frame": 1, "hold": {"key": "W", "frames": 3, "speed": 2}}]})",
          "t.json: events[0].hold.speed: unknown field"},
+        {R"({"events": [{"frame": 1, "tap": [1, 2], "argument": "A"}]})",
+         "t.json: events[0].argument: only a call takes an argument"},
+        {R"({"events": [{"frame": 1, "call": "A.B", "argument": [1]}]})",
+         "t.json: events[0].argument: must be a number, a bool, a text or an object path"},
         {R"({"events": [{"frame": 1, "stick": [0, 1.5]}]})",
          "t.json: events[0].stick: must be a stick position [x, y], each -1 .. 1, got [0,1.5]"},
     };
