@@ -16,7 +16,7 @@ namespace platform {
 class World;
 
 struct WindowedRun {
-    // Stop after this many frames; without, play until the window closes or Escape.
+    // Stop after this many frames; without, play until the window closes or the game quits.
     std::optional<int64_t> frames;
     // Write the picture after frame screenshotFrame (counted from 1) was drawn.
     std::optional<std::string> screenshotPath;
@@ -33,12 +33,18 @@ struct WindowedRun {
 class GameWindow {
   public:
     // Fails when no window can be had (no display, no OpenGL 3.3), saying which.
+    // The window opens at the stored size, full screen when it was left so.
     static Result<std::unique_ptr<GameWindow>> Open();
+    // A desktop player started from a menu sees no terminal: the error that stopped the start
+    // is shown in a message box too.
+    static void ShowStartError(const std::string& message);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
     // Plays the world, its scenes already loaded, and returns the number of frames it ran.
+    // F11 (the project's Fullscreen binding) and Alt+Enter switch to and from full screen; the
+    // choice and the window's size are kept in the stored settings.
     // Fails when a screenshot could not be written, the renderer could not start, or
     // beforeFrame failed.
     Result<int64_t> Run(World& world, const WindowedRun& run);
