@@ -32,6 +32,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -43,10 +44,11 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// A player's run in a window (no --headless, --frames or timeline) may have been started from a
-// desktop menu, with no terminal to read: what stops it from starting is shown in a box too.
+// A player's run in a window (no --headless, --frames or timeline) started from a desktop menu
+// has no terminal to read: what stops it from starting is shown in a box too.
 [[maybe_unused]] bool PlayerFacing(const Options& options) {
-    if (options.headless || options.frames || options.inputPath) return false;
+    if (options.headless || options.frames || options.inputPath || isatty(STDERR_FILENO))
+        return false;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
@@ -158,7 +160,7 @@ platform::Result<std::optional<int64_t>> RunInWindow(
     }
     // A player waiting for a window is told why none came; a run of counted frames goes on
     // without one.
-    if (!frames) return platform::Fail(window.error());
+    if (!frames) return platform::Fail(window.error() + "; without a window, " + kNeedsFrames);
     platform::Log::Info(window.error() + "; running headless");
 #else
     (void)frames, (void)world, (void)beforeFrame;

@@ -68,6 +68,10 @@ void SetFullscreen(SDL_Window* window, bool on) {
         Log::Warning(std::string("cannot switch the screen mode (") + SDL_GetError() + ")");
         return;
     }
+    // Back in a window, it takes the size it had; not every window manager restores it.
+    if (!on)
+        SDL_SetWindowSize(window, StoredWindowSide(kWidthKey, Screen::kDefaultWidth),
+                          StoredWindowSide(kHeightKey, Screen::kDefaultHeight));
     StoredSettings::Global().SetInt(kFullscreenKey, on ? 1 : 0);
     StoredSettings::Global().Save();
     Trace::Global().Write("fullscreen", {{"on", on}});
