@@ -61,9 +61,10 @@ set(CPACK_PACKAGE_VENDOR "The SkipperHop developers")
 set(CPACK_PACKAGE_CONTACT "SkipperHop developers <dev@skipperhop.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual 3D arcade game: tap to flap through the level")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tap to flap a character forward through a level while gates, machines and crashes grow\n"
-    "and spend its stack of items; land on the multiplier staircase at the end to multiply\n"
-    "the coins of the level. Plays with the mouse, a touch screen, the keyboard or a gamepad.")
+    "Tap to flap a character forward through a level while gates, machines\n"
+    "and crashes grow and spend its stack of items; land on the multiplier\n"
+    "staircase at the end to multiply the coins of the level. Plays with the\n"
+    "mouse, a touch screen, the keyboard or a gamepad.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_FILE_NAME skipperhop)  # scripts/package gives it the Debian name

@@ -25,7 +25,7 @@ deb=$("$src/scripts/package" "$build" | tail -1)
 [[ -f "$deb" ]] || fail "scripts/package made no .deb"
 echo "built $deb"
 
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/games/skipperhop ./usr/share/games/skipperhop/project.json \
