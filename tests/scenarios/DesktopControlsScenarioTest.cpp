@@ -109,8 +109,8 @@ TEST(DesktopControlsScenario, LosingTheFocusPausesAndQuitEndsTheRun) {
     EXPECT_EQ(run.trace.back()["frames"], 91);
 }
 
-// W wins and R loses only where the development keys are on: with --dev, or in a timeline that
-// does not play as a player.
+// W wins, R loses and C deals the staircase only where the development keys are on: with --dev, or
+// in a timeline that does not play as a player.
 TEST(DesktopControlsScenario, WinAndLoseKeysNeedTheDevelopmentSwitch) {
     struct Case {
         bool devKeys;
@@ -138,5 +138,14 @@ TEST(DesktopControlsScenario, WinAndLoseKeysNeedTheDevelopmentSwitch) {
                 EXPECT_EQ(finishes[0]["win"], std::string(key) == "W");
             }
         }
+    }
+    // C deals the staircase anew, which is traced as another staircase.
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const ScenarioRun run =
+            Play(dir, {{"end", 30}, {"devKeys", c.devKeys}, {"events", {At(20, "key", "C")}}}, "",
+                 c.extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.Of("staircase").size(), 1 + c.finishes) << "devKeys " << c.devKeys;
     }
 }
