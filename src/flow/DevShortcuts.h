@@ -1,6 +1,7 @@
 #pragma once
-// Whether the development keys (W wins the level, R loses it, V marks a debug break) work. A
-// player's run has them off; --dev, a replayed timeline and the tests have them on.
+// Whether the development keys (W wins the level, R loses it, C deals the staircase anew, V
+// marks a debug break) work. A player's run has them off; --dev, a replayed timeline and the
+// tests have them on.
 
 namespace game {
 
