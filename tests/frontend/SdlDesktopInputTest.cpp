@@ -84,7 +84,7 @@ TEST_F(SdlDesktopInput, AGamepadPressesTheBoundKeysAndMovesTheStick) {
     EXPECT_EQ(input.stick(), (Vec2{0, 1}));
 }
 
-TEST_F(SdlDesktopInput, FocusLossAndMinimisingReachTheGameAndAltEnterIsNoEnter) {
+TEST_F(SdlDesktopInput, FocusLossAndMinimisingReachTheGameUnlessReplayingAndAltEnterIsNoEnter) {
     for (const Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
         PushWindow(event);
         Frame();
@@ -92,6 +92,10 @@ TEST_F(SdlDesktopInput, FocusLossAndMinimisingReachTheGameAndAltEnterIsNoEnter) 
         Frame();
         EXPECT_FALSE(input.focusLost()) << "only in the frame it happened";
     }
+    sdl.SetReportFocusLoss(false);  // a replay
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    EXPECT_FALSE(input.focusLost());
 
     PushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
     Frame();

@@ -210,6 +210,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     if (Status started = loop->renderer->Init(); !started) return Fail(started.error());
     world.AddSystem(*loop->renderer);
     loop->input = std::make_unique<SdlInput>(window, world.inputSource());
+    loop->input->SetReportFocusLoss(!run.fixedDelta);
     world.SetInputSource(loop->input.get());
     loop->delta = world.HeadlessDelta();
     loop->last = emscripten_get_now() / 1000.0;
@@ -226,6 +227,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     if (Status started = renderer.Init(); !started) return Fail(started.error());
     world.AddSystem(renderer);
     SdlInput input(window, world.inputSource());
+    input.SetReportFocusLoss(!run.fixedDelta);
     world.SetInputSource(&input);
 
     Trace::Global().Write("window", {{"fullscreen", IsFullscreen(window)}});

@@ -125,8 +125,8 @@ void SdlInput::Feed(InputState& input, int64_t frame) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                if (reportFocusLoss_ && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                         e.window.event == SDL_WINDOWEVENT_MINIMIZED))
                     input.QueueFocusLost();
                 break;
             case SDL_CONTROLLERDEVICEADDED:

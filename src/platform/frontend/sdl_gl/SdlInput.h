@@ -31,6 +31,9 @@ class SdlInput final : public InputSource {
     void Feed(InputState& input, int64_t frame) override;
     // The player closed the window.
     bool quitRequested() const { return quitRequested_; }
+    // A replayed timeline plays the same whatever the window's focus does: it tells the game of
+    // focus loss itself.
+    void SetReportFocusLoss(bool report) { reportFocusLoss_ = report; }
     // Alt+Enter was pressed since the last call (F11 is the project's Fullscreen binding).
     bool TakeFullscreenChord() { return std::exchange(fullscreenChord_, false); }
     InputSource* next() const { return next_; }
@@ -47,6 +50,7 @@ class SdlInput final : public InputSource {
     InputSource* next_;
     bool quitRequested_ = false;
     bool fullscreenChord_ = false;
+    bool reportFocusLoss_ = true;
     std::optional<SDL_FingerID> finger_;  // the finger acting as the pointer
     std::vector<SDL_GameController*> controllers_;
     Vec2 leftStick_;
