@@ -1,6 +1,7 @@
 #include "control/PlimmyControl.h"
 
 #include "flow/GameManager.h"
+#include "flow/PauseMenu.h"
 #include "flow/SoundManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Time.h"
@@ -22,9 +23,10 @@ void PlimmyControl::onFirstFrame() {
 }
 
 void PlimmyControl::onFrame() {
-    if (game && game->gameOver()) return;
+    if ((game && game->gameOver()) || PauseMenu::GamePaused()) return;
     Rigidbody* body = rb.get();
-    if (Input::GetMouseButtonDown(0)) {
+    // A press of a flap key (Space, Up, Enter, a gamepad's A) flaps like a tap.
+    if (Input::GetMouseButtonDown(0) || Input::GetButtonDown("Flap")) {
         if (_soundManager) _soundManager->Flap();
         if (body) body->SetVelocity({0, upForce, 0});
         return;

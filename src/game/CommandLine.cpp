@@ -1,5 +1,6 @@
 #include "game/CommandLine.h"
 
+#include "game/ContentFolder.h"
 #include "platform/core/Printable.h"
 #include "platform/core/StdCompat.h"
 
@@ -34,7 +35,50 @@ bool ParseFrameList(const std::string& text, std::vector<int64_t>& out) {
 
 }  // namespace
 
-std::string HelpText() {
+std::vector<std::string> SplitOptionValues(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    out.reserve(args.size());
+    for (const std::string& arg : args) {
+        const size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos && equals > 2) {
+            out.push_back(arg.substr(0, equals));
+            out.push_back(arg.substr(equals + 1));
+        } else {
+            out.push_back(arg);
+        }
+    }
+    return out;
+}
+
+std::string VersionText() {
+    return std::string("skipperhop ") + SKIPPERHOP_VERSION + "\n";
+}
+
+std::string HelpText(const std::string& subcommand) {
+    const std::string content = DefaultContentFolder().string();
+    if (subcommand == "verify-levels") {
+        return "usage: skipperhop verify-levels [LEVEL...] [options]\n"
+               "The bot plays every catalogue level (or the numbered ones, from 1) on several\n"
+               "seeds and proves each can be won and lost, and is won in 30 to 60 s.\n"
+               "\n"
+               "  --seeds N          seeds per level (default 3)\n"
+               "  --jobs N           worker processes (default: one per core)\n"
+               "  --seed N           the first seed (default 1)\n"
+               "  --report DIR       folder for report.json and the plots (default verify-report)\n"
+               "  --content DIR      the content folder (default: " +
+               content +
+               ")\n"
+               "  --data-dir DIR     where the workers' save folders go (default: the system's\n"
+               "                     temporary folder)\n"
+               "  --help             show this text\n";
+    }
+    if (subcommand == "describe-types") {
+        return "usage: skipperhop describe-types [--json]\n"
+               "Every component and data asset type with its fields, as Markdown or JSON.\n"
+               "\n"
+               "  --json             JSON instead of Markdown\n"
+               "  --help             show this text\n";
+    }
     return "usage: skipperhop [options]\n"
            "Plays SkipperHop: in a window when a display is there, else headless.\n"
            "\n"
@@ -46,7 +90,10 @@ std::string HelpText() {
            "                     $XDG_DATA_HOME/skipperhop, else ~/.local/share/skipperhop)\n"
            "  --trace FILE       write what happens as JSON lines\n"
            "  --audio-out FILE   write the run's mixed sound as a WAV file\n"
-           "  --content DIR      the content folder with project.json (default: content/)\n"
+           "  --content DIR      the content folder with project.json (default:\n"
+           "                     " +
+           content +
+           ")\n"
            "  --dump FILE        write the whole world as JSON at the --dump-at frames\n"
            "  --dump-at N[,M...] frames after which to dump (0: before the first frame)\n"
            "  --screenshot FILE  write the window's picture as PNG at the --at-frame frame\n"
@@ -59,7 +106,10 @@ std::string HelpText() {
            "  --level N          start on catalogue level N (the save stays as it was)\n"
            "  --level-file FILE  play one level template (in content/ or anywhere), alone\n"
            "  --watch            reload the running level whenever one of its files is saved\n"
-           "  --help             show this text\n"
+           "  --dev              the development keys work: W wins the level, R loses it\n"
+           "  --version          print the version\n"
+           "  --help             show this text (also after a subcommand)\n"
+           "Options taking a value accept --option=value as well as --option value.\n"
            "\n"
            "       skipperhop verify-levels [LEVEL...] [--seeds N] [--jobs N] [--report DIR]\n"
            "The bot plays every catalogue level (or the numbered ones) and proves each can be\n"
@@ -90,6 +140,10 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--dev") {
+            o.dev = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--goal") {

@@ -14,6 +14,8 @@ namespace game {
 
 struct Options {
     bool help = false;
+    bool version = false;
+    bool dev = false;  // the development keys (W wins, R loses) work outside timelines too
     bool headless = false;
     std::optional<int64_t> frames;
     uint64_t seed = 1;
@@ -37,6 +39,10 @@ struct Options {
 };
 
 platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args);
-std::string HelpText();
+// The game's options, or a subcommand's ("verify-levels", "describe-types").
+std::string HelpText(const std::string& subcommand = {});
+std::string VersionText();
+// "--opt=value" becomes "--opt" "value", so every parser reads both forms alike.
+std::vector<std::string> SplitOptionValues(const std::vector<std::string>& args);
 
 }  // namespace game

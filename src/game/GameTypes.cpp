@@ -29,6 +29,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, FrameRateLimiter);
     SKIPPERHOP_REGISTER(registry, SceneLoader);
     SKIPPERHOP_REGISTER(registry, SlowMotionEffect);
+    SKIPPERHOP_REGISTER(registry, PauseMenu);
     // Player control.
     SKIPPERHOP_REGISTER(registry, PlimmyControl);
     SKIPPERHOP_REGISTER(registry, LeftRightCharacter);

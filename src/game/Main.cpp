@@ -8,12 +8,21 @@
 #include "game/Program.h"
 #include "game/VerifyLevels.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args =
+        game::SplitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
+    // "skipperhop SUBCOMMAND ... --help" shows that subcommand's options.
+    if (!args.empty() && (args[0] == "describe-types" || args[0] == "verify-levels") &&
+        std::any_of(args.begin() + 1, args.end(),
+                    [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+        std::cout << game::HelpText(args[0]);
+        return 0;
+    }
     if (!args.empty() && args[0] == "describe-types") {
         const bool asJson = args.size() == 2 && args[1] == "--json";
         const bool asSchema = args.size() == 2 && args[1] == "--json-schema";
@@ -48,6 +57,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << game::HelpText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << game::VersionText();
         return 0;
     }
     return game::RunProgram(*options);

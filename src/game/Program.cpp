@@ -1,9 +1,11 @@
 #include "game/Program.h"
 
 #include "bot/AutoplayBot.h"
+#include "flow/DevShortcuts.h"
 #include "flow/LevelPrefabs.h"
 #include "flow/SaveSystem.h"
 #include "game/ContentChecks.h"
+#include "game/ContentFolder.h"
 #include "game/DesignerRun.h"
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
@@ -33,6 +35,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -44,6 +47,25 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// A player's run in a window (no --headless, --frames or timeline) started from a desktop menu
+// has no terminal to read: what stops it from starting is shown in a box too.
+[[maybe_unused]] bool PlayerFacing(const Options& options) {
+    if (options.headless || options.frames || options.inputPath || isatty(STDERR_FILENO))
+        return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+int FailToStart(const Options& options, const std::string& message) {
+#if SKIPPERHOP_HAS_FRONTEND && !defined(__EMSCRIPTEN__)
+    if (PlayerFacing(options)) platform::GameWindow::ShowStartError(message);
+#else
+    (void)options;
+#endif
+    return Fail(message);
+}
+
 // Log lines go to stderr and, when tracing, into the trace too.
 void RouteLogToTrace() {
     platform::Log::SetSink([](platform::LogLevel level, std::string_view message) {
@@ -52,11 +74,6 @@ void RouteLogToTrace() {
             return nlohmann::json{{"level", platform::LogLevelName(level)}, {"message", message}};
         });
     });
-}
-
-std::filesystem::path ContentFolder(const Options& options) {
-    return options.contentDir ? std::filesystem::path(*options.contentDir)
-                              : std::filesystem::path(SKIPPERHOP_SOURCE_CONTENT_DIR);
 }
 
 // Rewritten after each dump, so a run that stops early still leaves the dumps it made.
@@ -147,6 +164,9 @@ platform::Result<std::optional<int64_t>> RunInWindow(
         if (!ran) return platform::Fail(ran.error());
         return std::optional<int64_t>(*ran);
     }
+    // A player waiting for a window is told why none came; a run of counted frames goes on
+    // without one.
+    if (!frames) return platform::Fail(window.error() + "; without a window, " + kNeedsFrames);
     platform::Log::Info(window.error() + "; running headless");
 #else
     (void)frames, (void)world, (void)beforeFrame;
@@ -178,7 +198,7 @@ int RunProgram(const Options& options) {
 
     const Result<std::filesystem::path> folder =
         ResolveDataFolder(options.dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (!folder) return Fail(folder.error());
+    if (!folder) return FailToStart(options, folder.error());
 
     if (options.tracePath) {
         if (Status opened = Trace::Global().Open(*options.tracePath); !opened) {
@@ -199,17 +219,17 @@ int RunProgram(const Options& options) {
     if (!frames && options.headless) return Fail(kNeedsFrames);
 
     RegisterTypes();
-    const std::filesystem::path contentDir = ContentFolder(options);
+    const std::filesystem::path contentDir = ContentFolderFor(options.contentDir);
     auto project = ContentProject::Open(contentDir);
     if (!project) {
         ContentError error = project.error();
         error.file = (contentDir / error.file).string();
-        return Fail(error.ToString());
+        return FailToStart(options, error.ToString());
     }
     if (auto checked = CheckGameContent(**project); !checked) {
         ContentError error = checked.error();
         error.file = (contentDir / error.file).string();
-        return Fail(error.ToString());
+        return FailToStart(options, error.ToString());
     }
 
     std::optional<LevelFile> levelFile;
@@ -245,6 +265,9 @@ int RunProgram(const Options& options) {
     }
 
     DataFolder::SetPersistent(*folder);
+    // A player's run has no win and lose keys; a timeline may press them unless it plays as a
+    // player.
+    SetDevShortcutsEnabled(options.dev || (script && script->devKeys()));
     Random::Global().Seed(options.seed);
     if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
     World& world = state->world.emplace();
@@ -312,13 +335,13 @@ int RunProgram(const Options& options) {
     };
     const Result<std::optional<int64_t>> windowed =
         RunInWindow(options, frames, world, beforeFrame);
-    if (!windowed) return Fail(windowed.error());
+    if (!windowed) return FailToStart(options, windowed.error());
     int64_t framesRun = windowed->value_or(0);
     if (!*windowed) {
         if (!frames) return Fail(kNeedsFrames);
         for (;; ++framesRun) {
             if (Status dumped = beforeFrame(framesRun); !dumped) return Fail(dumped.error());
-            if (framesRun == *frames) break;
+            if (framesRun == *frames || world.quitRequested()) break;
             world.Frame(world.HeadlessDelta());
         }
     }

@@ -5,6 +5,7 @@
 #include "flow/PlayerData.h"
 #include "flow/SaveSystem.h"
 #include "game/ContentChecks.h"
+#include "game/ContentFolder.h"
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
@@ -555,9 +556,7 @@ int RunVerifyLevels(const VerifyOptions& options) {
     };
     const auto started = std::chrono::steady_clock::now();
     RegisterTypes();
-    const std::filesystem::path contentDir =
-        options.contentDir ? std::filesystem::path(*options.contentDir)
-                           : std::filesystem::path(SKIPPERHOP_SOURCE_CONTENT_DIR);
+    const std::filesystem::path contentDir = ContentFolderFor(options.contentDir);
     auto project = ContentProject::Open(contentDir);
     if (!project) {
         ContentError error = project.error();

@@ -1,5 +1,6 @@
 #include "mechanics/LevelEnding.h"
 
+#include "flow/DevShortcuts.h"
 #include "mechanics/LevelEndingMultiplier.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TypeRegistry.h"
@@ -45,8 +46,9 @@ void LevelEnding::onFirstFrame() {
     Build();
 }
 
+// C, a development key, deals the staircase's colours and multipliers anew.
 void LevelEnding::onFrame() {
-    if (!Input::GetKeyDown(KeyCode::C)) return;
+    if (!DevShortcutsEnabled() || !Input::GetKeyDown(KeyCode::C)) return;
     currentColor = Rgba{0, 0, 0, 0};
     MakeColors();
     for (const Ref<LevelEndingMultiplier>& step : multipls)

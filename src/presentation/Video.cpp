@@ -1,6 +1,7 @@
 #include "presentation/Video.h"
 
 #include "control/ControlScheme.h"
+#include "flow/DevShortcuts.h"
 #include "flow/GameManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +21,8 @@ void Video::Hide() {
 }
 
 void Video::onFrame() {
+    if (rate != 0) Time::SetTargetFrameRate(rate);
+    if (!DevShortcutsEnabled()) return;
     // The debug break only means something under a debugger; the log marks the moment.
     if (Input::GetKeyDown(KeyCode::V)) Log::Info("debug break");
     if (Input::GetKeyDown(KeyCode::R) && GameManager::Instance)
@@ -27,7 +30,6 @@ void Video::onFrame() {
     // W walks forward in a walking level, so there it only walks.
     if (Input::GetKeyDown(KeyCode::W) && !ControlScheme::Any() && GameManager::Instance)
         GameManager::Instance->LevelFinish(true);
-    if (rate != 0) Time::SetTargetFrameRate(rate);
 }
 
 SKIPPERHOP_COMPONENT(Video, "Video") {

@@ -279,3 +279,47 @@ TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
     stbi_image_free(pixels);
     EXPECT_GT(body, 1000) << "the ragdoll's body, some 80 pixels across";
 }
+
+// F11 switches to full screen and the choice outlives the run, with the window's size from
+// before; the next run opens full screen, and F11 again brings the window back.
+TEST(WindowedRun, FullScreenIsRememberedInTheStoredSettings) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
+    // The stored settings keep each value typed: {"fullscreen": {"int": 1}}.
+    const auto Stored = [](const nlohmann::json& settings, const char* key) {
+        return settings.value(key, nlohmann::json::object()).value("int", -1);
+    };
+    TempFolder dir;
+    std::ofstream(dir.File("f11.json")) << R"({"end": 20, "events": [{"frame": 5, "key": "F11"}]})";
+    const auto run = [&](const std::string& input) {
+        const std::string command =
+            "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' " +
+            (input.empty() ? std::string("--frames 10") : "--input '" + dir.File(input) + "'") +
+            " --data-dir '" + dir.path() + "' --trace '" + dir.File("trace.jsonl") + "' >'" +
+            dir.File("out") + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+        const nlohmann::json settings = nlohmann::json::parse(ReadText(dir.File("settings.json")));
+        std::string trace = ReadText(dir.File("trace.jsonl"));
+        const size_t window = trace.find("\"kind\":\"window\"");
+        const bool openedFullScreen =
+            window != std::string::npos &&
+            trace.find("\"fullscreen\":true", window) < trace.find('\n', window);
+        return std::pair{settings, openedFullScreen};
+    };
+    const auto [afterF11, first] = run("f11.json");
+    EXPECT_FALSE(first);
+    EXPECT_EQ(Stored(afterF11, "fullscreen"), 1) << afterF11.dump();
+    EXPECT_EQ(Stored(afterF11, "windowWidth"), 540);
+    EXPECT_EQ(Stored(afterF11, "windowHeight"), 960);
+
+    const auto [kept, second] = run("");
+    EXPECT_TRUE(second) << "the next run opens full screen";
+    EXPECT_EQ(Stored(kept, "fullscreen"), 1);
+
+    const auto [back, third] = run("f11.json");
+    EXPECT_TRUE(third);
+    EXPECT_EQ(Stored(back, "fullscreen"), 0) << back.dump();
+    EXPECT_EQ(Stored(back, "windowWidth"), 540) << "a full screen's size is not the window's";
+}

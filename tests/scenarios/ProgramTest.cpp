@@ -29,6 +29,35 @@ TEST(Program, HelpListsTheOptions) {
     }
 }
 
+TEST(Program, VersionAndEachSubcommandsHelp) {
+    const auto version = RunSkipperhop({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "skipperhop " SKIPPERHOP_TEST_VERSION "\n");
+    // The default content folder given is the one a run really uses: this build tree's source.
+    const auto help = RunSkipperhop({"--help"});
+    EXPECT_NE(help.out.find(SKIPPERHOP_SOURCE_CONTENT_DIR), std::string::npos) << help.out;
+    const std::pair<std::vector<std::string>, std::string> subcommands[] = {
+        {{"verify-levels", "--help"}, "--seeds N"},
+        {{"verify-levels", "3", "-h"}, "--report DIR"},
+        {{"describe-types", "--help"}, "--json"},
+    };
+    for (const auto& [args, option] : subcommands) {
+        const auto r = RunSkipperhop(args);
+        EXPECT_EQ(r.exitCode, 0) << args[0];
+        EXPECT_EQ(r.out.rfind("usage: skipperhop " + args[0], 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(option), std::string::npos) << r.out;
+    }
+}
+
+TEST(Program, OptionsTakeTheirValueAfterAnEqualsSignToo) {
+    TempFolder dir;
+    const auto r = RunSkipperhop({"--headless", "--frames=5", "--data-dir=" + dir.path(),
+                                  "--trace=" + dir.File("trace.jsonl")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(testing_support::ReadText(dir.File("trace.jsonl")).find("\"frames\":5"),
+              std::string::npos);
+}
+
 TEST(Program, BadOptionsPrintOneLineAndExit2) {
     struct Case {
         std::vector<std::string> args;
@@ -40,6 +69,10 @@ TEST(Program, BadOptionsPrintOneLineAndExit2) {
          "skipperhop: --frames: 'ten' is not a frame count (an integer >= 0)\n"},
         {{"--frames", "-3"}, "skipperhop: --frames: '-3' is not a frame count (an integer >= 0)\n"},
         {{"--seed"}, "skipperhop: --seed needs a value\n"},
+        {{"--seed="}, "skipperhop: --seed needs a value\n"},
+        {{"--frames=ten"}, "skipperhop: --frames: 'ten' is not a frame count (an integer >= 0)\n"},
+        {{"verify-levels", "--seeds=0"},
+         "skipperhop: --seeds: '0' is not a count (an integer >= 1)\n"},
     };
     for (const Case& c : cases) {
         const auto r = RunSkipperhop(c.args);

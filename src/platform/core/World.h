@@ -91,6 +91,9 @@ class World {
     // Every frame's raw input comes through this one door, fed just before it is sampled.
     void SetInputSource(InputSource* source) { inputSource_ = source; }
     InputSource* inputSource() const { return inputSource_; }
+    // The game asks the run to end (the pause page's Quit); the loop ends after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     // Systems plugged in by their owner (the front end). Every system's hooks run in the order
     // the systems were added, so the engine's own, made when the world is set up, come first.
     void AddSystem(WorldSystem& system);
@@ -159,6 +162,7 @@ class World {
     std::vector<WorldSystem*> systems_;
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     InputSource* inputSource_ = nullptr;
+    bool quitRequested_ = false;
     bool tearingDown_ = false;
     bool inFrame_ = false;
 };

@@ -34,6 +34,7 @@ void InputState::Reset() {
     touchActive_ = false;
     touch_ = {};
     stick_ = {};
+    focusLost_ = false;
     for (Axis& a : axes_) a.value = 0;
 }
 
@@ -57,8 +58,13 @@ void InputState::QueueStick(Vec2 value) {
     queue_.push_back({RawKind::Stick, value, KeyCode::None});
 }
 
+void InputState::QueueFocusLost() {
+    queue_.push_back({RawKind::FocusLost, {}, KeyCode::None});
+}
+
 void InputState::Sample(float dt) {
     pointerDown_ = pointerUp_ = false;
+    focusLost_ = false;
     for (KeyState& k : keys_) k.down = k.up = false;
     previousPosition_ = pointerPosition_;
     const bool wasHeld = pointerHeld_;
@@ -90,6 +96,9 @@ void InputState::Sample(float dt) {
                 k.held = false;
                 break;
             }
+            case RawKind::FocusLost:
+                focusLost_ = true;
+                break;
             case RawKind::Stick:
                 stick_ = {std::clamp(raw.position.x, -1.0f, 1.0f),
                           std::clamp(raw.position.y, -1.0f, 1.0f)};
@@ -145,12 +154,6 @@ const InputState::Axis* InputState::FindAxis(std::string_view name) const {
     return nullptr;
 }
 
-const ButtonConfig* InputState::FindButton(std::string_view name) const {
-    for (const ButtonConfig& b : buttons_)
-        if (b.name == name) return &b;
-    return nullptr;
-}
-
 float InputState::GetAxis(std::string_view name) const {
     const Axis* a = FindAxis(name);
     return a ? a->value : 0;
@@ -161,19 +164,25 @@ float InputState::GetAxisRaw(std::string_view name) const {
     return a ? RawOf(a->config) : 0;
 }
 
+// A name may be bound more than once (three keys flap): any of its bindings counts.
+bool InputState::AnyBinding(std::string_view name,
+                            bool (InputState::*pressed)(KeyCode) const) const {
+    for (const ButtonConfig& b : buttons_) {
+        if (b.name == name && ((this->*pressed)(b.key) || (this->*pressed)(b.altKey))) return true;
+    }
+    return false;
+}
+
 bool InputState::GetButton(std::string_view name) const {
-    const ButtonConfig* b = FindButton(name);
-    return b && (GetKey(b->key) || GetKey(b->altKey));
+    return AnyBinding(name, &InputState::GetKey);
 }
 
 bool InputState::GetButtonDown(std::string_view name) const {
-    const ButtonConfig* b = FindButton(name);
-    return b && (GetKeyDown(b->key) || GetKeyDown(b->altKey));
+    return AnyBinding(name, &InputState::GetKeyDown);
 }
 
 bool InputState::GetButtonUp(std::string_view name) const {
-    const ButtonConfig* b = FindButton(name);
-    return b && (GetKeyUp(b->key) || GetKeyUp(b->altKey));
+    return AnyBinding(name, &InputState::GetKeyUp);
 }
 
 }  // namespace platform

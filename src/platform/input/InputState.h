@@ -58,6 +58,8 @@ class InputState {
     // Where a stick (a gamepad's, or a scripted one) is pushed: each axis -1 .. 1, held until
     // the next stick event.
     void QueueStick(Vec2 value);
+    // The window lost the keyboard focus or was minimised.
+    void QueueFocusLost();
 
     // Phase 1 of the frame: applies the queued events. dt eases the axes.
     void Sample(float dt);
@@ -74,6 +76,8 @@ class InputState {
     bool GetKeyUp(KeyCode key) const { return keys_[Index(key)].up; }
 
     Vec2 stick() const { return stick_; }
+    // The window lost its focus this frame: the game pauses.
+    bool focusLost() const { return focusLost_; }
 
     // Unknown names read 0 / false.
     float GetAxis(std::string_view name) const;
@@ -90,7 +94,7 @@ class InputState {
     struct KeyState {
         bool held = false, down = false, up = false;
     };
-    enum class RawKind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Stick };
+    enum class RawKind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Stick, FocusLost };
     struct Raw {
         RawKind kind;
         Vec2 position;
@@ -104,7 +108,7 @@ class InputState {
     static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
     float RawOf(const AxisConfig& axis) const;
     const Axis* FindAxis(std::string_view name) const;
-    const ButtonConfig* FindButton(std::string_view name) const;
+    bool AnyBinding(std::string_view name, bool (InputState::*pressed)(KeyCode) const) const;
 
     std::vector<Raw> queue_;
     std::array<KeyState, static_cast<size_t>(KeyCode::Count)> keys_{};
@@ -114,6 +118,7 @@ class InputState {
     bool touchActive_ = false;
     Touch touch_;
     Vec2 stick_;
+    bool focusLost_ = false;
     std::vector<Axis> axes_;
     std::vector<ButtonConfig> buttons_;
 };

@@ -33,7 +33,8 @@ constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNam
     "LeftControl", "RightControl",
     "LeftAlt",     "RightAlt",
     "UpArrow",     "DownArrow",
-    "LeftArrow",   "RightArrow"};
+    "LeftArrow",   "RightArrow",
+    "F11"};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

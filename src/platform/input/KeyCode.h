@@ -60,6 +60,7 @@ enum class KeyCode : uint8_t {
     DownArrow,
     LeftArrow,
     RightArrow,
+    F11,
     Count
 };
 

@@ -52,10 +52,15 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
     if (!root.is_object()) return Fail(file + ": the timeline must be a JSON object");
     for (const auto& [key, value] : root.items())
         // "$schema" names the editor's schema; the game has no use for it.
-        if (key != "end" && key != "events" && key != "$schema")
+        if (key != "end" && key != "events" && key != "devKeys" && key != "$schema")
             return Fail(file + ": " + Excerpt(key) + ": unknown field");
 
     ScriptedInput script;
+    if (auto it = root.find("devKeys"); it != root.end()) {
+        if (!it->is_boolean())
+            return Fail(file + ": devKeys: must be true or false, got " + Shown(*it));
+        script.devKeys_ = it->get<bool>();
+    }
     if (auto it = root.find("end"); it != root.end()) {
         if (!it->is_number_integer() || it->get<int64_t>() < 0)
             return Fail(file + ": end: must be a frame number (an integer >= 0), got " +
@@ -69,9 +74,9 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
     if (events == root.end()) return Fail(file + ": events: missing");
     if (!events->is_array()) return Fail(file + ": events: must be an array");
 
-    static constexpr std::string_view kKinds[] = {"down",  "up",      "move",  "tap",
-                                                  "key",   "keyDown", "keyUp", "stick",
-                                                  "click", "call",    "swipe", "hold"};
+    static constexpr std::string_view kKinds[] = {"down",    "up",    "move",     "tap",   "key",
+                                                  "keyDown", "keyUp", "stick",    "click", "call",
+                                                  "swipe",   "hold",  "focusLost"};
     for (size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         if (!e.is_object()) return Fail(Where(file, i, "") + ": each event must be an object");
@@ -114,7 +119,7 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         if (kind.empty())
             return Fail(Where(file, i, "") +
                         ": needs one of down, up, move, tap, key, keyDown, keyUp, stick, click, "
-                        "call, swipe, hold");
+                        "call, swipe, hold, focusLost");
         const json& value = e.at(std::string(kind));
 
         // Both spread over frames: {"from", "to", "frames"} and {"key", "frames"}.
@@ -206,6 +211,11 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
                 ++release.frame;
                 script.steps_.push_back(release);
             }
+        } else if (kind == "focusLost") {
+            if (value != true)
+                return Fail(Where(file, i, kind) + ": must be true, got " + Shown(value));
+            step.kind = Kind::FocusLost;
+            script.steps_.push_back(step);
         } else if (kind == "stick") {
             if (!ReadPoint(value, step.position) || std::abs(step.position.x) > 1 ||
                 std::abs(step.position.y) > 1)
@@ -270,6 +280,9 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
                 break;
             case Kind::Stick:
                 input.QueueStick(step.position);
+                break;
+            case Kind::FocusLost:
+                input.QueueFocusLost();
                 break;
             case Kind::Click: {
                 Vec2 centre;

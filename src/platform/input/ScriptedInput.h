@@ -14,8 +14,10 @@
 //     {"frame": 80, "swipe": {"from": [540, 500], "to": [840, 500], "frames": 10}},
 //                                                pressed at 80, moved evenly over 81..90,
 //                                                released at 91
-//     {"frame": 100, "hold": {"key": "RightArrow", "frames": 30}}]}   down at 100, up at 130
+//     {"frame": 100, "hold": {"key": "RightArrow", "frames": 30}},   down at 100, up at 130
+//     {"frame": 140, "focusLost": true}]}        the window loses its focus
 // clang-format on
+// A top-level "devKeys": false plays it as a player would, without the development keys.
 // Screen points have their origin at the bottom left. A click presses at the centre of the
 // named element and releases in the next frame; the UI layer provides the locator for it and
 // the handler that runs calls.
@@ -40,7 +42,7 @@ class ScriptedInput : public InputSource {
     // could overflow.
     static constexpr int64_t kMaxFrame = int64_t{1} << 40;
 
-    enum class Kind { Down, Up, Move, KeyDown, KeyUp, Stick, Click, Call };
+    enum class Kind { Down, Up, Move, KeyDown, KeyUp, Stick, Click, Call, FocusLost };
     struct Step {
         int64_t frame = 0;
         Kind kind = Kind::Down;
@@ -66,6 +68,9 @@ class ScriptedInput : public InputSource {
 
     // The frame after which the run ends, when the timeline names one.
     std::optional<int64_t> endFrame() const { return end_; }
+    // Whether the development keys work while it plays ("devKeys", default true): a timeline
+    // that stands for a player says false.
+    bool devKeys() const { return devKeys_; }
     const std::vector<Step>& steps() const { return steps_; }
     // Why the timeline cannot go on (a click on no element), once that happened.
     const std::optional<std::string>& failure() const { return failure_; }
@@ -75,6 +80,7 @@ class ScriptedInput : public InputSource {
     size_t next_ = 0;
     Vec2 lastPosition_;
     std::optional<int64_t> end_;
+    bool devKeys_ = true;
     std::vector<int64_t> releases_;  // frames at which a click lets go
     ElementLocator locator_;
     CallHandler callHandler_;

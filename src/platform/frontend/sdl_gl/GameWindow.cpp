@@ -10,6 +10,7 @@
 #include "platform/frontend/sdl_gl/SdlInput.h"
 #include "platform/services/Log.h"
 #include "platform/services/StoredSettings.h"
+#include "platform/services/Trace.h"
 #include "platform/ui/Screen.h"
 
 #include <SDL.h>
@@ -35,6 +36,55 @@ struct GameWindow::Handles {
 GameWindow::GameWindow(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
 GameWindow::~GameWindow() = default;
 
+namespace {
+
+// The stored settings that bring the window back as the player left it.
+constexpr std::string_view kFullscreenKey = "fullscreen";
+constexpr std::string_view kWidthKey = "windowWidth";
+constexpr std::string_view kHeightKey = "windowHeight";
+
+// A stored size outside this is a damaged or foreign value: the default applies.
+[[maybe_unused]] int StoredWindowSide(std::string_view key, int fallback) {
+    const int32_t side = StoredSettings::Global().GetInt(key, fallback);
+    return side >= 200 && side <= 16384 ? side : fallback;
+}
+
+bool IsFullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// Keeps the windowed size for the next run; a full screen's size says nothing about it.
+void RememberWindowSize(SDL_Window* window) {
+    if (IsFullscreen(window)) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    StoredSettings::Global().SetInt(kWidthKey, width);
+    StoredSettings::Global().SetInt(kHeightKey, height);
+}
+
+void SetFullscreen(SDL_Window* window, bool on) {
+    if (on) RememberWindowSize(window);
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot switch the screen mode (") + SDL_GetError() + ")");
+        return;
+    }
+    // Back in a window, it takes the size it had; not every window manager restores it.
+    if (!on)
+        SDL_SetWindowSize(window, StoredWindowSide(kWidthKey, Screen::kDefaultWidth),
+                          StoredWindowSide(kHeightKey, Screen::kDefaultHeight));
+    StoredSettings::Global().SetInt(kFullscreenKey, on ? 1 : 0);
+    StoredSettings::Global().Save();
+    Trace::Global().Write("fullscreen", {{"on", on}});
+}
+
+}  // namespace
+
+void GameWindow::ShowStartError(const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SkipperHop cannot start", message.c_str(),
+                             nullptr);
+}
+
 Result<std::unique_ptr<GameWindow>> GameWindow::Open(int width, int height) {
     // Touches are read as fingers; their mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -58,9 +108,27 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(int width, int height) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    handles->window = SDL_CreateWindow(
-        "SkipperHop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const bool asked = width > 0 && height > 0;
+    if (!asked) {
+        width = Screen::kDefaultWidth;
+        height = Screen::kDefaultHeight;
+    }
+#ifndef __EMSCRIPTEN__
+    // A gamepad is optional: without the subsystem the game plays on without one.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("no game controllers (") + SDL_GetError() + ")");
+    // Unless a size is asked for, the window comes back as it was left: its size, and full
+    // screen when it was.
+    if (!asked) {
+        width = StoredWindowSide(kWidthKey, width);
+        height = StoredWindowSide(kHeightKey, height);
+        if (StoredSettings::Global().GetInt(kFullscreenKey, 0) == 1)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+#endif
+    handles->window = SDL_CreateWindow("SkipperHop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       width, height, flags);
     if (!handles->window) {
         return Fail(std::string("cannot open a window (") + SDL_GetError() + ")");
     }
@@ -113,7 +181,8 @@ struct BrowserLoop {
     void Frame() {
         FollowCanvasSize(window);
         const bool go = (!run.beforeFrame || run.beforeFrame(framesRun)) &&
-                        !(run.frames && framesRun >= *run.frames) && !input->quitRequested();
+                        !(run.frames && framesRun >= *run.frames) && !input->quitRequested() &&
+                        !world.quitRequested();
         if (!go) {
             emscripten_cancel_main_loop();
             StoredSettings::Global().Save();
@@ -150,6 +219,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     if (Status started = loop->renderer->Init(); !started) return Fail(started.error());
     world.AddSystem(*loop->renderer);
     loop->input = std::make_unique<SdlInput>(window, world.inputSource());
+    loop->input->SetReportFocusLoss(!run.fixedDelta);
     world.SetInputSource(loop->input.get());
     loop->delta = world.HeadlessDelta();
     loop->last = emscripten_get_now() / 1000.0;
@@ -166,7 +236,10 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     if (Status started = renderer.Init(); !started) return Fail(started.error());
     world.AddSystem(renderer);
     SdlInput input(window, world.inputSource());
+    input.SetReportFocusLoss(!run.fixedDelta);
     world.SetInputSource(&input);
+
+    Trace::Global().Write("window", {{"fullscreen", IsFullscreen(window)}});
 
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -193,7 +266,9 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
                       *run.screenshotPath);
         }
         SDL_GL_SwapWindow(window);
-        if (input.quitRequested()) break;
+        if (input.quitRequested() || world.quitRequested()) break;
+        if (input.TakeFullscreenChord() || world.input().GetButtonDown("Fullscreen"))
+            SetFullscreen(window, !IsFullscreen(window));
 
         const int target = forPicture ? 0 : world.clock().targetFrameRate;
         if (target > 0) {
@@ -205,6 +280,7 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
         delta = run.fixedDelta ? world.HeadlessDelta() : static_cast<double>(now - last) / ticks;
         last = now;
     }
+    RememberWindowSize(window);
     world.SetInputSource(input.next());
     world.RemoveSystem(renderer);
     if (!status) return Fail(status.error());

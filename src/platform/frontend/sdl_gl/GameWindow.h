@@ -17,7 +17,7 @@ namespace platform {
 class World;
 
 struct WindowedRun {
-    // Stop after this many frames; without, play until the window closes or Escape.
+    // Stop after this many frames; without, play until the window closes or the game quits.
     std::optional<int64_t> frames;
     // Write the picture after frame screenshotFrame (counted from 1) was drawn.
     std::optional<std::string> screenshotPath;
@@ -34,15 +34,20 @@ struct WindowedRun {
 
 class GameWindow {
   public:
-    // A window of width x height (the phone's shape unless asked otherwise). Fails when no
-    // window can be had (no display, no OpenGL 3.3), saying which.
-    static Result<std::unique_ptr<GameWindow>> Open(int width = Screen::kDefaultWidth,
-                                                    int height = Screen::kDefaultHeight);
+    // A window of width x height, or, given no size, the size it was left at (the phone's shape
+    // the first time), full screen when it was left so. Fails when no window can be had (no
+    // display, no OpenGL 3.3), saying which.
+    static Result<std::unique_ptr<GameWindow>> Open(int width = 0, int height = 0);
+    // A desktop player started from a menu sees no terminal: the error that stopped the start
+    // is shown in a message box too.
+    static void ShowStartError(const std::string& message);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
     // Plays the world, its scenes already loaded, and returns the number of frames it ran.
+    // F11 (the project's Fullscreen binding) and Alt+Enter switch to and from full screen; the
+    // choice and the window's size are kept in the stored settings.
     // Fails when a screenshot could not be written, the renderer could not start, or
     // beforeFrame failed.
     Result<int64_t> Run(World& world, const WindowedRun& run);

@@ -4,7 +4,57 @@
 #include "platform/input/InputState.h"
 #include "platform/ui/Screen.h"
 
+#include <cmath>
+
 namespace platform {
+
+namespace {
+// Below this much of its travel a stick reads as centred: worn sticks rest slightly off.
+constexpr float kStickDeadZone = 0.2f;
+}  // namespace
+
+SdlInput::SdlInput(SDL_Window* window, InputSource* next) : window_(window), next_(next) {
+    // Controllers plugged in before the window opened arrive as added events too.
+    SDL_GameControllerEventState(SDL_ENABLE);
+}
+
+SdlInput::~SdlInput() {
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) controllers_.push_back(c);
+}
+
+void SdlInput::CloseController(SDL_JoystickID id) {
+    std::erase_if(controllers_, [id](SDL_GameController* c) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != id) return false;
+        SDL_GameControllerClose(c);
+        return true;
+    });
+}
+
+std::optional<KeyCode> SdlInput::KeyFromControllerButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::Space;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::LeftShift;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::Escape;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return std::nullopt;
+    }
+}
 
 std::optional<KeyCode> SdlInput::KeyFromSdl(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z)
@@ -42,6 +92,8 @@ std::optional<KeyCode> SdlInput::KeyFromSdl(SDL_Keycode key) {
             return KeyCode::LeftArrow;
         case SDLK_RIGHT:
             return KeyCode::RightArrow;
+        case SDLK_F11:
+            return KeyCode::F11;
         default:
             return std::nullopt;
     }
@@ -85,7 +137,36 @@ void SdlInput::Feed(InputState& input, int64_t frame) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                if (reportFocusLoss_ && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                         e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                    input.QueueFocusLost();
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                CloseController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const std::optional<KeyCode> key = KeyFromControllerButton(e.cbutton.button))
+                    e.type == SDL_CONTROLLERBUTTONDOWN ? input.QueueKeyDown(*key)
+                                                       : input.QueueKeyUp(*key);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX &&
+                    e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                    break;
+                float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                if (std::fabs(v) < kStickDeadZone) v = 0;
+                // SDL's y grows downwards; the stick's up is +1.
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                    leftStick_.x = v;
+                else
+                    leftStick_.y = -v;
+                input.QueueStick(leftStick_);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive as finger events; their synthesised mouse copies are ignored.
@@ -121,7 +202,11 @@ void SdlInput::Feed(InputState& input, int64_t frame) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quitRequested_ = true;
+                // Alt+Enter switches the screen mode; it is no Enter for the game.
+                if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                    if (e.type == SDL_KEYDOWN) fullscreenChord_ = true;
+                    break;
+                }
                 const std::optional<KeyCode> key = KeyFromSdl(e.key.keysym.sym);
                 if (!key) break;
                 e.type == SDL_KEYDOWN ? input.QueueKeyDown(*key) : input.QueueKeyUp(*key);
