@@ -37,6 +37,9 @@ void WalkDriver::Begin(double noise, std::mt19937_64& random) {
     next_ = 0;
     frames_ = 0;
     reactionFrames_ = 1 + static_cast<int>(noise * 14);
+    missedFrames_ = 0;
+    noise_ = noise;
+    random_ = &random;
     wander_ = static_cast<float>(std::uniform_real_distribution<double>(-0.3, 0.3)(random) * noise);
     stick_ = {};
 }
@@ -56,6 +59,12 @@ void WalkDriver::Steer(InputState& input, BotGoal goal) {
     }
     const bool react = frames_ % reactionFrames_ == 0;
     ++frames_;
+    if (missedFrames_ == 0 && MissesNow(noise_, random_)) missedFrames_ = MissedFrames(noise_);
+    if (missedFrames_ > 0) {
+        --missedFrames_;
+        LetGo(input);
+        return;
+    }
     const Vec2 at{feet.x, feet.z};
     while (next_ < route_.points.size() && (route_.points[next_] - at).Magnitude() < kReached &&
            next_ + 1 < route_.points.size())

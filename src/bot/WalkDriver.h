@@ -19,7 +19,8 @@ namespace game {
 
 class WalkDriver {
   public:
-    // Before each level; a careless player (noise up to 1) wanders off the line and reacts late.
+    // Before each level; a careless player (noise up to 1) wanders off the line, reacts late and
+    // now and then misses a step, standing still for a moment.
     void Begin(double noise, std::mt19937_64& random);
     void Steer(platform::InputState& input, BotGoal goal);
     // Lets the stick go, as the level ends.
@@ -37,6 +38,9 @@ class WalkDriver {
     size_t next_ = 0;
     int frames_ = 0;
     int reactionFrames_ = 1;
+    int missedFrames_ = 0;  // frames left of a missed step
+    double noise_ = 0;
+    std::mt19937_64* random_ = nullptr;
     float wander_ = 0;  // radians off the line
     platform::Vec2 stick_;
     platform::KeyCode keyX_ = platform::KeyCode::None, keyZ_ = platform::KeyCode::None;

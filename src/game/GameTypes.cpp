@@ -77,6 +77,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, LevelEndingMultiplier);
     SKIPPERHOP_REGISTER(registry, TreasureChest);
     SKIPPERHOP_REGISTER(registry, CoinPickup);
+    SKIPPERHOP_REGISTER(registry, HiddenOnPurpose);
     // Presentation.
     SKIPPERHOP_REGISTER(registry, TapToPlay);
     SKIPPERHOP_REGISTER(registry, SoundButton);

@@ -61,6 +61,8 @@ const char* GoalName(BotGoal goal) {
             return "best-step";
         case BotGoal::Lose:
             return "lose";
+        case BotGoal::Idle:
+            return "idle";
     }
     return "?";
 }
@@ -70,6 +72,7 @@ struct Job {
     uint64_t seed = 1;
     BotGoal goal = BotGoal::Win;
     double noise = 0;
+    double giveUpSeconds = kGiveUpSeconds;
 };
 
 std::string JobName(const Job& job) {
@@ -142,14 +145,15 @@ json RunJob(const Job& job, const std::shared_ptr<ContentProject>& project,
         Random::Global().Seed(job.seed);
         World world;
         InstallEngineSystems(world);
-        AutoplayBot bot(BotSettings{job.goal, job.noise, job.seed, kGiveUpSeconds});
+        AutoplayBot bot(BotSettings{job.goal, job.noise, job.seed, job.giveUpSeconds});
         bool done = false;
         bot.SetOnLevelDone([&](const LevelRecord&) { done = true; });
         world.SetInputSource(&bot);
         SceneManager& scenes = SceneManager::Of(world);
         scenes.SetProject(project);
         scenes.LoadSceneNow(0);
-        const int64_t limit = static_cast<int64_t>((kGiveUpSeconds + 20) / world.HeadlessDelta());
+        const int64_t limit =
+            static_cast<int64_t>((job.giveUpSeconds + 20) / world.HeadlessDelta());
         for (int64_t f = 0; f < limit && !done; ++f) world.Frame(world.HeadlessDelta());
         if (!bot.records().empty()) {
             const LevelRecord& r = bot.records().front();
@@ -162,8 +166,14 @@ json RunJob(const Job& job, const std::shared_ptr<ContentProject>& project,
             out["plannedMultiplier"] = r.plannedMultiplier;
             out["coins"] = r.coins;
             json samples = json::array();
-            for (const FlightSample& s : r.samples) samples.push_back({s.z, s.y, s.stack});
+            for (const FlightSample& s : r.samples)
+                samples.push_back({s.z, s.y, s.stack, s.seconds, s.coins, s.nearSomething});
             out["samples"] = std::move(samples);
+            json systems = json::array();
+            for (const PlacedSystem& s : r.systems)
+                systems.push_back({s.path, s.kind, s.toMeet, s.hazard, s.visible, s.met});
+            out["systems"] = std::move(systems);
+            if (!r.lossReason.empty()) out["lossReason"] = r.lossReason;
             json features = json::array();
             for (const SightFeature& f : r.features)
                 if (f.kind != SightKind::Ground && f.kind != SightKind::KillZone)
@@ -303,6 +313,11 @@ struct LevelSummary {
     double squeeze = 0;  // the deepest cut the careful wins took, from 0 to 1
     double difficulty = 0;
     bool lossReachable = false;
+    std::string idle = "—";  // how the idle run ended: lost, won or still running
+    double deadAir = 0, deadAirFromZ = 0, deadAirToZ = 0, deadAirFrom = 0, deadAirTo = 0;
+    std::vector<std::string> neverMet;     // "kind path" of what no run met
+    std::vector<std::string> invisible;    // "kind path" of hazards with nothing to show them
+    std::vector<std::string> lossReasons;  // the careful runs that lost, and why
     std::vector<std::string> problems;
     json runs = json::array();
     const json* plotRun = nullptr;
@@ -424,6 +439,42 @@ double DeepestCut(const json& samples) {
     return cut;
 }
 
+// The longest stretch of a run with no stack change, no coin and nothing placed within reach:
+// seconds, and where it began and ended (seconds and z).
+struct Quiet {
+    double seconds = 0, from = 0, to = 0, fromZ = 0, toZ = 0;
+};
+
+Quiet LongestQuiet(const json& samples) {
+    Quiet best;
+    size_t start = 0;
+    bool inQuiet = false;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const json& a = samples[i - 1];
+        const json& b = samples[i];
+        if (b.size() < 6) return best;
+        const bool quiet = a[2] == b[2] && a[4] == b[4] && !b[5].get<bool>();
+        if (!quiet) {
+            inQuiet = false;
+            continue;
+        }
+        if (!inQuiet) start = i - 1;
+        inQuiet = true;
+        const double seconds = b[3].get<double>() - samples[start][3].get<double>();
+        if (seconds > best.seconds)
+            best = {seconds, samples[start][3].get<double>(), b[3].get<double>(),
+                    samples[start][0].get<double>(), b[0].get<double>()};
+    }
+    return best;
+}
+
+std::string Listed(const std::vector<std::string>& items, size_t most = 6) {
+    std::string out;
+    for (size_t i = 0; i < items.size() && i < most; ++i) out += (i ? ", " : "") + items[i];
+    if (items.size() > most) out += " and " + std::to_string(items.size() - most) + " more";
+    return out;
+}
+
 // Half how much the level takes from a careful player (the deepest cut of its careful wins),
 // half how little carelessness it forgives: the share of careless runs lost, each run weighing
 // 1 / its carelessness, so losing to a slightly careless player counts most.
@@ -443,6 +494,10 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
         s.levelTemplate = catalogue[static_cast<size_t>(level - 1)].path;
         int cleanRuns = 0, cleanWins = 0;
         double total = 0;
+        // Path -> index in the lists below, kept in the order the level places them.
+        std::map<std::string, size_t> systemIndex;
+        std::vector<std::string> systemNames;
+        std::vector<bool> systemMet, systemShown;
         s.minSeconds = 1e9;
         for (size_t i = 0; i < jobs.size(); ++i) {
             if (jobs[i].level != level) continue;
@@ -450,7 +505,19 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
             json brief = r;
             brief.erase("samples");
             brief.erase("features");
+            brief.erase("systems");
             s.runs.push_back(brief);
+            for (const json& sys : r.value("systems", json::array())) {
+                const std::string path = sys[0];
+                const bool toMeet = sys[2], hazard = sys[3], visible = sys[4], met = sys[5];
+                auto [it, fresh] = systemIndex.emplace(path, systemNames.size());
+                if (fresh) {
+                    systemNames.push_back(sys[1].get<std::string>() + " " + path);
+                    systemMet.push_back(!toMeet);
+                    systemShown.push_back(!hazard || visible);
+                }
+                if (met) systemMet[it->second] = true;
+            }
             if (r.contains("error"))
                 s.problems.push_back(JobName(jobs[i]) + ": " + r["error"].get<std::string>());
             const bool won = r["won"].get<bool>();
@@ -458,7 +525,24 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
             if (jobs[i].goal == BotGoal::Win && jobs[i].noise == 0) {
                 ++cleanRuns;
                 if (!s.plotRun && r.contains("samples")) s.plotRun = &r;
-                if (!won) continue;
+                if (!won) {
+                    s.lossReasons.push_back(
+                        "seed " + std::to_string(jobs[i].seed) + " " +
+                        r.value("lossReason", std::string(r["finished"].get<bool>()
+                                                              ? "lost"
+                                                              : "still running when given up")));
+                    continue;
+                }
+                if (r.contains("samples")) {
+                    const Quiet quiet = LongestQuiet(r["samples"]);
+                    if (quiet.seconds > s.deadAir) {
+                        s.deadAir = quiet.seconds;
+                        s.deadAirFrom = quiet.from;
+                        s.deadAirTo = quiet.to;
+                        s.deadAirFromZ = quiet.fromZ;
+                        s.deadAirToZ = quiet.toZ;
+                    }
+                }
                 if (cleanWins++ == 0) {
                     s.stack = r["stack"];
                     s.multiplier = r["multiplier"];
@@ -474,6 +558,8 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
                 s.perturbedWins += won ? 1 : 0;
                 s.perturbedWeight += 1 / jobs[i].noise;
                 s.perturbedLossWeight += won ? 0 : 1 / jobs[i].noise;
+            } else if (jobs[i].goal == BotGoal::Idle) {
+                s.idle = won ? "WON" : r["finished"].get<bool>() ? "lost" : "waits";
             } else if (jobs[i].goal == BotGoal::BestStep) {
                 if (won) s.bestMultiplier = std::max(s.bestMultiplier, r["multiplier"].get<int>());
             } else if (r["finished"].get<bool>() && !won) {
@@ -486,9 +572,38 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
         if (cleanWins > 0) s.squeeze /= cleanWins;
         s.difficulty = Difficulty(s);
         const std::string name = "level " + std::to_string(level) + " (" + s.levelTemplate + ")";
-        if (!s.won)
-            s.problems.push_back(name + " cannot be won: the bot won " + std::to_string(cleanWins) +
-                                 " of " + std::to_string(cleanRuns) + " runs");
+        for (size_t k = 0; k < systemNames.size(); ++k) {
+            if (!systemMet[k]) s.neverMet.push_back(systemNames[k]);
+            if (!systemShown[k]) s.invisible.push_back(systemNames[k]);
+        }
+        if (!s.won) {
+            std::string why = name + " cannot be won: the bot won " + std::to_string(cleanWins) +
+                              " of " + std::to_string(cleanRuns) + " runs";
+            for (const std::string& loss : s.lossReasons) why += "; " + loss;
+            s.problems.push_back(why);
+        }
+        if (s.idle == "WON")
+            s.problems.push_back(name +
+                                 " is won by an idle player (tap to play, then nothing): "
+                                 "nothing in it has to be done");
+        if (cleanWins > 0 && s.deadAir > options.maxDeadAirSeconds)
+            s.problems.push_back(name + " has " + Fixed(s.deadAir) + " s of dead air (" +
+                                 Fixed(s.deadAirFrom) + " to " + Fixed(s.deadAirTo) +
+                                 " s into the careful win, z " + Fixed(s.deadAirFromZ) + " to " +
+                                 Fixed(s.deadAirToZ) +
+                                 "): no stack change, no coin and nothing within reach, "
+                                 "more than " +
+                                 Fixed(options.maxDeadAirSeconds, 0) + " s");
+        if (cleanWins > 0 && s.coins <= 0)
+            s.problems.push_back(name + " pays nothing for a win: the careful win's total is " +
+                                 std::to_string(s.coins) + " coins");
+        if (!s.neverMet.empty())
+            s.problems.push_back(name + " places " + std::to_string(s.neverMet.size()) +
+                                 " things no run met: " + Listed(s.neverMet));
+        if (!s.invisible.empty())
+            s.problems.push_back(name +
+                                 " has hazards with no mesh to show them: " + Listed(s.invisible) +
+                                 " (a hazard meant to be unseen carries HiddenOnPurpose)");
         if (!s.lossReachable) s.problems.push_back(name + " cannot be lost");
         if (cleanWins > 0 &&
             (s.minSeconds < options.minSeconds || s.maxSeconds > options.maxSeconds))
@@ -599,6 +714,8 @@ int RunVerifyLevels(const VerifyOptions& options) {
                     {level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, noise});
         jobs.push_back({level, options.seed, BotGoal::BestStep, 0});
         jobs.push_back({level, options.seed, BotGoal::Lose, 0});
+        // Past the longest a win may take, an idle player has not won.
+        jobs.push_back({level, options.seed, BotGoal::Idle, 0, options.maxSeconds + 10});
     }
     const int workers = options.jobs > 0
                             ? options.jobs
@@ -620,7 +737,8 @@ int RunVerifyLevels(const VerifyOptions& options) {
     bool passed = true;
     std::ostringstream table;
     table << "| # | level | won | time to win (s) | stack | multiplier | best step | coins | "
-             "difficulty | loss |\n|---|---|---|---|---|---|---|---|---|---|\n";
+             "difficulty | loss | idle | dead air (s) | never met | unseen hazards |\n"
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const LevelSummary& s : summaries) {
         char plotName[32];
         std::snprintf(plotName, sizeof plotName, "level-%02d.svg", s.level);
@@ -640,6 +758,16 @@ int RunVerifyLevels(const VerifyOptions& options) {
              {"perturbedWins", s.perturbedWins},
              {"perturbedRuns", s.perturbedRuns},
              {"lossReachable", s.lossReachable},
+             {"idle", s.idle},
+             {"deadAir",
+              {{"seconds", s.deadAir},
+               {"from", s.deadAirFrom},
+               {"to", s.deadAirTo},
+               {"fromZ", s.deadAirFromZ},
+               {"toZ", s.deadAirToZ}}},
+             {"neverMet", s.neverMet},
+             {"unseenHazards", s.invisible},
+             {"lossReasons", s.lossReasons},
              {"problems", s.problems},
              {"plot", s.plotRun ? plotName : ""},
              {"runs", s.runs}});
@@ -648,7 +776,9 @@ int RunVerifyLevels(const VerifyOptions& options) {
               << " | " << (s.won ? Fixed(s.minSeconds) + "–" + Fixed(s.maxSeconds) : "—") << " | "
               << s.stack << " | x" << s.multiplier << " | x" << s.bestMultiplier << " | " << s.coins
               << " | " << Fixed(s.difficulty, 2) << " | " << (s.lossReachable ? "yes" : "NO")
-              << " |\n";
+              << " | " << s.idle << " | " << Fixed(s.deadAir) << " | "
+              << (s.neverMet.empty() ? "—" : Listed(s.neverMet, 3)) << " | "
+              << (s.invisible.empty() ? "—" : Listed(s.invisible, 3)) << " |\n";
     }
     report["passed"] = passed;
     std::ofstream(std::filesystem::path(options.reportDir) / "report.json")
