@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -344,10 +345,22 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
-// Stack count and height along the track, with the gates, machines and staircase marked.
+// A round step for axis ticks: 1, 2 or 5 times a power of ten, giving at most `most` ticks.
+double TickStep(double span, int most) {
+    for (double power = 1;; power *= 10)
+        for (double m : {1.0, 2.0, 5.0})
+            if (span / (m * power) <= most) return m * power;
+}
+
+// Stack count and height along the track, with the gates, machines and staircase marked, axis
+// ticks on both plots and the distance, and a legend. Labels of things that share a place (an
+// upper and a lower gate) go on rows of their own, the upper one first, so none overprints.
 std::string Plot(const LevelSummary& s) {
-    constexpr double W = 1000, H = 460, left = 50, right = 20, top = 40, gap = 30;
-    constexpr double band = (H - top - gap - 40) / 2;
+    constexpr double W = 1000, H = 560, left = 50, right = 20, top = 40, gap = 30;
+    constexpr int kLabelRows = 4;
+    constexpr double rowHeight = 13, charWidth = 6.5;
+    constexpr double below = kLabelRows * rowHeight + 70;  // label rows, ticks, title, legend
+    constexpr double band = (H - top - gap - below) / 2;
     const json& run = *s.plotRun;
     const json& samples = run["samples"];
     double zMin = 0, zMax = 1, yMax = 10, stackMax = 10;
@@ -362,6 +375,7 @@ std::string Plot(const LevelSummary& s) {
     const auto X = [&](double z) { return left + (z - zMin) / (zMax - zMin) * (W - left - right); };
     const auto Yh = [&](double y) { return top + band - std::clamp(y, 0.0, yMax) / yMax * band; };
     const auto Ys = [&](double n) { return top + 2 * band + gap - n / stackMax * band; };
+    const double plotBottom = top + 2 * band + gap;
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
         << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
@@ -371,13 +385,25 @@ std::string Plot(const LevelSummary& s) {
         << (s.won ? " — won in " + Fixed(s.meanSeconds) + " s" : " — not won") << "</text>\n";
     for (int b = 0; b < 2; ++b) {
         const double y0 = top + b * (band + gap);
+        const double most = b == 0 ? yMax : stackMax;
         svg << "<rect x=\"" << left << "\" y=\"" << y0 << "\" width=\"" << W - left - right
             << "\" height=\"" << band << "\" fill=\"none\" stroke=\"#ccc\"/>\n"
-            << "<text x=\"4\" y=\"" << y0 + 12 << "\">" << (b == 0 ? "height" : "stack")
-            << "</text>\n"
-            << "<text x=\"4\" y=\"" << y0 + 26 << "\">" << Fixed(b == 0 ? yMax : stackMax, 0)
-            << "</text>\n";
+            << "<text x=\"" << left + 4 << "\" y=\"" << y0 + 12 << "\" fill=\"#666\">"
+            << (b == 0 ? "height (m)" : "stack") << "</text>\n";
+        const double step = TickStep(most, 4);
+        for (double v = 0; v <= most + 1e-9; v += step) {
+            const double y = b == 0 ? Yh(v) : Ys(v);
+            svg << "<line x1=\"" << left - 4 << "\" x2=\"" << left << "\" y1=\"" << y << "\" y2=\""
+                << y << "\" stroke=\"#666\"/>\n"
+                << "<text x=\"" << left - 6 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">"
+                << Fixed(v, 0) << "</text>\n";
+        }
     }
+    struct Mark {
+        double x = 0, height = 0;
+        std::string label, colour;
+    };
+    std::vector<Mark> marks;
     bool stairsMarked = false;
     for (const json& f : run["features"]) {
         const std::string kind = f["kind"];
@@ -403,16 +429,30 @@ std::string Plot(const LevelSummary& s) {
         }
         const double x = X(f["z"][0].get<double>());
         svg << "<line x1=\"" << x << "\" x2=\"" << x << "\" y1=\"" << top << "\" y2=\""
-            << top + 2 * band + gap << "\" stroke=\"" << colour
-            << "\" stroke-dasharray=\"3,3\"/>\n";
+            << plotBottom << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/>\n";
         if (kind == "gate" || kind == "solid" || kind == "failGround") {
             const double y1 = Yh(f["y"][1].get<double>()), y0 = Yh(f["y"][0].get<double>());
             svg << "<rect x=\"" << x - 2 << "\" y=\"" << y1 << "\" width=\"4\" height=\""
                 << std::max(y0 - y1, 1.0) << "\" fill=\"" << colour << "\" opacity=\"0.5\"/>\n";
         }
-        if (!label.empty())
-            svg << "<text x=\"" << x + 2 << "\" y=\"" << top + 2 * band + gap + 14 << "\" fill=\""
-                << colour << "\">" << Escape(label) << "</text>\n";
+        if (!label.empty()) marks.push_back({x, f["y"][1].get<double>(), label, colour});
+    }
+    // Left to right; where two share a place, the higher one first.
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+        if (std::fabs(a.x - b.x) > 1) return a.x < b.x;
+        return a.height > b.height;
+    });
+    double rowEnd[kLabelRows];
+    std::fill(std::begin(rowEnd), std::end(rowEnd), -1e9);
+    for (const Mark& m : marks) {
+        int row = 0;
+        while (row < kLabelRows && rowEnd[row] > m.x) ++row;
+        if (row == kLabelRows)
+            row = static_cast<int>(std::min_element(std::begin(rowEnd), std::end(rowEnd)) -
+                                   std::begin(rowEnd));
+        rowEnd[row] = m.x + 2 + static_cast<double>(m.label.size()) * charWidth + 3;
+        svg << "<text x=\"" << m.x + 2 << "\" y=\"" << plotBottom + 12 + row * rowHeight
+            << "\" fill=\"" << m.colour << "\">" << Escape(m.label) << "</text>\n";
     }
     for (int b = 0; b < 2; ++b) {
         svg << "<polyline fill=\"none\" stroke=\"" << (b == 0 ? "#36c" : "#e80")
@@ -422,8 +462,32 @@ std::string Plot(const LevelSummary& s) {
                 << Fixed(b == 0 ? Yh(p[1].get<double>()) : Ys(p[2].get<double>()), 1) << " ";
         svg << "\"/>\n";
     }
-    svg << "<text x=\"" << left << "\" y=\"" << H - 6 << "\">distance along the track (m): 0 .. "
-        << Fixed(zMax, 0) << "</text>\n</svg>\n";
+    // The distance axis, under the label rows.
+    const double axis = plotBottom + kLabelRows * rowHeight + 6;
+    svg << "<line x1=\"" << left << "\" x2=\"" << W - right << "\" y1=\"" << axis << "\" y2=\""
+        << axis << "\" stroke=\"#666\"/>\n";
+    const double zStep = TickStep(zMax - zMin, 12);
+    for (double z = zMin; z <= zMax + 1e-9; z += zStep)
+        svg << "<line x1=\"" << X(z) << "\" x2=\"" << X(z) << "\" y1=\"" << axis << "\" y2=\""
+            << axis + 4 << "\" stroke=\"#666\"/>\n<text x=\"" << X(z) << "\" y=\"" << axis + 15
+            << "\" text-anchor=\"middle\">" << Fixed(z, 0) << "</text>\n";
+    svg << "<text x=\"" << (left + W - right) / 2 << "\" y=\"" << axis + 29
+        << "\" text-anchor=\"middle\">distance along the track (m)</text>\n";
+    // The legend.
+    static const std::pair<const char*, const char*> kLegend[] = {
+        {"#36c", "height"},           {"#e80", "stack"},
+        {"#2a2", "gate that adds"},   {"#d33", "gate that takes"},
+        {"#84c", "machine (health)"}, {"#999", "wall"},
+        {"#000", "fail ground"},      {"#c90", "ending"}};
+    double lx = left;
+    const double ly = H - 12;
+    for (const auto& [colour, name] : kLegend) {
+        svg << "<rect x=\"" << lx << "\" y=\"" << ly - 8 << "\" width=\"10\" height=\"10\" fill=\""
+            << colour << "\"/>\n<text x=\"" << lx + 14 << "\" y=\"" << ly << "\">" << name
+            << "</text>\n";
+        lx += 14 + std::strlen(name) * charWidth + 16;
+    }
+    svg << "</svg>\n";
     return svg.str();
 }
 
