@@ -179,7 +179,7 @@ void AutoplayBot::Play(InputState& input) {
                                    : SightBox{box.min - Vec3{4, 8, 0.5f}, box.max + Vec3{4, 8, 6}};
         const GameManager* gm = GameManager::Instance.get();
         current_->samples.push_back({p.z, p.y, stack ? stack->currentStackAmount : 0,
-                                     static_cast<float>(now), gm ? gm->score() : 0,
+                                     static_cast<float>(now), gm ? gm->currentLevelCoins() : 0,
                                      placed_.AnyWithin(reach)});
     }
     const bool replan = framesInLevel_ % kReplanFrames == 0;

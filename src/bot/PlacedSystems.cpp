@@ -43,7 +43,8 @@ namespace {
 // How near the character's box has to come to count as touching: a trigger fires on contact,
 // a platform is ridden from its top.
 constexpr float kTouch = 0.2f;
-// A harmful gate or a wall is met too when it is dodged this closely: it was in the way.
+// A gate, a wall or a machine is met too when the character passes it this closely: it was
+// in the way.
 constexpr float kDodge = 1.5f;
 
 struct Kind {
@@ -157,6 +158,21 @@ void PlacedSystems::Gather(World& /*world*/) {
                 s.colliders.emplace_back(c);
         systems_.push_back(std::move(s));
     }
+    // Gates and hoops side by side or one above the other at the same place along the track
+    // are one choice: going through one of them meets them all.
+    std::vector<SightBox> bounds(systems_.size());
+    for (size_t i = 0; i < systems_.size(); ++i)
+        for (const Ref<Collider>& c : systems_[i].colliders)
+            if (c && c->isTrigger()) bounds[i] = ColliderBounds(*c);
+    const auto choice = [&](size_t i) {
+        return (systems_[i].kind == "gate" || systems_[i].kind == "hoop") &&
+               bounds[i].max.z > bounds[i].min.z;
+    };
+    for (size_t i = 0; i < systems_.size(); ++i)
+        for (size_t k = 0; k < systems_.size(); ++k)
+            if (i != k && choice(i) && choice(k) && bounds[i].min.z <= bounds[k].max.z &&
+                bounds[k].min.z <= bounds[i].max.z)
+                systems_[i].choiceOf.push_back(k);
 }
 
 void PlacedSystems::Watch(const SightBox& character, double seconds) {
@@ -181,6 +197,7 @@ void PlacedSystems::Watch(const SightBox& character, double seconds) {
                 continue;
             }
             s.met = true;
+            for (size_t k : s.choiceOf) systems_[k].met = true;
             if (s.hazard) {
                 lastHazard_ = i;
                 lastHazardAt_ = seconds;

@@ -29,6 +29,7 @@ struct PlacedSystem {
     bool met = false;
     platform::Ref<platform::GameObject> object;
     std::vector<platform::Ref<platform::Collider>> colliders;
+    std::vector<size_t> choiceOf;  // the other gates of the same choice, met with it
 };
 
 // The box a character fills: its collider's bounds, or for a walker its controller's capsule.
@@ -38,7 +39,8 @@ class PlacedSystems {
   public:
     // Everything the current level places (empty when no level is in play).
     void Gather(platform::World& world);
-    // Marks what the character's box touches now (and the harmful things it dodges closely);
+    // Marks what the character's box touches now (and the gates, walls and machines it passes
+    // closely, and the other gates of the choice it made);
     // a coin that has gone was taken.
     void Watch(const SightBox& character, double seconds);
     // Whether something not met yet lies in the box (the character's reach).

@@ -834,6 +834,9 @@ int RunVerifyLevels(const VerifyOptions& options) {
              {"lossReasons", s.lossReasons},
              {"problems", s.problems},
              {"plot", s.plotRun ? plotName : ""},
+             // The careful run's way along the track, every tenth of a second: z, height,
+             // stack, seconds, coins; where to put what a careful player should meet.
+             {"carefulPath", s.plotRun ? (*s.plotRun)["samples"] : json::array()},
              {"runs", s.runs}});
         passed = passed && s.problems.empty();
         table << "| " << s.level << " | " << s.levelTemplate << " | " << (s.won ? "yes" : "NO")
