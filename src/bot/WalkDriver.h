@@ -20,7 +20,8 @@ namespace game {
 class WalkDriver {
   public:
     // Before each level; a careless player (noise up to 1) wanders off the line, reacts late and
-    // now and then misses a step, standing still for a moment.
+    // now and then slips: stands still for a moment, or walks on the way it was going past
+    // where it should have turned.
     void Begin(double noise, std::mt19937_64& random);
     void Steer(platform::InputState& input, BotGoal goal);
     // Lets the stick go, as the level ends.
@@ -39,6 +40,8 @@ class WalkDriver {
     int frames_ = 0;
     int reactionFrames_ = 1;
     int missedFrames_ = 0;  // frames left of a missed step
+    bool walksOn_ = false;  // the slip carries on the last direction instead of stopping
+    platform::Vec2 lastDirection_;
     double noise_ = 0;
     std::mt19937_64* random_ = nullptr;
     float wander_ = 0;  // radians off the line
