@@ -1,3 +1,4 @@
+#include "control/ControlScheme.h"
 #include "mechanics/PlayWorld.h"
 #include "platform/ui/Image.h"
 #include "presentation/CameraFollow.h"
@@ -69,6 +70,26 @@ TEST(UpdateProgressBar, FreezesWhileNoLevelRunsAndLooksForALostEndEveryHalfSecon
     rig.pw.tw.Step(3);
     EXPECT_FLOAT_EQ(rig.progress->startSqrDistance(), 144) << "measured from where it stands";
     EXPECT_NEAR(rig.FillAt(14), 0.75f, 1e-4);
+}
+
+TEST(UpdateProgressBar, MeasuresTheNamedCharacterOrOnAWalkingLevelTheWalker) {
+    BarRig rig;
+    GameObject& flyer = rig.pw.tw.Create("Flyer");
+    rig.progress->character = flyer.transform();
+    game::GameManager::OnNextLevel.Raise();
+    flyer.transform().SetPosition({0, 0, 5});
+    rig.pw.tw.Step();
+    EXPECT_NEAR(rig.bar->fillAmount, 0.75f, 1e-4) << "the named character, not its own object";
+
+    GameObject& walker = rig.pw.tw.Create("Walker");
+    walker.SetTag("Player");
+    rig.pw.tw.Add<game::ControlScheme>("Scheme");
+    game::GameManager::OnNextLevel.Raise();
+    EXPECT_FLOAT_EQ(rig.progress->startSqrDistance(), 100) << "from the walker at the start";
+    walker.transform().SetPosition({0, 0, 5});
+    flyer.transform().SetPosition({0, 0, 0});
+    rig.pw.tw.Step();
+    EXPECT_NEAR(rig.bar->fillAmount, 0.75f, 1e-4);
 }
 
 TEST(CameraFollow, EasesTowardTheTargetInPlayAndJumpsBackOnPreparation) {
