@@ -54,8 +54,17 @@ void LevelPrefabs::OnPrepareLevel() {
             {"level", levelNumber},
             {"template", entry && entry->levelPrefab ? entry->levelPrefab->path() : ""}};
     });
+    theme_ = entry ? entry->theme : platform::AssetRef<LevelTheme>{};
     if (!entry) return;
     FogSettings& fog = RenderSettings::fog();
+    if (const LevelTheme* theme = entry->theme.get()) {
+        fog.enabled = true;
+        fog.mode = FogMode::Linear;
+        fog.startDistance = theme->fogStartDistance;
+        fog.endDistance = theme->fogEndDistance;
+        fog.color = theme->fogColor;
+        return;
+    }
     fog.enabled = entry->fog;
     if (entry->fog) {
         fog.mode = FogMode::Linear;
@@ -68,6 +77,7 @@ void LevelPrefabs::OnPrepareLevel() {
 SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {
     t.Field("skybox", &ScriptableLevelPrefabs::skybox);
     t.Field("levelPrefab", &ScriptableLevelPrefabs::levelPrefab);
+    t.Field("theme", &ScriptableLevelPrefabs::theme);
     t.Field("fog", &ScriptableLevelPrefabs::fog);
     t.Field("fogColor", &ScriptableLevelPrefabs::fogColor);
     t.Field("fogStartDistance", &ScriptableLevelPrefabs::fogStartDistance);

@@ -1,6 +1,8 @@
 #pragma once
-// One entry of the level catalogue: the level's template and its fog.
+// One entry of the level catalogue: the level's template, its theme, and its fog (the theme's
+// fog when it names a theme).
 
+#include "flow/LevelTheme.h"
 #include "platform/content/AssetTypes.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Template.h"
@@ -11,6 +13,7 @@ class ScriptableLevelPrefabs final : public platform::DataAsset {
   public:
     platform::AssetRef<platform::Material> skybox;
     platform::AssetRef<platform::Template> levelPrefab;
+    platform::AssetRef<LevelTheme> theme;
     bool fog = false;
     platform::Rgba fogColor{1, 1, 1, 1};
     int32_t fogStartDistance = 200;
