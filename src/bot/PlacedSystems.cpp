@@ -43,6 +43,8 @@ namespace {
 // How near the character's box has to come to count as touching: a trigger fires on contact,
 // a platform is ridden from its top.
 constexpr float kTouch = 0.2f;
+// Below its feet a walker's capsule floats a little over what it stands on.
+constexpr float kStandOn = 0.6f;
 // A gate, a wall or a machine is met too when the character passes it this closely: it was
 // in the way.
 constexpr float kDodge = 1.5f;
@@ -176,7 +178,7 @@ void PlacedSystems::Gather(World& /*world*/) {
 }
 
 void PlacedSystems::Watch(const SightBox& character, double seconds) {
-    const SightBox touch{character.min - Vec3{kTouch, kTouch, kTouch},
+    const SightBox touch{character.min - Vec3{kTouch, kStandOn, kTouch},
                          character.max + Vec3{kTouch, kTouch, kTouch}};
     const SightBox dodge{character.min - Vec3{kDodge, kDodge, kDodge},
                          character.max + Vec3{kDodge, kDodge, kDodge}};

@@ -136,8 +136,11 @@ platform::Result<std::optional<int64_t>> RunInWindow(
     auto window = platform::GameWindow::Open();
     if (window) {
         const platform::Result<int64_t> ran = (*window)->Run(
-            world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1),
-                    beforeFrame, options.inputPath.has_value()});
+            world,
+            {frames, options.screenshotPath, options.screenshotFrame.value_or(1), beforeFrame,
+             // A replay, or the bot playing for a screenshot, steps 1/60 s a frame so frame N
+             // is the same moment of play however fast the window draws.
+             options.inputPath.has_value() || (options.autoplay && options.screenshotPath)});
         if (!ran) return platform::Fail(ran.error());
         return std::optional<int64_t>(*ran);
     }
