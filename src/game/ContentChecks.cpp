@@ -7,6 +7,7 @@
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,13 +61,17 @@ bool EndsTheLevel(const PlanNode& node) {
 }
 
 // The progress bar measures the way to the one active object tagged LevelEnding; it has to be
-// there, be the level's end, and be alone. Empty when all is well, else what is wrong and where.
+// there, be the level's end (where it has a staircase, chest or finish line), and be alone. Empty
+// when all is well, else what is wrong and where.
 std::pair<std::string, std::string> CheckEndingTag(const ObjectPlan& plan) {
+    // A level that only ends in a kill zone (a practice run) may tag a plain marker.
+    const bool hasEnd = std::any_of(plan.nodes.begin(), plan.nodes.end(),
+                                    [](const PlanNode& n) { return n.active && EndsTheLevel(n); });
     std::optional<size_t> tagged;
     for (size_t n = 0; n < plan.nodes.size(); ++n) {
         const PlanNode& node = plan.nodes[n];
         if (!node.active || node.tag != "LevelEnding") continue;
-        if (!EndsTheLevel(node))
+        if (hasEnd && !EndsTheLevel(node))
             return {NodePath(plan, n),
                     "tagged LevelEnding but does not end the level (no LevelEnding, TreasureChest "
                     "or Meta on it): the progress bar measures the way to it"};

@@ -110,7 +110,7 @@ const BadContent kCases[] = {
      "Managers/GameManager: GameManager.TapToPlay: the path 'Canvas/TapToPlay' is ambiguous: two "
      "siblings are named 'TapToPlay'"},
     {"a key written twice", "levels/Catalogue2.json", [](json&) {},
-     "line 14, column 2: the key \"type\" appears twice in /",
+     "line 6, column 2: the key \"type\" appears twice in /",
      [](std::string text) { return "{\"type\": \"Other\"," + text.substr(1); }},
 };
 
