@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace game {
 
@@ -118,6 +119,7 @@ void AutoplayBot::BeginLevel() {
     const LevelSight sight = LookAtLevel(World::Current());
     record.features = sight.features;
     current_ = std::move(record);
+    placed_.Gather(World::Current());
     playStart_ = Time::unscaledTime();
     framesInLevel_ = 0;
     delayedFlap_ = -1;
@@ -139,6 +141,20 @@ void AutoplayBot::EndLevel(bool finished) {
     record.plannedMultiplier = plan_.targetMultiplier;
     if (const StackManager* stack = StackManager::Instance.get())
         record.finalStack = stack->currentStackAmount;
+    record.systems = placed_.systems();
+    if (finished && !record.won) {
+        std::ostringstream why;
+        why.precision(3);
+        why << "lost after " << record.seconds << " s";
+        if (!record.samples.empty()) why << " at z " << record.samples.back().z;
+        const std::string hazard = placed_.LastHazard(record.seconds, 2.0);
+        if (!hazard.empty())
+            why << ", last touching the " << hazard;
+        else
+            why << " with nothing hazardous in touch";
+        why << " (stack " << record.finalStack << ")";
+        record.lossReason = why.str();
+    }
     if (done_) done_(record);
     records_.push_back(std::move(record));
     if (records_.size() > kept_) records_.erase(records_.begin());
@@ -153,8 +169,19 @@ void AutoplayBot::Play(InputState& input) {
     if (!character) return;
     const Rigidbody* body = walker ? nullptr : character->GetComponent<Rigidbody>();
     const Vec3 p = body ? body->position() : character->transform().position();
-    if (framesInLevel_ % kSampleFrames == 0)
-        current_->samples.push_back({p.z, p.y, stack ? stack->currentStackAmount : 0});
+    const double now = Time::unscaledTime() - playStart_;
+    const SightBox box = CharacterBounds(*character);
+    placed_.Watch(box, now);
+    if (framesInLevel_ % kSampleFrames == 0) {
+        // Within reach: a second or so ahead of a flyer or runner, a few steps around a walker.
+        const SightBox reach = walker
+                                   ? SightBox{box.min - Vec3{4, 3, 4}, box.max + Vec3{4, 3, 4}}
+                                   : SightBox{box.min - Vec3{4, 8, 0.5f}, box.max + Vec3{4, 8, 6}};
+        const GameManager* gm = GameManager::Instance.get();
+        current_->samples.push_back({p.z, p.y, stack ? stack->currentStackAmount : 0,
+                                     static_cast<float>(now), gm ? gm->currentLevelCoins() : 0,
+                                     placed_.AnyWithin(reach)});
+    }
     const bool replan = framesInLevel_ % kReplanFrames == 0;
     ++framesInLevel_;
     if (Time::unscaledTime() - playStart_ > settings_.giveUpSeconds) {
@@ -164,6 +191,7 @@ void AutoplayBot::Play(InputState& input) {
         stuck_ = true;
         return;
     }
+    if (settings_.goal == BotGoal::Idle) return;
     if (walker) {
         walker_.Steer(input, settings_.goal);
     } else if (RunnerMode::Current()) {

@@ -10,6 +10,7 @@
 // multiplier and coins, and a trace of the stack and the character's height along the track.
 
 #include "bot/FlightPlan.h"
+#include "bot/PlacedSystems.h"
 #include "bot/RunnerDriver.h"
 #include "bot/WalkDriver.h"
 #include "platform/core/World.h"
@@ -36,6 +37,9 @@ struct BotSettings {
 struct FlightSample {
     float z = 0, y = 0;
     int stack = 0;
+    float seconds = 0;           // since play started
+    int coins = 0;               // the level's coins so far
+    bool nearSomething = false;  // something placed and not met yet lies within reach
 };
 
 struct LevelRecord {
@@ -51,6 +55,8 @@ struct LevelRecord {
     int plannedMultiplier = 0;  // the step the bot aimed for
     std::vector<FlightSample> samples;
     std::vector<SightFeature> features;  // what it saw at the start
+    std::vector<PlacedSystem> systems;   // what the level placed, and whether the run met it
+    std::string lossReason;              // for a loss: where, and what it ran into last
 };
 
 class AutoplayBot final : public platform::InputSource {
@@ -84,6 +90,7 @@ class AutoplayBot final : public platform::InputSource {
     FlightPlan plan_;
     RunnerDriver runner_;
     WalkDriver walker_;
+    PlacedSystems placed_;
     double playStart_ = 0;
     int framesInLevel_ = 0;
     int menuWait_ = 0;

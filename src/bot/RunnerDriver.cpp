@@ -44,6 +44,9 @@ void RunnerDriver::Begin(double noise, std::mt19937_64& random) {
     plan_ = {};
     frames_ = 0;
     reactionFrames_ = 1 + static_cast<int>(noise * 14);
+    missedFrames_ = 0;
+    noise_ = noise;
+    random_ = &random;
     aimError_ = static_cast<float>(std::uniform_real_distribution<double>(-1, 1)(random) * noise);
 }
 
@@ -59,6 +62,13 @@ void RunnerDriver::Steer(InputState& input, BotGoal goal) {
                           HalfWidth(*mode), goal);
     if (frames_ % reactionFrames_ == 0) target_ = LaneAt(plan_, p.z, p.x) + aimError_;
     ++frames_;
+    if (missedFrames_ == 0 && MissesNow(noise_, random_)) missedFrames_ = MissedFrames(noise_);
+    if (missedFrames_ > 0) {
+        // A missed swipe: the finger or the key is not where it should be for a moment.
+        --missedFrames_;
+        LetGo(input);
+        return;
+    }
 
     if (mode->inputType == TouchMovement::InputType::Arrows) {
         HoldKey(input, p.x < target_ - kKeyTolerance   ? KeyCode::RightArrow

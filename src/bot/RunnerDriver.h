@@ -18,7 +18,8 @@ namespace game {
 
 class RunnerDriver {
   public:
-    // Before each level; a careless player (noise up to 1) aims off and reacts late.
+    // Before each level; a careless player (noise up to 1) aims off, reacts late and now and
+    // then misses a swipe altogether for a moment.
     void Begin(double noise, std::mt19937_64& random);
     void Steer(platform::InputState& input, BotGoal goal);
     // Lifts the finger and the keys, as the level ends.
@@ -33,6 +34,9 @@ class RunnerDriver {
     LanePlan plan_;
     int frames_ = 0;
     int reactionFrames_ = 1;
+    int missedFrames_ = 0;  // frames left of a missed swipe
+    double noise_ = 0;
+    std::mt19937_64* random_ = nullptr;
     float aimError_ = 0;
     float target_ = 0;
     platform::KeyCode held_ = platform::KeyCode::None;

@@ -37,6 +37,10 @@ void WalkDriver::Begin(double noise, std::mt19937_64& random) {
     next_ = 0;
     frames_ = 0;
     reactionFrames_ = 1 + static_cast<int>(noise * 14);
+    missedFrames_ = 0;
+    noise_ = noise;
+    random_ = &random;
+    lastDirection_ = {};
     wander_ = static_cast<float>(std::uniform_real_distribution<double>(-0.3, 0.3)(random) * noise);
     stick_ = {};
 }
@@ -56,6 +60,18 @@ void WalkDriver::Steer(InputState& input, BotGoal goal) {
     }
     const bool react = frames_ % reactionFrames_ == 0;
     ++frames_;
+    if (missedFrames_ == 0 && MissesNow(noise_, random_)) {
+        missedFrames_ = MissedFrames(noise_);
+        walksOn_ = std::uniform_int_distribution<int>(0, 1)(*random_) == 1;
+    }
+    if (missedFrames_ > 0) {
+        --missedFrames_;
+        if (walksOn_ && lastDirection_ != Vec2{})
+            Push(input, lastDirection_, goal == BotGoal::Lose);
+        else
+            LetGo(input);
+        return;
+    }
     const Vec2 at{feet.x, feet.z};
     while (next_ < route_.points.size() && (route_.points[next_] - at).Magnitude() < kReached &&
            next_ + 1 < route_.points.size())
@@ -66,7 +82,8 @@ void WalkDriver::Steer(InputState& input, BotGoal goal) {
     if (length < 1e-3f) return;
     to = to / length;
     const float c = std::cos(wander_), s = std::sin(wander_);
-    Push(input, {to.x * c - to.y * s, to.x * s + to.y * c}, goal == BotGoal::Lose);
+    lastDirection_ = {to.x * c - to.y * s, to.x * s + to.y * c};
+    Push(input, lastDirection_, goal == BotGoal::Lose);
 }
 
 void WalkDriver::Push(InputState& input, Vec2 direction, bool keys) {

@@ -19,7 +19,9 @@ namespace game {
 
 class WalkDriver {
   public:
-    // Before each level; a careless player (noise up to 1) wanders off the line and reacts late.
+    // Before each level; a careless player (noise up to 1) wanders off the line, reacts late and
+    // now and then slips: stands still for a moment, or walks on the way it was going past
+    // where it should have turned.
     void Begin(double noise, std::mt19937_64& random);
     void Steer(platform::InputState& input, BotGoal goal);
     // Lets the stick go, as the level ends.
@@ -37,6 +39,11 @@ class WalkDriver {
     size_t next_ = 0;
     int frames_ = 0;
     int reactionFrames_ = 1;
+    int missedFrames_ = 0;  // frames left of a missed step
+    bool walksOn_ = false;  // the slip carries on the last direction instead of stopping
+    platform::Vec2 lastDirection_;
+    double noise_ = 0;
+    std::mt19937_64* random_ = nullptr;
     float wander_ = 0;  // radians off the line
     platform::Vec2 stick_;
     platform::KeyCode keyX_ = platform::KeyCode::None, keyZ_ = platform::KeyCode::None;

@@ -70,8 +70,11 @@ void LerpMultipleWaypoints::Move() {
 Routine LerpMultipleWaypoints::MoveCoro() {
     startTime = Time::time();
     moving = true;
-    while (currentIndex < static_cast<int32_t>(_waypoints.size()) - 1) {
+    const auto segments = static_cast<int32_t>(_waypoints.size()) - 1;
+    while (currentIndex < segments || loop) {
         Move();
+        // Round and round: the index stays within one circuit.
+        if (loop && currentIndex >= segments) currentIndex -= segments;
         co_await WaitForEndOfFrame();
     }
     moving = false;
@@ -80,6 +83,7 @@ Routine LerpMultipleWaypoints::MoveCoro() {
 SKIPPERHOP_COMPONENT(LerpMultipleWaypoints, "LerpMultipleWaypoints") {
     t.Field("_waypoints", &LerpMultipleWaypoints::_waypoints);
     t.Field("moving", &LerpMultipleWaypoints::moving);
+    t.Field("loop", &LerpMultipleWaypoints::loop);
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 // Runs a transform through a list of points at a steady speed, one segment after another.
 // It moves on to the next segment at 90 % of the current one, and the modulus that picks a
 // segment's ends is n − 1, so a run of n points covers n − 1 segments and its last one ends
-// back at the first point. Two points make one segment from the first to the second.
+// back at the first point. Two points make one segment from the first to the second. With loop
+// set a run goes round its circuit again and again until its object is switched off.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -21,6 +22,7 @@ class LerpMultipleWaypoints final : public platform::Component {
 
     std::vector<platform::Vec3> _waypoints;
     bool moving = false;
+    bool loop = false;
 
     void onCreate() override;
     void onDeactivate() override;

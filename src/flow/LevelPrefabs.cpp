@@ -77,8 +77,17 @@ void LevelPrefabs::Build(const ScriptableLevelPrefabs* entry, int64_t levelNumbe
             {"level", levelNumber},
             {"template", entry && entry->levelPrefab ? entry->levelPrefab->path() : ""}};
     });
+    theme_ = entry ? entry->theme : platform::AssetRef<LevelTheme>{};
     if (!entry) return;
     FogSettings& fog = RenderSettings::fog();
+    if (const LevelTheme* theme = entry->theme.get()) {
+        fog.enabled = true;
+        fog.mode = FogMode::Linear;
+        fog.startDistance = theme->fogStartDistance;
+        fog.endDistance = theme->fogEndDistance;
+        fog.color = theme->fogColor;
+        return;
+    }
     fog.enabled = entry->fog;
     if (entry->fog) {
         fog.mode = FogMode::Linear;
@@ -91,6 +100,7 @@ void LevelPrefabs::Build(const ScriptableLevelPrefabs* entry, int64_t levelNumbe
 SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {
     t.Field("skybox", &ScriptableLevelPrefabs::skybox).Doc("the sky's material");
     t.Field("levelPrefab", &ScriptableLevelPrefabs::levelPrefab).Doc("the level's template");
+    t.Field("theme", &ScriptableLevelPrefabs::theme).Doc("the level's look: ground, sky and fog");
     t.Field("fog", &ScriptableLevelPrefabs::fog).Doc("whether the level is played in fog");
     t.Field("fogColor", &ScriptableLevelPrefabs::fogColor).Doc("the fog's colour");
     t.Field("fogStartDistance", &ScriptableLevelPrefabs::fogStartDistance)

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the level for the player's level number whenever the game manager prepares one:
 // destroys the previous instance, instantiates the catalogue entry's template under lvlParent
-// and applies its fog. Level numbers past the end of the catalogue wrap around.
+// and applies its fog (its theme's, when it names one). Level numbers past the end of the catalogue
+// wrap around.
 
 #include "flow/ScriptableLevelPrefabs.h"
 #include "platform/core/Component.h"
@@ -53,12 +54,15 @@ class LevelPrefabs final : public platform::Component {
     // builds it again in place: the level number, the page, the character and the camera stay
     // as they are.
     void ReplaceBuiltEntry(platform::AssetRef<ScriptableLevelPrefabs> entry);
+    // The theme of the level built last, if its entry names one.
+    const LevelTheme* theme() const { return theme_.get(); }
 
   private:
     void Build(const ScriptableLevelPrefabs* entry, int64_t levelNumber);
 
     std::vector<platform::AssetRef<ScriptableLevelPrefabs>> useInGamePrefabs_;
     int32_t x_ = 0;
+    platform::AssetRef<LevelTheme> theme_;
 
     static inline platform::StaticReset reset_{[] { Instance = nullptr; }};
 };

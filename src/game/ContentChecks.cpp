@@ -7,7 +7,10 @@
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -49,6 +52,42 @@ bool HasEnding(const ObjectPlan& plan) {
     return false;
 }
 
+bool EndsTheLevel(const PlanNode& node) {
+    for (const PlannedComponent& c : node.components) {
+        const std::string& type = c.type->name();
+        if (type == "LevelEnding" || type == "TreasureChest" || type == "Meta") return true;
+    }
+    return false;
+}
+
+// The progress bar measures the way to the one active object tagged LevelEnding; it has to be
+// there, be the level's end (where it has a staircase, chest or finish line), and be alone. Empty
+// when all is well, else what is wrong and where.
+std::pair<std::string, std::string> CheckEndingTag(const ObjectPlan& plan) {
+    // A level that only ends in a kill zone (a practice run) may tag a plain marker.
+    const bool hasEnd = std::any_of(plan.nodes.begin(), plan.nodes.end(),
+                                    [](const PlanNode& n) { return n.active && EndsTheLevel(n); });
+    std::optional<size_t> tagged;
+    for (size_t n = 0; n < plan.nodes.size(); ++n) {
+        const PlanNode& node = plan.nodes[n];
+        if (!node.active || node.tag != "LevelEnding") continue;
+        if (hasEnd && !EndsTheLevel(node))
+            return {NodePath(plan, n),
+                    "tagged LevelEnding but does not end the level (no LevelEnding, TreasureChest "
+                    "or Meta on it): the progress bar measures the way to it"};
+        if (tagged)
+            return {NodePath(plan, n), "a second object tagged LevelEnding (the first is " +
+                                           NodePath(plan, *tagged) +
+                                           "): the progress bar would measure to either"};
+        tagged = n;
+    }
+    if (!tagged)
+        return {plan.nodes.empty() ? "" : plan.nodes[0].name,
+                "nothing is tagged LevelEnding: the progress bar measures the way to it; tag the "
+                "staircase, chest or finish line"};
+    return {};
+}
+
 }  // namespace
 
 Result<void, ContentError> CheckGameContent(ContentProject& project) {
@@ -84,6 +123,8 @@ Result<void, ContentError> CheckGameContent(ContentProject& project) {
                         "",
                         "the level has no way to end: no staircase (LevelEnding), treasure chest, "
                         "finish line (Meta) or kill zone (LevelFailTrigger with fail)"});
+                if (auto [path, wrong] = CheckEndingTag(level.plan()); !wrong.empty())
+                    return Fail(ContentError{level.path(), path, "tag", wrong});
             }
         }
     }

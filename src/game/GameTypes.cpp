@@ -18,6 +18,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, ConfigButton);
     SKIPPERHOP_REGISTER(registry, Configbtn);
     SKIPPERHOP_REGISTER(registry, ScriptableLevelPrefabs);
+    SKIPPERHOP_REGISTER(registry, LevelTheme);
     SKIPPERHOP_REGISTER(registry, LevelPrefabs);
     SKIPPERHOP_REGISTER(registry, SoundManager);
     SKIPPERHOP_REGISTER(registry, LevelMusic);
@@ -79,6 +80,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, LevelEndingMultiplier);
     SKIPPERHOP_REGISTER(registry, TreasureChest);
     SKIPPERHOP_REGISTER(registry, CoinPickup);
+    SKIPPERHOP_REGISTER(registry, HiddenOnPurpose);
     // Presentation.
     SKIPPERHOP_REGISTER(registry, TapToPlay);
     SKIPPERHOP_REGISTER(registry, SoundButton);

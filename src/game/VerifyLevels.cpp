@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -62,6 +63,8 @@ const char* GoalName(BotGoal goal) {
             return "best-step";
         case BotGoal::Lose:
             return "lose";
+        case BotGoal::Idle:
+            return "idle";
     }
     return "?";
 }
@@ -71,6 +74,7 @@ struct Job {
     uint64_t seed = 1;
     BotGoal goal = BotGoal::Win;
     double noise = 0;
+    double giveUpSeconds = kGiveUpSeconds;
 };
 
 std::string JobName(const Job& job) {
@@ -143,14 +147,15 @@ json RunJob(const Job& job, const std::shared_ptr<ContentProject>& project,
         Random::Global().Seed(job.seed);
         World world;
         InstallEngineSystems(world);
-        AutoplayBot bot(BotSettings{job.goal, job.noise, job.seed, kGiveUpSeconds});
+        AutoplayBot bot(BotSettings{job.goal, job.noise, job.seed, job.giveUpSeconds});
         bool done = false;
         bot.SetOnLevelDone([&](const LevelRecord&) { done = true; });
         world.SetInputSource(&bot);
         SceneManager& scenes = SceneManager::Of(world);
         scenes.SetProject(project);
         scenes.LoadSceneNow(0);
-        const int64_t limit = static_cast<int64_t>((kGiveUpSeconds + 20) / world.HeadlessDelta());
+        const int64_t limit =
+            static_cast<int64_t>((job.giveUpSeconds + 20) / world.HeadlessDelta());
         for (int64_t f = 0; f < limit && !done; ++f) world.Frame(world.HeadlessDelta());
         if (!bot.records().empty()) {
             const LevelRecord& r = bot.records().front();
@@ -163,8 +168,14 @@ json RunJob(const Job& job, const std::shared_ptr<ContentProject>& project,
             out["plannedMultiplier"] = r.plannedMultiplier;
             out["coins"] = r.coins;
             json samples = json::array();
-            for (const FlightSample& s : r.samples) samples.push_back({s.z, s.y, s.stack});
+            for (const FlightSample& s : r.samples)
+                samples.push_back({s.z, s.y, s.stack, s.seconds, s.coins, s.nearSomething});
             out["samples"] = std::move(samples);
+            json systems = json::array();
+            for (const PlacedSystem& s : r.systems)
+                systems.push_back({s.path, s.kind, s.toMeet, s.hazard, s.visible, s.met});
+            out["systems"] = std::move(systems);
+            if (!r.lossReason.empty()) out["lossReason"] = r.lossReason;
             json features = json::array();
             for (const SightFeature& f : r.features)
                 if (f.kind != SightKind::Ground && f.kind != SightKind::KillZone)
@@ -304,6 +315,11 @@ struct LevelSummary {
     double squeeze = 0;  // the deepest cut the careful wins took, from 0 to 1
     double difficulty = 0;
     bool lossReachable = false;
+    std::string idle = "—";  // how the idle run ended: lost, won or still running
+    double deadAir = 0, deadAirFromZ = 0, deadAirToZ = 0, deadAirFrom = 0, deadAirTo = 0;
+    std::vector<std::string> neverMet;     // "kind path" of what no run met
+    std::vector<std::string> invisible;    // "kind path" of hazards with nothing to show them
+    std::vector<std::string> lossReasons;  // the careful runs that lost, and why
     std::vector<std::string> problems;
     json runs = json::array();
     const json* plotRun = nullptr;
@@ -330,10 +346,22 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
-// Stack count and height along the track, with the gates, machines and staircase marked.
+// A round step for axis ticks: 1, 2 or 5 times a power of ten, giving at most `most` ticks.
+double TickStep(double span, int most) {
+    for (double power = 1;; power *= 10)
+        for (double m : {1.0, 2.0, 5.0})
+            if (span / (m * power) <= most) return m * power;
+}
+
+// Stack count and height along the track, with the gates, machines and staircase marked, axis
+// ticks on both plots and the distance, and a legend. Labels of things that share a place (an
+// upper and a lower gate) go on rows of their own, the upper one first, so none overprints.
 std::string Plot(const LevelSummary& s) {
-    constexpr double W = 1000, H = 460, left = 50, right = 20, top = 40, gap = 30;
-    constexpr double band = (H - top - gap - 40) / 2;
+    constexpr double W = 1000, H = 560, left = 50, right = 20, top = 40, gap = 30;
+    constexpr int kLabelRows = 4;
+    constexpr double rowHeight = 13, charWidth = 6.5;
+    constexpr double below = kLabelRows * rowHeight + 70;  // label rows, ticks, title, legend
+    constexpr double band = (H - top - gap - below) / 2;
     const json& run = *s.plotRun;
     const json& samples = run["samples"];
     double zMin = 0, zMax = 1, yMax = 10, stackMax = 10;
@@ -348,6 +376,7 @@ std::string Plot(const LevelSummary& s) {
     const auto X = [&](double z) { return left + (z - zMin) / (zMax - zMin) * (W - left - right); };
     const auto Yh = [&](double y) { return top + band - std::clamp(y, 0.0, yMax) / yMax * band; };
     const auto Ys = [&](double n) { return top + 2 * band + gap - n / stackMax * band; };
+    const double plotBottom = top + 2 * band + gap;
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
         << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
@@ -357,13 +386,25 @@ std::string Plot(const LevelSummary& s) {
         << (s.won ? " — won in " + Fixed(s.meanSeconds) + " s" : " — not won") << "</text>\n";
     for (int b = 0; b < 2; ++b) {
         const double y0 = top + b * (band + gap);
+        const double most = b == 0 ? yMax : stackMax;
         svg << "<rect x=\"" << left << "\" y=\"" << y0 << "\" width=\"" << W - left - right
             << "\" height=\"" << band << "\" fill=\"none\" stroke=\"#ccc\"/>\n"
-            << "<text x=\"4\" y=\"" << y0 + 12 << "\">" << (b == 0 ? "height" : "stack")
-            << "</text>\n"
-            << "<text x=\"4\" y=\"" << y0 + 26 << "\">" << Fixed(b == 0 ? yMax : stackMax, 0)
-            << "</text>\n";
+            << "<text x=\"" << left + 4 << "\" y=\"" << y0 + 12 << "\" fill=\"#666\">"
+            << (b == 0 ? "height (m)" : "stack") << "</text>\n";
+        const double step = TickStep(most, 4);
+        for (double v = 0; v <= most + 1e-9; v += step) {
+            const double y = b == 0 ? Yh(v) : Ys(v);
+            svg << "<line x1=\"" << left - 4 << "\" x2=\"" << left << "\" y1=\"" << y << "\" y2=\""
+                << y << "\" stroke=\"#666\"/>\n"
+                << "<text x=\"" << left - 6 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">"
+                << Fixed(v, 0) << "</text>\n";
+        }
     }
+    struct Mark {
+        double x = 0, height = 0;
+        std::string label, colour;
+    };
+    std::vector<Mark> marks;
     bool stairsMarked = false;
     for (const json& f : run["features"]) {
         const std::string kind = f["kind"];
@@ -389,16 +430,30 @@ std::string Plot(const LevelSummary& s) {
         }
         const double x = X(f["z"][0].get<double>());
         svg << "<line x1=\"" << x << "\" x2=\"" << x << "\" y1=\"" << top << "\" y2=\""
-            << top + 2 * band + gap << "\" stroke=\"" << colour
-            << "\" stroke-dasharray=\"3,3\"/>\n";
+            << plotBottom << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/>\n";
         if (kind == "gate" || kind == "solid" || kind == "failGround") {
             const double y1 = Yh(f["y"][1].get<double>()), y0 = Yh(f["y"][0].get<double>());
             svg << "<rect x=\"" << x - 2 << "\" y=\"" << y1 << "\" width=\"4\" height=\""
                 << std::max(y0 - y1, 1.0) << "\" fill=\"" << colour << "\" opacity=\"0.5\"/>\n";
         }
-        if (!label.empty())
-            svg << "<text x=\"" << x + 2 << "\" y=\"" << top + 2 * band + gap + 14 << "\" fill=\""
-                << colour << "\">" << Escape(label) << "</text>\n";
+        if (!label.empty()) marks.push_back({x, f["y"][1].get<double>(), label, colour});
+    }
+    // Left to right; where two share a place, the higher one first.
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+        if (std::fabs(a.x - b.x) > 1) return a.x < b.x;
+        return a.height > b.height;
+    });
+    double rowEnd[kLabelRows];
+    std::fill(std::begin(rowEnd), std::end(rowEnd), -1e9);
+    for (const Mark& m : marks) {
+        int row = 0;
+        while (row < kLabelRows && rowEnd[row] > m.x) ++row;
+        if (row == kLabelRows)
+            row = static_cast<int>(std::min_element(std::begin(rowEnd), std::end(rowEnd)) -
+                                   std::begin(rowEnd));
+        rowEnd[row] = m.x + 2 + static_cast<double>(m.label.size()) * charWidth + 3;
+        svg << "<text x=\"" << m.x + 2 << "\" y=\"" << plotBottom + 12 + row * rowHeight
+            << "\" fill=\"" << m.colour << "\">" << Escape(m.label) << "</text>\n";
     }
     for (int b = 0; b < 2; ++b) {
         svg << "<polyline fill=\"none\" stroke=\"" << (b == 0 ? "#36c" : "#e80")
@@ -408,8 +463,32 @@ std::string Plot(const LevelSummary& s) {
                 << Fixed(b == 0 ? Yh(p[1].get<double>()) : Ys(p[2].get<double>()), 1) << " ";
         svg << "\"/>\n";
     }
-    svg << "<text x=\"" << left << "\" y=\"" << H - 6 << "\">distance along the track (m): 0 .. "
-        << Fixed(zMax, 0) << "</text>\n</svg>\n";
+    // The distance axis, under the label rows.
+    const double axis = plotBottom + kLabelRows * rowHeight + 6;
+    svg << "<line x1=\"" << left << "\" x2=\"" << W - right << "\" y1=\"" << axis << "\" y2=\""
+        << axis << "\" stroke=\"#666\"/>\n";
+    const double zStep = TickStep(zMax - zMin, 12);
+    for (double z = zMin; z <= zMax + 1e-9; z += zStep)
+        svg << "<line x1=\"" << X(z) << "\" x2=\"" << X(z) << "\" y1=\"" << axis << "\" y2=\""
+            << axis + 4 << "\" stroke=\"#666\"/>\n<text x=\"" << X(z) << "\" y=\"" << axis + 15
+            << "\" text-anchor=\"middle\">" << Fixed(z, 0) << "</text>\n";
+    svg << "<text x=\"" << (left + W - right) / 2 << "\" y=\"" << axis + 29
+        << "\" text-anchor=\"middle\">distance along the track (m)</text>\n";
+    // The legend.
+    static const std::pair<const char*, const char*> kLegend[] = {
+        {"#36c", "height"},           {"#e80", "stack"},
+        {"#2a2", "gate that adds"},   {"#d33", "gate that takes"},
+        {"#84c", "machine (health)"}, {"#999", "wall"},
+        {"#000", "fail ground"},      {"#c90", "ending"}};
+    double lx = left;
+    const double ly = H - 12;
+    for (const auto& [colour, name] : kLegend) {
+        svg << "<rect x=\"" << lx << "\" y=\"" << ly - 8 << "\" width=\"10\" height=\"10\" fill=\""
+            << colour << "\"/>\n<text x=\"" << lx + 14 << "\" y=\"" << ly << "\">" << name
+            << "</text>\n";
+        lx += 14 + std::strlen(name) * charWidth + 16;
+    }
+    svg << "</svg>\n";
     return svg.str();
 }
 
@@ -423,6 +502,42 @@ double DeepestCut(const json& samples) {
         if (peak > 0) cut = std::max(cut, (peak - stack) / peak);
     }
     return cut;
+}
+
+// The longest stretch of a run with no stack change, no coin and nothing placed within reach:
+// seconds, and where it began and ended (seconds and z).
+struct Quiet {
+    double seconds = 0, from = 0, to = 0, fromZ = 0, toZ = 0;
+};
+
+Quiet LongestQuiet(const json& samples) {
+    Quiet best;
+    size_t start = 0;
+    bool inQuiet = false;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const json& a = samples[i - 1];
+        const json& b = samples[i];
+        if (b.size() < 6) return best;
+        const bool quiet = a[2] == b[2] && a[4] == b[4] && !b[5].get<bool>();
+        if (!quiet) {
+            inQuiet = false;
+            continue;
+        }
+        if (!inQuiet) start = i - 1;
+        inQuiet = true;
+        const double seconds = b[3].get<double>() - samples[start][3].get<double>();
+        if (seconds > best.seconds)
+            best = {seconds, samples[start][3].get<double>(), b[3].get<double>(),
+                    samples[start][0].get<double>(), b[0].get<double>()};
+    }
+    return best;
+}
+
+std::string Listed(const std::vector<std::string>& items, size_t most = 6) {
+    std::string out;
+    for (size_t i = 0; i < items.size() && i < most; ++i) out += (i ? ", " : "") + items[i];
+    if (items.size() > most) out += " and " + std::to_string(items.size() - most) + " more";
+    return out;
 }
 
 // Half how much the level takes from a careful player (the deepest cut of its careful wins),
@@ -444,6 +559,10 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
         s.levelTemplate = catalogue[static_cast<size_t>(level - 1)].path;
         int cleanRuns = 0, cleanWins = 0;
         double total = 0;
+        // Path -> index in the lists below, kept in the order the level places them.
+        std::map<std::string, size_t> systemIndex;
+        std::vector<std::string> systemNames;
+        std::vector<bool> systemMet, systemShown;
         s.minSeconds = 1e9;
         for (size_t i = 0; i < jobs.size(); ++i) {
             if (jobs[i].level != level) continue;
@@ -451,7 +570,19 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
             json brief = r;
             brief.erase("samples");
             brief.erase("features");
+            brief.erase("systems");
             s.runs.push_back(brief);
+            for (const json& sys : r.value("systems", json::array())) {
+                const std::string path = sys[0];
+                const bool toMeet = sys[2], hazard = sys[3], visible = sys[4], met = sys[5];
+                auto [it, fresh] = systemIndex.emplace(path, systemNames.size());
+                if (fresh) {
+                    systemNames.push_back(sys[1].get<std::string>() + " " + path);
+                    systemMet.push_back(!toMeet);
+                    systemShown.push_back(!hazard || visible);
+                }
+                if (met) systemMet[it->second] = true;
+            }
             if (r.contains("error"))
                 s.problems.push_back(JobName(jobs[i]) + ": " + r["error"].get<std::string>());
             const bool won = r["won"].get<bool>();
@@ -459,7 +590,24 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
             if (jobs[i].goal == BotGoal::Win && jobs[i].noise == 0) {
                 ++cleanRuns;
                 if (!s.plotRun && r.contains("samples")) s.plotRun = &r;
-                if (!won) continue;
+                if (!won) {
+                    s.lossReasons.push_back(
+                        "seed " + std::to_string(jobs[i].seed) + " " +
+                        r.value("lossReason", std::string(r["finished"].get<bool>()
+                                                              ? "lost"
+                                                              : "still running when given up")));
+                    continue;
+                }
+                if (r.contains("samples")) {
+                    const Quiet quiet = LongestQuiet(r["samples"]);
+                    if (quiet.seconds > s.deadAir) {
+                        s.deadAir = quiet.seconds;
+                        s.deadAirFrom = quiet.from;
+                        s.deadAirTo = quiet.to;
+                        s.deadAirFromZ = quiet.fromZ;
+                        s.deadAirToZ = quiet.toZ;
+                    }
+                }
                 if (cleanWins++ == 0) {
                     s.stack = r["stack"];
                     s.multiplier = r["multiplier"];
@@ -475,6 +623,8 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
                 s.perturbedWins += won ? 1 : 0;
                 s.perturbedWeight += 1 / jobs[i].noise;
                 s.perturbedLossWeight += won ? 0 : 1 / jobs[i].noise;
+            } else if (jobs[i].goal == BotGoal::Idle) {
+                s.idle = won ? "WON" : r["finished"].get<bool>() ? "lost" : "waits";
             } else if (jobs[i].goal == BotGoal::BestStep) {
                 if (won) s.bestMultiplier = std::max(s.bestMultiplier, r["multiplier"].get<int>());
             } else if (r["finished"].get<bool>() && !won) {
@@ -487,9 +637,38 @@ std::vector<LevelSummary> Summarise(const std::vector<int>& levels,
         if (cleanWins > 0) s.squeeze /= cleanWins;
         s.difficulty = Difficulty(s);
         const std::string name = "level " + std::to_string(level) + " (" + s.levelTemplate + ")";
-        if (!s.won)
-            s.problems.push_back(name + " cannot be won: the bot won " + std::to_string(cleanWins) +
-                                 " of " + std::to_string(cleanRuns) + " runs");
+        for (size_t k = 0; k < systemNames.size(); ++k) {
+            if (!systemMet[k]) s.neverMet.push_back(systemNames[k]);
+            if (!systemShown[k]) s.invisible.push_back(systemNames[k]);
+        }
+        if (!s.won) {
+            std::string why = name + " cannot be won: the bot won " + std::to_string(cleanWins) +
+                              " of " + std::to_string(cleanRuns) + " runs";
+            for (const std::string& loss : s.lossReasons) why += "; " + loss;
+            s.problems.push_back(why);
+        }
+        if (s.idle == "WON")
+            s.problems.push_back(name +
+                                 " is won by an idle player (tap to play, then nothing): "
+                                 "nothing in it has to be done");
+        if (cleanWins > 0 && s.deadAir > options.maxDeadAirSeconds)
+            s.problems.push_back(name + " has " + Fixed(s.deadAir) + " s of dead air (" +
+                                 Fixed(s.deadAirFrom) + " to " + Fixed(s.deadAirTo) +
+                                 " s into the careful win, z " + Fixed(s.deadAirFromZ) + " to " +
+                                 Fixed(s.deadAirToZ) +
+                                 "): no stack change, no coin and nothing within reach, "
+                                 "more than " +
+                                 Fixed(options.maxDeadAirSeconds, 0) + " s");
+        if (cleanWins > 0 && s.coins <= 0)
+            s.problems.push_back(name + " pays nothing for a win: the careful win's total is " +
+                                 std::to_string(s.coins) + " coins");
+        if (!s.neverMet.empty())
+            s.problems.push_back(name + " places " + std::to_string(s.neverMet.size()) +
+                                 " things no run met: " + Listed(s.neverMet));
+        if (!s.invisible.empty())
+            s.problems.push_back(name +
+                                 " has hazards with no mesh to show them: " + Listed(s.invisible) +
+                                 " (a hazard meant to be unseen carries HiddenOnPurpose)");
         if (!s.lossReachable) s.problems.push_back(name + " cannot be lost");
         if (cleanWins > 0 &&
             (s.minSeconds < options.minSeconds || s.maxSeconds > options.maxSeconds))
@@ -598,6 +777,8 @@ int RunVerifyLevels(const VerifyOptions& options) {
                     {level, options.seed + static_cast<uint64_t>(k), BotGoal::Win, noise});
         jobs.push_back({level, options.seed, BotGoal::BestStep, 0});
         jobs.push_back({level, options.seed, BotGoal::Lose, 0});
+        // Past the longest a win may take, an idle player has not won.
+        jobs.push_back({level, options.seed, BotGoal::Idle, 0, options.maxSeconds + 10});
     }
     const int workers = options.jobs > 0
                             ? options.jobs
@@ -619,7 +800,8 @@ int RunVerifyLevels(const VerifyOptions& options) {
     bool passed = true;
     std::ostringstream table;
     table << "| # | level | won | time to win (s) | stack | multiplier | best step | coins | "
-             "difficulty | loss |\n|---|---|---|---|---|---|---|---|---|---|\n";
+             "difficulty | loss | idle | dead air (s) | never met | unseen hazards |\n"
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const LevelSummary& s : summaries) {
         char plotName[32];
         std::snprintf(plotName, sizeof plotName, "level-%02d.svg", s.level);
@@ -639,15 +821,30 @@ int RunVerifyLevels(const VerifyOptions& options) {
              {"perturbedWins", s.perturbedWins},
              {"perturbedRuns", s.perturbedRuns},
              {"lossReachable", s.lossReachable},
+             {"idle", s.idle},
+             {"deadAir",
+              {{"seconds", s.deadAir},
+               {"from", s.deadAirFrom},
+               {"to", s.deadAirTo},
+               {"fromZ", s.deadAirFromZ},
+               {"toZ", s.deadAirToZ}}},
+             {"neverMet", s.neverMet},
+             {"unseenHazards", s.invisible},
+             {"lossReasons", s.lossReasons},
              {"problems", s.problems},
              {"plot", s.plotRun ? plotName : ""},
+             // The careful run's way along the track, every tenth of a second: z, height,
+             // stack, seconds, coins; where to put what a careful player should meet.
+             {"carefulPath", s.plotRun ? (*s.plotRun)["samples"] : json::array()},
              {"runs", s.runs}});
         passed = passed && s.problems.empty();
         table << "| " << s.level << " | " << s.levelTemplate << " | " << (s.won ? "yes" : "NO")
               << " | " << (s.won ? Fixed(s.minSeconds) + "–" + Fixed(s.maxSeconds) : "—") << " | "
               << s.stack << " | x" << s.multiplier << " | x" << s.bestMultiplier << " | " << s.coins
               << " | " << Fixed(s.difficulty, 2) << " | " << (s.lossReachable ? "yes" : "NO")
-              << " |\n";
+              << " | " << s.idle << " | " << Fixed(s.deadAir) << " | "
+              << (s.neverMet.empty() ? "—" : Listed(s.neverMet, 3)) << " | "
+              << (s.invisible.empty() ? "—" : Listed(s.invisible, 3)) << " |\n";
     }
     report["passed"] = passed;
     std::ofstream(std::filesystem::path(options.reportDir) / "report.json")

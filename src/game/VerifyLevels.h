@@ -2,7 +2,9 @@
 // skipperhop verify-levels: the autoplay bot plays every level of the catalogue (or the ones
 // named) on several seeds, each run a world of its own in a worker process, all cores at once.
 // It prints a table, writes report.json and one SVG plot per level, and fails when a level
-// cannot be won, cannot be lost, or is not won within the allowed play time.
+// cannot be won, cannot be lost, is not won within the allowed play time, is won by an idle
+// player, goes too long with nothing to do, pays nothing for a win, places something no run
+// ever met, or has a hazard with nothing on screen to show it. Each failure says why.
 
 #include "platform/core/Result.h"
 
@@ -23,6 +25,8 @@ struct VerifyOptions {
     std::optional<std::string> dataDir;  // where the workers' save folders go
     double minSeconds = 30;
     double maxSeconds = 60;
+    // The longest a careful win may go with no stack change, no coin and nothing within reach.
+    double maxDeadAirSeconds = 6;
 };
 
 // args are those after "verify-levels".

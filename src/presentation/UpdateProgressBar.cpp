@@ -1,5 +1,6 @@
 #include "presentation/UpdateProgressBar.h"
 
+#include "control/ControlScheme.h"
 #include "flow/GameManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
@@ -24,12 +25,20 @@ void UpdateProgressBar::onDeactivate() {
     GameManager::OnNextLevel.Remove<&UpdateProgressBar::PrepareLevel>(this);
 }
 
+Vec3 UpdateProgressBar::Traveller() const {
+    if (ControlScheme::Any())
+        if (const GameObject* walker = World::Current().FindWithTag("Player"))
+            return walker->transform().position();
+    const Transform* named = character.get();
+    return (named ? *named : transform()).position();
+}
+
 void UpdateProgressBar::PrepareLevel() {
     if (Image* bar = progressFillbar.get()) bar->SetFillAmount(0);
     GameObject* end = World::Current().FindWithTag("LevelEnding");
     if (!end) return;
     meta = end->transform();
-    startDistance = Vec3::SqrDistance(transform().position(), meta->position());
+    startDistance = Vec3::SqrDistance(Traveller(), meta->position());
 }
 
 void UpdateProgressBar::onFrame() {
@@ -51,12 +60,13 @@ void UpdateProgressBar::UpdateFillAmount() {
     Image* bar = progressFillbar.get();
     const Transform* end = meta.get();
     if (!bar || !end) return;
-    const float d2 = Vec3::SqrDistance(transform().position(), end->position());
+    const float d2 = Vec3::SqrDistance(Traveller(), end->position());
     bar->SetFillAmount(d2 < 0.1f ? 1.0f : 1.0f - d2 / startDistance);
 }
 
 SKIPPERHOP_COMPONENT(UpdateProgressBar, "UpdateProgressBar") {
     t.Field("progressFillbar", &UpdateProgressBar::progressFillbar);
+    t.Field("character", &UpdateProgressBar::character);
 }
 
 }  // namespace game

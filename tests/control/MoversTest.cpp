@@ -262,6 +262,26 @@ TEST_F(WaypointRunTest, RunsNMinusOneSegmentsEndingBackAtTheFirstPoint) {
     EXPECT_LT(frames, 4 * 60);
 }
 
+TEST_F(WaypointRunTest, ALoopingRunGoesRoundItsCircuitUntilSwitchedOff) {
+    run->loop = true;
+    run->MoveThroughWaypoints({{0, 0, 0}, {0, 0, 6}, {6, 0, 6}, {0, 0, 0}}, 12, moved);
+    float furthestZ = 0;
+    int passes = 0;  // times it came near the far corner
+    bool wasFar = false;
+    for (int i = 0; i < 600; ++i) {
+        tw.Step();
+        furthestZ = std::max(furthestZ, moved->position().z);
+        const bool far = moved->position().x > 5;
+        passes += far && !wasFar ? 1 : 0;
+        wasFar = far;
+    }
+    EXPECT_TRUE(run->moving);
+    EXPECT_GE(passes, 3) << "ten seconds of a circuit under two seconds long";
+    EXPECT_LT(run->segment(), 3);
+    run->gameObject().SetActive(false);
+    EXPECT_FALSE(run->moving);
+}
+
 TEST_F(WaypointRunTest, ShortListsRunWhatTheyHoldAndBadRunsAreRefusedQuietly) {
     std::vector<std::string> lines;
     Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });

@@ -1,3 +1,4 @@
+#include "control/ControlScheme.h"
 #include "mechanics/PlayWorld.h"
 #include "platform/ui/Image.h"
 #include "presentation/CameraFollow.h"
@@ -78,6 +79,26 @@ TEST(UpdateProgressBar, ANewLevelEmptiesTheBarEvenWithNoLevelEndToMeasure) {
     rig.pw.tw.Step();
     game::GameManager::OnNextLevel.Raise();
     EXPECT_EQ(rig.bar->fillAmount, 0) << "the last level's progress does not carry over";
+}
+
+TEST(UpdateProgressBar, MeasuresTheNamedCharacterOrOnAWalkingLevelTheWalker) {
+    BarRig rig;
+    GameObject& flyer = rig.pw.tw.Create("Flyer");
+    rig.progress->character = flyer.transform();
+    game::GameManager::OnNextLevel.Raise();
+    flyer.transform().SetPosition({0, 0, 5});
+    rig.pw.tw.Step();
+    EXPECT_NEAR(rig.bar->fillAmount, 0.75f, 1e-4) << "the named character, not its own object";
+
+    GameObject& walker = rig.pw.tw.Create("Walker");
+    walker.SetTag("Player");
+    rig.pw.tw.Add<game::ControlScheme>("Scheme");
+    game::GameManager::OnNextLevel.Raise();
+    EXPECT_FLOAT_EQ(rig.progress->startSqrDistance(), 100) << "from the walker at the start";
+    walker.transform().SetPosition({0, 0, 5});
+    flyer.transform().SetPosition({0, 0, 0});
+    rig.pw.tw.Step();
+    EXPECT_NEAR(rig.bar->fillAmount, 0.75f, 1e-4);
 }
 
 TEST(CameraFollow, EasesTowardTheTargetInPlayAndJumpsBackOnPreparation) {

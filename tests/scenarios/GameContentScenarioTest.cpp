@@ -67,6 +67,23 @@ const BadContent kCases[] = {
      },
      "Level1: the level has no way to end: no staircase (LevelEnding), treasure chest, finish "
      "line (Meta) or kill zone (LevelFailTrigger with fail)"},
+    {"a level whose end is not tagged for the progress bar", "levels/Level1.json",
+     [](json& d) { Child(d, "LevelEnding")["tag"] = "Untagged"; },
+     "Level1: tag: nothing is tagged LevelEnding: the progress bar measures the way to it; tag "
+     "the staircase, chest or finish line"},
+    {"the tag on something that is not the end", "levels/Level1.json",
+     [](json& d) { Child(d, "Ground")["tag"] = "LevelEnding"; },
+     "Level1/Ground: tag: tagged LevelEnding but does not end the level (no LevelEnding, "
+     "TreasureChest or Meta on it): the progress bar measures the way to it"},
+    {"two tagged ends", "levels/Level2.json",
+     [](json& d) {
+         d["root"]["children"].push_back({{"template", "templates/TreasureChest.json"},
+                                          {"name", "SecondChest"},
+                                          {"tag", "LevelEnding"},
+                                          {"transform", {{"position", {0, 0, 190}}}}});
+     },
+     "Level2/SecondChest: tag: a second object tagged LevelEnding (the first is "
+     "Level2/TreasureChest): the progress bar would measure to either"},
     {"a negative collider size", "levels/Level1.json",
      [](json& d) {
          Child(d, "Ground")["components"][0]["fields"]["size"] = {1, -1, 1};
@@ -101,7 +118,7 @@ const BadContent kCases[] = {
      "Managers/GameManager: GameManager.TapToPlay: the path 'Canvas/TapToPlay' is ambiguous: two "
      "siblings are named 'TapToPlay'"},
     {"a key written twice", "levels/Catalogue2.json", [](json&) {},
-     "line 14, column 2: the key \"type\" appears twice in /",
+     "line 6, column 2: the key \"type\" appears twice in /",
      [](std::string text) { return "{\"type\": \"Other\"," + text.substr(1); }},
 };
 

@@ -77,11 +77,11 @@ TEST(LevelScenario, ATapPatternWinsLevel1OnTheStaircase) {
     EXPECT_EQ(run.Field(0, "Managers/GameManager", "GameManager", "lvlMultiplier"), multiplier);
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/Multiplier", "Text", "text"),
               "x" + std::to_string(multiplier));
-    // Nothing in level 1 credits coins, so the bonus (multiplier × level coins) is 0 too.
-    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "0");
-    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/BonusCoins", "Text", "text"), "0");
+    // The low coins along the way pay, and the staircase multiplies them.
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "9");
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/BonusCoins", "Text", "text"), "9");
     EXPECT_EQ(Saved(dir).level, 2);
-    EXPECT_EQ(Saved(dir).coins, 0);
+    EXPECT_EQ(Saved(dir).coins, 18);
 }
 
 TEST(LevelScenario, CrashingIntoTheWallUntilTheStackIsEmptyLosesLevel1) {
@@ -210,8 +210,11 @@ TEST(LevelScenario, QuittingWhileCoinsFlyOrRightAfterTheLastLandsLosesNone) {
         TempFolder dir;
         SeedLevel2(dir);
         const std::string timeline = dir.File("quit.json");
-        std::ofstream(timeline)
-            << json{{"end", quitAt}, {"events", {{{"frame", 30}, {"click", "TapToPlay"}}}}}.dump();
+        std::ofstream(timeline) << json{{"end", quitAt},
+                                        {"events",
+                                         {{{"frame", 30}, {"click", "TapToPlay"}},
+                                          {{"frame", 700}, {"tap", {540, 960}}}}}}  // over the lava
+                                       .dump();
         const auto r = RunSkipperhop({"--headless", "--input", timeline, "--data-dir", dir.path()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(Saved(dir).coins, 407) << "quit at frame " << quitAt;
@@ -264,7 +267,7 @@ TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
         EXPECT_GT(at[1].get<float>(), 2.9f) << "up the ramp and the stairs";
         EXPECT_GT(at[0].get<float>(), 16) << "over the gap";
         EXPECT_GT(at[2].get<float>(), 34) << "at the chest";
-        EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "30");
+        EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "46");
         EXPECT_EQ(Saved(dir).level, 6);
         if (c.ridesThePlatform) {
             bool logged = false;
@@ -398,7 +401,7 @@ TEST(LevelScenario, TheStickWalkerClimbsTheStairsAtItsOwnPace) {
 
 TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
     TempFolder dir;
-    const LevelRun run = Play(dir, "Level3Bulbs.json", 2090);
+    const LevelRun run = Play(dir, "Level3Bulbs.json", 2099);
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], true);
@@ -495,7 +498,8 @@ TEST(LevelScenario, TheYardIsWalkedToItsChestByTheRigidBodyRunnerOnTheStick) {
                 EXPECT_EQ(obj["activeSelf"], true);
                 EXPECT_GT(obj["world"]["position"][2].get<float>(), 20) << "at the chest";
             }
-    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "20");
+    // The chest's 20 and the coins on the planks over the lava.
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "53");
     EXPECT_EQ(Saved(dir).level, 8);
 }
 

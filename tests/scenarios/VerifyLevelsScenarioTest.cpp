@@ -1,6 +1,7 @@
 // skipperhop verify-levels, the real binary: the shipped tutorial levels pass with their report
-// and plots written, so do the walking and runner levels, and a level the bot cannot win makes
-// it fail and name the level.
+// and plots written, so do the walking and runner levels; a level the bot cannot win makes it
+// fail, name the level and say where each run lost, and each fault a player would notice fails
+// with its reason.
 
 #include "support/RunBinary.h"
 
@@ -9,7 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using nlohmann::json;
 using testing_support::ReadText;
@@ -76,12 +79,66 @@ TEST(VerifyLevelsScenario, TheWalkingAndRunnerLevelsAreWonAndLostLikeTheOthers) 
     EXPECT_NE(ReadText(dir.File("report/level-09.svg")).find(">finish<"), std::string::npos);
 }
 
-TEST(VerifyLevelsScenario, AGateThatEmptiesTheOnlyPathFailsAndNamesTheLevel) {
+// Each level under tests/fixtures/content/verify breaks one thing a player would notice; put in
+// the catalogue's first places, verify-levels fails each with the reason for it.
+TEST(VerifyLevelsScenario, EachLevelAPlayerWouldFaultFailsWithItsReason) {
+    struct Case {
+        const char* fixture;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"IdleWin", "is won by an idle player (tap to play, then nothing)"},
+        {"DeadAir", "s of dead air"},
+        {"ZeroPay", "pays nothing for a win: the careful win's total is 0 coins"},
+        {"MoverNeverMet", "things no run met: mover Level/MoverNeverMet/Windmill"},
+        {"InvisibleMachine",
+         "has hazards with no mesh to show them: machine Level/InvisibleMachine/Machine"},
+    };
+    TempFolder dir;
+    const fs::path content = fs::path(dir.path()) / "content";
+    fs::copy(SKIPPERHOP_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    fs::create_directories(content / "levels/verify");
+    std::vector<std::string> args{"verify-levels"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string file = std::string("levels/verify/") + cases[i].fixture + ".json";
+        fs::copy_file(fs::path(SKIPPERHOP_TEST_FIXTURES) / "content/verify" /
+                          (std::string(cases[i].fixture) + ".json"),
+                      content / file);
+        std::ofstream(content / ("levels/Catalogue" + std::to_string(i + 1) + ".json"))
+            << json{{"type", "ScriptableLevelPrefabs"}, {"fields", {{"levelPrefab", file}}}};
+        args.push_back(std::to_string(i + 1));
+    }
+    for (const char* a : {"--seeds", "1", "--jobs", "5", "--content"}) args.emplace_back(a);
+    args.push_back(content.string());
+    args.push_back("--report");
+    args.push_back(dir.File("report"));
+
+    const auto run = RunSkipperhop(args);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const json report = json::parse(ReadText(dir.File("report/report.json")));
+    ASSERT_EQ(report["levels"].size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].fixture);
+        const json& level = report["levels"][i];
+        EXPECT_TRUE(level["won"].get<bool>()) << level["problems"].dump(1);
+        const std::string problems = level["problems"].dump();
+        EXPECT_NE(problems.find(cases[i].reason), std::string::npos) << level["problems"].dump(1);
+        EXPECT_NE(run.err.find("skipperhop: level " + std::to_string(i + 1) + " (levels/verify/" +
+                               cases[i].fixture + ".json)"),
+                  std::string::npos)
+            << run.err;
+    }
+    // The dead air is placed where it is: after the gates, before the staircase.
+    EXPECT_GT(report["levels"][1]["deadAir"]["seconds"].get<double>(), 15);
+    EXPECT_GT(report["levels"][1]["deadAir"]["fromZ"].get<double>(), 20);
+}
+
+// A careful run that loses says where, and what it ran into last.
+TEST(VerifyLevelsScenario, ALevelThatCannotBeWonSaysWhereEachRunLost) {
     TempFolder dir;
     const fs::path content = fs::path(dir.path()) / "content";
     fs::copy(SKIPPERHOP_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
     json level = json::parse(ReadText((content / "levels/Level1.json").string()));
-    // Taller than anything the character can fly over.
     level["root"]["children"].push_back(
         {{"template", "templates/MinusGate.json"},
          {"name", "Wall"},
@@ -91,11 +148,12 @@ TEST(VerifyLevelsScenario, AGateThatEmptiesTheOnlyPathFailsAndNamesTheLevel) {
            {{"component", "BoxCollider"},
             {"fields", {{"size", {8, 40, 0.6}}, {"center", {0, 20, 0}}}}}}}});
     std::ofstream(content / "levels/Level1.json") << level.dump(1);
-
     const auto run = RunSkipperhop({"verify-levels", "1", "--seeds", "1", "--content",
                                     content.string(), "--report", dir.File("report")});
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("skipperhop: level 1 (levels/Level1.json) cannot be won"),
+    EXPECT_NE(run.err.find("cannot be won: the bot won 0 of 1 runs; seed 1 lost after"),
               std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("last touching the gate Level/Level1/Wall"), std::string::npos)
         << run.err;
 }

@@ -1,0 +1,14 @@
+#include "mechanics/HiddenOnPurpose.h"
+
+#include "platform/content/TypeRegistry.h"
+
+namespace game {
+
+SKIPPERHOP_COMPONENT(HiddenOnPurpose, "HiddenOnPurpose") {
+    t.Field("reason", &HiddenOnPurpose::reason);
+    t.Rule("reason", [](const HiddenOnPurpose& h) -> std::string {
+        return h.reason.empty() ? "say why the player is not meant to see it" : "";
+    });
+}
+
+}  // namespace game
