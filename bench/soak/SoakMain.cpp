@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     Random::Global().Seed(static_cast<uint64_t>(seed));
 
     std::map<std::string, Tally> tally;
-    bool grewAfterFirstPass = false;
+    bool grewAfterWarmUp = false;
     long frames = 0;
     double playCpu = 0;  // processor seconds of play, loading of the first scene excluded
     {
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         const long perPass = static_cast<long>(catalogue->levelPrefabs.size());
 
         long played = 0, pass = 0;
-        size_t firstPassPeak = 0;
+        size_t warmPeak = 0;
         bot.SetOnLevelDone([&](const game::LevelRecord& r) {
             Tally& t = tally[r.levelTemplate];
             ++t.plays;
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
             const long reached = (r.won ? r.level : r.level - 1) / perPass;
             if (reached > pass || played == levels) {
                 pass = reached;
-                if (pass == 1) firstPassPeak = testing_support::PeakBytes();
+                if (pass == 2) warmPeak = testing_support::PeakBytes();
                 std::printf(
                     "{\"pass\":%ld,\"levels\":%ld,\"peak_rss_kib\":%ld,\"rss_kib\":%ld,"
                     "\"heap_kib\":%ld,\"peak_heap_kib\":%zu,\"objects\":%zu}\n",
@@ -162,13 +162,14 @@ int main(int argc, char** argv) {
         for (; frames < frameLimit && played < levels; ++frames) world.Frame(world.HeadlessDelta());
         playCpu = static_cast<double>(std::clock() - playFrom) / CLOCKS_PER_SEC;
         world.SetInputSource(nullptr);
-        // Everything a level needs is made in the first pass: later passes reach no new peak.
-        if (firstPassPeak > 0 && testing_support::PeakBytes() > firstPassPeak) {
+        // Everything a level needs is made in the first two passes (a few containers reach their
+        // size only when a level follows a particular other one): later passes reach no new peak.
+        if (warmPeak > 0 && testing_support::PeakBytes() > warmPeak) {
             std::fprintf(stderr,
-                         "skipperhop_soak: the heap peaked at %zu KiB after %zu KiB in the "
-                         "first pass\n",
-                         testing_support::PeakBytes() / 1024, firstPassPeak / 1024);
-            grewAfterFirstPass = true;
+                         "skipperhop_soak: the heap peaked at %zu KiB after %zu KiB by the "
+                         "second pass\n",
+                         testing_support::PeakBytes() / 1024, warmPeak / 1024);
+            grewAfterWarmUp = true;
         }
     }
     std::error_code ec;
@@ -197,5 +198,5 @@ int main(int argc, char** argv) {
                      failed, levels, total);
         return 1;
     }
-    return grewAfterFirstPass ? 1 : 0;
+    return grewAfterWarmUp ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "game/CheckContent.h"
 
 #include "game/ContentChecks.h"
+#include "game/ContentFolder.h"
 #include "game/GameTypes.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/AssetTypes.h"
@@ -157,11 +158,11 @@ ContentCheckReport CheckContentFolder(const fs::path& folder) {
 
 int RunCheckContent(const std::vector<std::string>& args) {
     if (args.size() > 1 || (!args.empty() && args[0].rfind("-", 0) == 0)) {
-        std::cerr << "skipperhop: check-content takes one content folder (default: content/)\n";
+        std::cerr
+            << "skipperhop: check-content takes one content folder (default: the game's own)\n";
         return 2;
     }
-    const fs::path folder =
-        args.empty() ? fs::path(SKIPPERHOP_SOURCE_CONTENT_DIR) : fs::path(args[0]);
+    const fs::path folder = args.empty() ? DefaultContentFolder() : fs::path(args[0]);
     if (!fs::is_directory(folder)) {
         std::cerr << "skipperhop: check-content: no folder '" << folder.string() << "'\n";
         return 2;

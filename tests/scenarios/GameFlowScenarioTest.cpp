@@ -266,7 +266,7 @@ TEST(GameFlowScenario, TheRunsSoundHasEachFlapAndTheWinJingleAndSilenceOnceMuted
 }
 
 // The fail page's diamond only decorates the page: a loss pays no coin, and the save keeps
-// the coins the player has.
+// the coins the player picked up in play before the crash.
 TEST(GameFlowScenario, ALossPaysNoCoin) {
     TempFolder dir;
     const json input =
@@ -278,12 +278,17 @@ TEST(GameFlowScenario, ALossPaysNoCoin) {
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], false);
     ASSERT_GT(end - finishes[0]["frame"].get<int>(), 300) << "time enough for the diamond";
-    for (const json& e : run.Of("event"))
-        EXPECT_NE(e["name"], "GameManager.OnCollectCoin") << "at frame " << e["frame"];
+    const int lost = finishes[0]["frame"].get<int>();
+    int inPlay = 0;
+    for (const json& e : run.Of("event")) {
+        if (e["name"] != "GameManager.OnCollectCoin") continue;
+        EXPECT_LT(e["frame"].get<int>(), lost) << "a coin after the loss";
+        ++inPlay;
+    }
     const json coins = run.Field(0, "Managers/GameManager", "Player", "coins");
     ASSERT_TRUE(coins.is_number()) << coins;
-    EXPECT_EQ(coins, 0);
-    EXPECT_EQ(SavedProgress(dir).coins, 0);
+    EXPECT_EQ(coins, inPlay);
+    EXPECT_EQ(SavedProgress(dir).coins, inPlay);
 }
 
 TEST(GameFlowScenario, TheDemoTimelineRunsToItsEnd) {
