@@ -452,7 +452,27 @@ void ObjectPlanner::Check() {
     for (uint32_t n = 0; n < plan_.nodes.size(); ++n) {
         for (const PlannedComponent& component : plan_.nodes[n].components) {
             if (!component.type->table().rules().empty()) CheckRules(n, component);
+            CheckRequiredOthers(n, component);
         }
+    }
+}
+
+void ObjectPlanner::CheckRequiredOthers(uint32_t node, const PlannedComponent& component) {
+    for (const auto& field : component.type->table().fields()) {
+        if (!field->requiredOther()) continue;
+        const PlannedField* planned = nullptr;
+        for (const PlannedField& f : component.fields)
+            if (f.field == field.get()) planned = &f;
+        const std::string where = component.type->name() + "." + field->name();
+        if (!planned || !planned->value || planned->value->is_null())
+            Fail(0, PathOf(node), where, "must name another object's component; it names none");
+        // The path was checked above, so it leads to a node.
+        const std::string objectPath = SplitComponentPath(planned->value->get<std::string>()).first;
+        const auto& paths = plan_.scopes[planned->scope].paths;
+        if (auto it = paths.find(objectPath); it != paths.end() && it->second == node)
+            Fail(0, PathOf(node), where,
+                 "'" + planned->value->get<std::string>() +
+                     "' is on the object itself; it must name another object's component");
     }
 }
 

@@ -57,6 +57,7 @@ class ObjectPlanner {
                        const std::string& path);
     void CheckRules(uint32_t node, const PlannedComponent& component);
     std::string PathOf(uint32_t node) const;
+    void CheckRequiredOthers(uint32_t node, const PlannedComponent& component);
     [[noreturn]] void Fail(uint32_t scope, const std::string& path, const std::string& field,
                            const std::string& message) const;
 
