@@ -26,6 +26,28 @@ const std::string* UnknownKey(const json& object, std::initializer_list<std::str
     return nullptr;
 }
 
+// The objects a list of object entries writes out itself, children included, templates placed
+// counted as one each; it stops counting once past limit. Counted before any is planned, so a
+// file of a million entries is refused at once rather than after planning most of them.
+size_t CountEntries(const json& list, size_t limit);
+
+size_t CountEntry(const json& entry, size_t limit) {
+    if (limit == 0) return 1;
+    if (!entry.is_object()) return 1;
+    auto children = entry.find("children");
+    if (children == entry.end() || !children->is_array()) return 1;
+    return 1 + CountEntries(*children, limit - 1);
+}
+
+size_t CountEntries(const json& list, size_t limit) {
+    size_t count = 0;
+    for (const json& entry : list) {
+        count += CountEntry(entry, limit - std::min(limit, count));
+        if (count > limit) return count;
+    }
+    return count;
+}
+
 // Paths of the plan's objects lead to plan nodes; no object exists yet, so lookups only say
 // whether the target is there and has the right type.
 class PlanCheckContext final : public ReadContext {
@@ -133,6 +155,7 @@ void ObjectPlanner::AddScene(const std::string& file, std::shared_ptr<const json
     if (objects == doc.end() || !objects->is_array()) {
         Fail(scope, "", "objects", "a scene needs a list of objects");
     }
+    CheckEntryCount(CountEntries(*objects, Room()), scope, "objects");
     for (size_t i = 0; i < objects->size(); ++i) {
         AddObject((*objects)[i], -1, scope, "", "objects[" + std::to_string(i) + "]");
     }
@@ -148,8 +171,20 @@ void ObjectPlanner::AddTemplate(const std::string& file, std::shared_ptr<const j
     }
     auto root = doc.find("root");
     if (root == doc.end()) Fail(scope, "", "root", "a template needs a root object");
+    CheckEntryCount(CountEntry(*root, Room()), scope, "root");
     AddObject(*root, -1, scope, "", "root");
     plan_.name = plan_.nodes.front().name;
+}
+
+size_t ObjectPlanner::Room() const {
+    return kMaxPlannedObjects - std::min(kMaxPlannedObjects, plan_.nodes.size());
+}
+
+void ObjectPlanner::CheckEntryCount(size_t count, uint32_t scope, const std::string& field) {
+    if (count > Room()) {
+        Fail(scope, "", field,
+             "the file places more than " + std::to_string(kMaxPlannedObjects) + " objects");
+    }
 }
 
 void ObjectPlanner::AddObject(const json& object, int32_t parent, uint32_t scope,

@@ -42,6 +42,10 @@ class ObjectPlanner {
     };
 
     uint32_t NewScope(const std::string& file);
+    // How many more objects the plan may take, and a refusal of a file whose own entries
+    // (counted before any is planned) would pass that.
+    size_t Room() const;
+    void CheckEntryCount(size_t count, uint32_t scope, const std::string& field);
     void AddObject(const nlohmann::json& object, int32_t parent, uint32_t scope,
                    const std::string& parentPath, const std::string& where);
     void AddInstance(const nlohmann::json& object, int32_t parent, uint32_t scope,
