@@ -14,6 +14,7 @@ int ContentDocument(const uint8_t* data, size_t size);
 int ContentFolder(const uint8_t* data, size_t size);
 int Timeline(const uint8_t* data, size_t size);
 int CommandLine(const uint8_t* data, size_t size);
+int Settings(const uint8_t* data, size_t size);
 
 // Silences the engine's log, once, so a run prints only what the fuzzer says.
 void Quiet();

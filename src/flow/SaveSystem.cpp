@@ -127,6 +127,8 @@ void SaveSystem::UseSaveFile() {
 }
 
 bool SaveSystem::Write(const PlayerData& data, const std::filesystem::path& path) {
+    // Another game owns the folder, and was told so once at the start.
+    if (platform::DataFolder::WritesHeld()) return false;
     const std::vector<uint8_t> bytes = Encode(data);
     if (memory_) {
         memory_ = data;
@@ -168,7 +170,7 @@ std::optional<std::string> Unfit(const std::filesystem::path& path) {
     std::error_code ec;
     const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
     if (type == std::filesystem::file_type::none) return std::nullopt;
-    if (type != std::filesystem::file_type::regular) return "it is not a regular file";
+    if (type != std::filesystem::file_type::regular) return platform::NotRegularReason(type);
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) return std::nullopt;
     if (size > SaveSystem::kMaxFileBytes) {
@@ -232,11 +234,27 @@ std::optional<PlayerData> SaveSystem::LoadFromFile() {
                 TraceLoad(path, size, "loaded");
                 return *decoded;
             }
-            if (decoded.error().otherObject) {
+            if (decoded.error().otherObject && !platform::DataFolder::WritesHeld()) {
+                // Not ours to read, but the next save would replace it: keep it first.
+                const platform::Result<std::filesystem::path> kept = platform::KeepFileAside(path);
+                platform::Log::Warning("save file '" + path.string() +
+                                       "' holds another record than the game's (" +
+                                       decoded.error().why + "); " +
+                                       (kept ? "kept it as '" + kept->string() + "'"
+                                             : "it may be overwritten, since " + kept.error()) +
+                                       " and progress starts from defaults");
                 TraceLoad(path, size, "otherObject");
                 return std::nullopt;
             }
             damage = decoded.error().why;
+        }
+        if (platform::DataFolder::WritesHeld()) {
+            // The game that owns the folder decides what becomes of the file.
+            platform::Log::Warning("save file '" + path.string() + "' cannot be used (" + damage +
+                                   ") and is left to the game that owns the folder; progress "
+                                   "starts from defaults");
+            TraceLoad(path, size, "failed");
+            return std::nullopt;
         }
         // Damaged: keep it for whoever wants to look, then start over as on a first start.
         const platform::Result<std::filesystem::path> kept = platform::KeepFileAside(path);

@@ -15,6 +15,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/content/WorldDump.h"
 #include "platform/core/Event.h"
+#include "platform/core/Printable.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/services/DataFolder.h"
@@ -43,7 +44,8 @@ namespace game {
 namespace {
 
 int Fail(const std::string& message) {
-    std::cerr << "skipperhop: " << message << "\n";
+    // Messages carry names from files; escaping twice changes nothing, so all are escaped here.
+    std::cerr << "skipperhop: " << platform::EscapeControls(message) << "\n";
     return 1;
 }
 
@@ -268,6 +270,8 @@ int RunProgram(const Options& options) {
     // A player's run has no win and lose keys; a timeline may press them unless it plays as a
     // player.
     SetDevShortcutsEnabled(options.dev || (script && script->devKeys()));
+    // A second game on this folder plays on but saves nothing (it says so once).
+    DataFolder::Persistent().LockForThisRun();
     Random::Global().Seed(options.seed);
     if (Trace::Global().enabled()) Event::SetRaiseObserver(&TraceEvent);
     World& world = state->world.emplace();

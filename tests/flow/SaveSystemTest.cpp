@@ -201,7 +201,9 @@ TEST_F(SaveSystemTest, ExactBytesAndBitExactRoundTrip) {
     EXPECT_TRUE(Kept().empty());
 }
 
-TEST_F(SaveSystemTest, AnotherObjectYieldsNothingAndLeavesTutorialPlayed) {
+// Another record is not the game's to read, but the next save would replace it: it is kept
+// aside with one warning, and the player starts from defaults with the tutorial still played.
+TEST_F(SaveSystemTest, AnotherObjectIsKeptAsideWithAWarningAndLeavesTutorialPlayed) {
     auto record = [](std::string cls, std::string lib) {
         platform::nrbf::ClassRecord r{std::move(cls), std::move(lib), {}};
         r.members = {{"level", int32_t{40}}, {"coins", int32_t{7}}};
@@ -217,8 +219,11 @@ TEST_F(SaveSystemTest, AnotherObjectYieldsNothingAndLeavesTutorialPlayed) {
         renamed,
         {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 6, 1, 0, 0, 0, 1, 'x', 11},
     };
-    for (const Bytes& other : others) {
+    for (size_t i = 0; i < others.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Bytes& other = others[i];
         Put(save_, other);
+        warnings_.clear();
         Player& player = NewPlayer();
         player.level = 9;
         player.coins = 99;
@@ -228,11 +233,20 @@ TEST_F(SaveSystemTest, AnotherObjectYieldsNothingAndLeavesTutorialPlayed) {
         player.tutorialPlayed = true;
         player.LoadPlayer();
         ExpectDefaults(player, true);
-        EXPECT_EQ(Read(save_), other);  // nothing is written in this case
-        EXPECT_FALSE(SaveSystem::LoadPlayer().has_value());
+        std::filesystem::path kept = save_;
+        kept += ".damaged-" + std::to_string(i + 1);
+        EXPECT_EQ(Read(kept), other);
+        EXPECT_FALSE(std::filesystem::exists(save_));
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_NE(warnings_[0].find("another record"), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find(kept.string()), std::string::npos) << warnings_[0];
+        // What the player earns next lands in a fresh save; the kept copy stays as it was.
+        player.level = 3;
+        player.SavePlayer();
+        EXPECT_EQ(Read(kept), other);
+        EXPECT_EQ(SaveSystem::LoadPlayer()->level, 3);
     }
-    EXPECT_TRUE(Kept().empty());
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(Kept().size(), others.size());
 }
 
 TEST_F(SaveSystemTest, TruncatedFilesAreKeptAsideAndReplacedByDefaults) {
@@ -304,14 +318,19 @@ TEST_F(SaveSystemTest, RandomDamageNeverCrashesAndEndsInAKnownState) {
         if (!kept.empty()) {
             ASSERT_EQ(kept.size(), 1u);
             EXPECT_EQ(Read(kept[0]), damaged);
-            EXPECT_EQ(Read(save_), kDefaultSave);
-            ExpectDefaults(player, false);
+            // Another object is only kept; damage is replaced by the defaults.
+            const bool otherObject = SaveSystem::Decode(damaged).error().otherObject;
+            if (otherObject) {
+                EXPECT_FALSE(std::filesystem::exists(save_)) << variant;
+            } else {
+                EXPECT_EQ(Read(save_), kDefaultSave) << variant;
+            }
+            ExpectDefaults(player, otherObject);
             continue;
         }
         EXPECT_EQ(Read(save_), damaged) << variant;
-        const bool acceptedAsProgress =
-            sameOutsideHeaderId(SaveSystem::Encode(PlayerData(&player)), damaged);
-        if (!acceptedAsProgress) ExpectDefaults(player, true);
+        EXPECT_TRUE(sameOutsideHeaderId(SaveSystem::Encode(PlayerData(&player)), damaged))
+            << "a save the game neither keeps aside nor replaces is progress";
     }
 }
 

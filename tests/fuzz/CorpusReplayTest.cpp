@@ -24,6 +24,7 @@ TEST(FuzzCorpus, EverySeedAndReproducerRunsClean) {
         {"content_folder", &fuzz::ContentFolder},
         {"timeline", &fuzz::Timeline},
         {"command_line", &fuzz::CommandLine},
+        {"settings", &fuzz::Settings},
     };
     for (const Target& target : targets) {
         const std::filesystem::path folder =

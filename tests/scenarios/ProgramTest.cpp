@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 using testing_support::RunSkipperhop;
 using testing_support::TempFolder;
@@ -96,4 +102,43 @@ TEST(Program, ScriptedInputEndsTheRunAndBadTimelinesFail) {
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "skipperhop: " + dir.File("bad.json") +
                            ": events[0].frame: must be a frame number >= 1\n");
+}
+
+// A trace on a full device fails its first write: the game says so in one line, stops tracing
+// and plays to the end. The watchdog catches the hang this once was.
+TEST(Program, ATraceThatCannotBeWrittenEndsInOneLineAndTheGamePlaysOn) {
+    TempFolder dir;
+    const auto r = RunSkipperhop(
+        {"--headless", "--frames", "120", "--data-dir", dir.path(), "--trace", "/dev/full"},
+        testing_support::RunLimits{120, 0});
+    ASSERT_FALSE(r.killed) << "the game hung on its trace";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "[error] trace file '/dev/full' stopped taking lines (" +
+                         std::string(std::strerror(ENOSPC)) + "); tracing is now off\n");
+}
+
+// While another game holds the data folder, a second one says so once, plays, and writes
+// nothing there; once the folder is free again the next game saves as usual.
+TEST(Program, ASecondGameOnALockedDataFolderPlaysWithoutSaving) {
+    TempFolder dir;
+    const std::string lockPath = dir.File(".lock");
+    const int held = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const std::vector<std::string> args{"--headless", "--frames", "60", "--data-dir", dir.path()};
+
+    const auto second = RunSkipperhop(args, testing_support::RunLimits{120, 0});
+    ASSERT_FALSE(second.killed);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err, "[warning] another game is running on the data folder '" + dir.path() +
+                              "'; this one plays on without saving progress, settings or "
+                              "reports\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), ".lock") << "the second game wrote " << entry.path();
+
+    close(held);
+    const auto next = RunSkipperhop(args, testing_support::RunLimits{120, 0});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.err, "");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("SkipperHop.save")));
 }

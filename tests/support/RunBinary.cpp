@@ -1,5 +1,8 @@
 #include "support/RunBinary.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -7,14 +10,54 @@
 #include <regex>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace testing_support {
 
-RunResult RunSkipperhop(const std::vector<std::string>& args) {
+namespace {
+
+// The child's resident memory now, from /proc; 0 once it is gone.
+long ResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// Waits for the child, killing it once it passes a bound.
+int WaitWithin(pid_t pid, const RunLimits& limits, RunResult& result) {
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    struct rusage usage {};
+    for (;;) {
+        const pid_t done =
+            wait4(pid, &status, limits.seconds > 0 || limits.memoryKiB > 0 ? WNOHANG : 0, &usage);
+        if (done == pid) break;
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const long resident = limits.memoryKiB > 0 ? ResidentKiB(pid) : 0;
+        result.peakKiB = std::max(result.peakKiB, resident);
+        if ((limits.seconds > 0 && elapsed.count() > limits.seconds) ||
+            (limits.memoryKiB > 0 && resident > limits.memoryKiB)) {
+            result.killed = true;
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    result.peakKiB = std::max(result.peakKiB, usage.ru_maxrss);
+    return status;
+}
+
+}  // namespace
+
+RunResult RunSkipperhop(const std::vector<std::string>& args, const RunLimits& limits) {
     RunResult result;
     TempFolder io;
     const std::string outPath = io.File("stdout"), errPath = io.File("stderr");
@@ -39,8 +82,7 @@ RunResult RunSkipperhop(const std::vector<std::string>& args) {
         result.err = "could not start " + argv[0];
         return result;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = WaitWithin(pid, limits, result);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);

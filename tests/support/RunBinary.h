@@ -8,12 +8,21 @@ namespace testing_support {
 
 struct RunResult {
     int exitCode = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error
+    std::string out;      // standard output
+    std::string err;      // standard error
+    bool killed = false;  // the watchdog stopped it: it hung, or grew past its memory bound
+    long peakKiB = 0;     // the most resident memory it held
+};
+
+// A watchdog for runs that might hang or grow without end: past either bound the child is
+// killed and the result says so. Zero means no bound.
+struct RunLimits {
+    double seconds = 0;
+    long memoryKiB = 0;
 };
 
 // Arguments are passed as they are (no shell); the environment is the test's own.
-RunResult RunSkipperhop(const std::vector<std::string>& args);
+RunResult RunSkipperhop(const std::vector<std::string>& args, const RunLimits& limits = {});
 
 // A fresh, empty folder under the system's temporary folder, removed by the destructor.
 class TempFolder {

@@ -5,6 +5,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/JsonLimits.h"
 #include "platform/core/Suggest.h"
+#include "platform/services/AtomicFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -31,6 +32,13 @@ const char* LoaderKind(AssetLoadFn load) {
     if (load == &Material::Load) return Material::kKind;
     if (load == &DataAsset::Load) return "data asset";
     return nullptr;
+}
+
+// A read error without its leading "cannot read '<full path>': ", since a content error
+// names the file on its own.
+std::string ReadProblem(const std::string& error) {
+    const size_t end = error.find("': ");
+    return end == std::string::npos ? error : error.substr(end + 3);
 }
 
 bool IsBuiltin(const std::string& path) {
@@ -61,6 +69,10 @@ Status AssetDatabase::Exists(const std::string& path) const {
     } catch (const ContentException& e) {
         return Fail("'" + path + "': " + e.error().message);
     }
+    const auto type = std::filesystem::status(Resolve(path), ec).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none) {
+        return Fail("'" + path + "': " + NotRegularReason(type));
+    }
     // What was meant is most likely a file of the same folder.
     std::vector<std::string> nearby;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -72,11 +84,9 @@ Status AssetDatabase::Exists(const std::string& path) const {
 }
 
 std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(const std::string& path) const {
-    std::ifstream in(Resolve(path), std::ios::binary);
-    if (!in) throw ContentException({path, "", "", "cannot open the file"});
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return ParseJson(buffer.str(), path);
+    const Result<std::string> text = ReadTextFile(Resolve(path), kMaxFileBytes);
+    if (!text) throw ContentException({path, "", "", ReadProblem(text.error())});
+    return ParseJson(*text, path);
 }
 
 std::shared_ptr<const nlohmann::json> AssetDatabase::ParseJson(std::string_view text,

@@ -34,8 +34,11 @@ class AssetDatabase {
     template <class T>
     Result<std::shared_ptr<T>, ContentError> Get(const std::string& path);
 
+    // The largest content file read: the biggest shipped scene is under 100 KB.
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+
     // The parsed file; throws ContentException naming the file and, for malformed JSON, the
-    // line and column.
+    // line and column. Anything but a regular file, or a file over kMaxFileBytes, is refused.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& path) const;
     // The same for text already in memory, read as the file at path.
     static std::shared_ptr<const nlohmann::json> ParseJson(std::string_view text,

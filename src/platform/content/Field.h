@@ -36,11 +36,20 @@ class Field {
     virtual Json Write(const void* owner) const = 0;
     virtual void Copy(void* dst, const void* src, const CloneMap& map) const = 0;
 
+    // For a reference that content must set, and that must lead to another object than the
+    // component's own (a joint's connected body, say); checked when content is checked.
+    Field& RequiredOther() {
+        requiredOther_ = true;
+        return *this;
+    }
+    bool requiredOther() const { return requiredOther_; }
+
   protected:
     std::string description_;
 
   private:
     std::string name_;
+    bool requiredOther_ = false;
 };
 
 // A field of value type V: its codec and its limits. Field() and Property() of a table

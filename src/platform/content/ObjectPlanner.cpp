@@ -48,6 +48,28 @@ std::vector<std::string> KeysOf(const Map& map) {
     return keys;
 }
 
+// The objects a list of object entries writes out itself, children included, templates placed
+// counted as one each; it stops counting once past limit. Counted before any is planned, so a
+// file of a million entries is refused at once rather than after planning most of them.
+size_t CountEntries(const json& list, size_t limit);
+
+size_t CountEntry(const json& entry, size_t limit) {
+    if (limit == 0) return 1;
+    if (!entry.is_object()) return 1;
+    auto children = entry.find("children");
+    if (children == entry.end() || !children->is_array()) return 1;
+    return 1 + CountEntries(*children, limit - 1);
+}
+
+size_t CountEntries(const json& list, size_t limit) {
+    size_t count = 0;
+    for (const json& entry : list) {
+        count += CountEntry(entry, limit - std::min(limit, count));
+        if (count > limit) return count;
+    }
+    return count;
+}
+
 // Paths of the plan's objects lead to plan nodes; no object exists yet, so lookups only say
 // whether the target is there and has the right type.
 class PlanCheckContext final : public ReadContext {
@@ -202,6 +224,7 @@ void ObjectPlanner::AddScene(const std::string& file, std::shared_ptr<const json
     if (objects == doc.end() || !objects->is_array()) {
         Fail(scope, "", "objects", "a scene needs a list of objects");
     }
+    CheckEntryCount(CountEntries(*objects, Room()), scope, "objects");
     for (size_t i = 0; i < objects->size(); ++i) {
         Attempt(
             [&] { AddObject((*objects)[i], -1, scope, "", "objects[" + std::to_string(i) + "]"); });
@@ -222,8 +245,20 @@ void ObjectPlanner::AddTemplate(const std::string& file, std::shared_ptr<const j
     }
     auto root = doc.find("root");
     if (root == doc.end()) Fail(scope, "", "root", "a template needs a root object");
+    CheckEntryCount(CountEntry(*root, Room()), scope, "root");
     AddObject(*root, -1, scope, "", "root");
     plan_.name = plan_.nodes.front().name;
+}
+
+size_t ObjectPlanner::Room() const {
+    return kMaxPlannedObjects - std::min(kMaxPlannedObjects, plan_.nodes.size());
+}
+
+void ObjectPlanner::CheckEntryCount(size_t count, uint32_t scope, const std::string& field) {
+    if (count > Room()) {
+        Fail(scope, "", field,
+             "the file places more than " + std::to_string(kMaxPlannedObjects) + " objects");
+    }
 }
 
 void ObjectPlanner::AddObject(const json& object, int32_t parent, uint32_t scope,
@@ -588,9 +623,29 @@ void ObjectPlanner::Check() {
     if (errors_ && !errors_->empty()) return;
     for (uint32_t n = 0; n < plan_.nodes.size(); ++n) {
         for (const PlannedComponent& component : plan_.nodes[n].components) {
-            if (component.type->table().rules().empty()) continue;
-            Attempt([&] { CheckRules(n, component); });
+            if (!component.type->table().rules().empty())
+                Attempt([&] { CheckRules(n, component); });
+            Attempt([&] { CheckRequiredOthers(n, component); });
         }
+    }
+}
+
+void ObjectPlanner::CheckRequiredOthers(uint32_t node, const PlannedComponent& component) {
+    for (const auto& field : component.type->table().fields()) {
+        if (!field->requiredOther()) continue;
+        const PlannedField* planned = nullptr;
+        for (const PlannedField& f : component.fields)
+            if (f.field == field.get()) planned = &f;
+        const std::string where = component.type->name() + "." + field->name();
+        if (!planned || !planned->value || planned->value->is_null())
+            Fail(0, PathOf(node), where, "must name another object's component; it names none");
+        // The path was checked above, so it leads to a node.
+        const std::string objectPath = SplitComponentPath(planned->value->get<std::string>()).first;
+        const auto& paths = plan_.scopes[planned->scope].paths;
+        if (auto it = paths.find(objectPath); it != paths.end() && it->second == node)
+            Fail(0, PathOf(node), where,
+                 "'" + planned->value->get<std::string>() +
+                     "' is on the object itself; it must name another object's component");
     }
 }
 

@@ -50,6 +50,10 @@ class ObjectPlanner {
     };
 
     uint32_t NewScope(const std::string& file);
+    // How many more objects the plan may take, and a refusal of a file whose own entries
+    // (counted before any is planned) would pass that.
+    size_t Room() const;
+    void CheckEntryCount(size_t count, uint32_t scope, const std::string& field);
     void AddObject(const nlohmann::json& object, int32_t parent, uint32_t scope,
                    const std::string& parentPath, const std::string& where);
     void AddInstance(const nlohmann::json& object, int32_t parent, uint32_t scope,
@@ -69,6 +73,7 @@ class ObjectPlanner {
                       const std::string& templateRootName, uint32_t scope, const std::string& path);
     void CheckRules(uint32_t node, const PlannedComponent& component);
     std::string PathOf(uint32_t node) const;
+    void CheckRequiredOthers(uint32_t node, const PlannedComponent& component);
     // at is the value the error is about, inside the document being added; atKey places the
     // error at the value's key (a misspelt key), else at the value itself.
     [[noreturn]] void Fail(uint32_t scope, const std::string& path, const std::string& field,

@@ -35,6 +35,21 @@ size_t SequenceLength(std::string_view text, size_t i) {
     return length;
 }
 
+// The code point of the well-formed sequence at text[i] of the given length.
+char32_t CodePoint(std::string_view text, size_t i, size_t length) {
+    static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = static_cast<unsigned char>(text[i]) & kLeadMask[length];
+    for (size_t k = 1; k < length; ++k) code = (code << 6) | (text[i + k] & 0x3F);
+    return code;
+}
+
+// The marks and overrides that reorder how a terminal shows the text around them: a name
+// holding U+202E could make an error read backwards.
+bool IsBidiControl(char32_t code) {
+    return code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += prefix;
@@ -68,6 +83,8 @@ std::string EscapeControls(std::string_view text) {
             }
         } else if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
             AppendHex(out, "\\u", static_cast<unsigned char>(text[i + 1]), 4);
+        } else if (const char32_t code = CodePoint(text, i, length); IsBidiControl(code)) {
+            AppendHex(out, "\\u", static_cast<unsigned>(code), 4);
         } else {
             out.append(text.substr(i, length));
         }

@@ -10,7 +10,8 @@
 namespace platform {
 
 // The text with control characters (C0, DEL, C1) written as \n, \r, \t or \xHH (\u0080 to
-// \u009f for C1), and bytes that are not UTF-8 as \xHH. Everything else is kept as it is.
+// \u009f for C1), the bidirectional controls (U+061C, U+200E, U+200F, U+202A..U+202E,
+// U+2066..U+2069) as \uHHHH, and bytes that are not UTF-8 as \xHH. Everything else is kept.
 std::string EscapeControls(std::string_view text);
 
 // At most maxBytes of the text (cut at a character boundary, "..." marking the cut), then

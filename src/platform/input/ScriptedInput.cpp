@@ -2,6 +2,7 @@
 
 #include "platform/core/JsonLimits.h"
 #include "platform/core/Printable.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -238,11 +239,9 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
 }
 
 Result<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    const Result<std::string> text = ReadTextFile(path, kMaxFileBytes);
+    if (!text) return Fail(text.error());
+    return Parse(*text, path.string());
 }
 
 void ScriptedInput::Feed(InputState& input, int64_t frame) {
@@ -259,8 +258,8 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
         if (step.hasPosition) lastPosition_ = step.position;
         auto warn = [&](const std::string& problem) {
             Log::Warning("input: frame " + std::to_string(step.frame) + ": " +
-                         (step.kind == Kind::Click ? "click " : "call ") + step.target + ": " +
-                         problem);
+                         (step.kind == Kind::Click ? "click " : "call ") + Excerpt(step.target) +
+                         ": " + problem);
         };
         switch (step.kind) {
             case Kind::Down:
@@ -290,7 +289,7 @@ void ScriptedInput::Feed(InputState& input, int64_t frame) {
                     // A click on nothing means the timeline and the game went apart: stop.
                     if (!failure_)
                         failure_ = "input: frame " + std::to_string(step.frame) + ": click " +
-                                   step.target + ": no active UI element of that name";
+                                   Excerpt(step.target) + ": no active UI element of that name";
                     break;
                 }
                 lastPosition_ = centre;

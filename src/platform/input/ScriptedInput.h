@@ -41,6 +41,8 @@ class ScriptedInput : public InputSource {
     // Frames past this are refused: far beyond any run, and far from where frame arithmetic
     // could overflow.
     static constexpr int64_t kMaxFrame = int64_t{1} << 40;
+    // Hours of hand-written or recorded play fit in a few megabytes.
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     enum class Kind { Down, Up, Move, KeyDown, KeyUp, Stick, Click, Call, FocusLost };
     struct Step {

@@ -28,7 +28,8 @@ bool Joint::engaged() const {
 }
 
 SKIPPERHOP_COMPONENT(Joint, "Joint") {
-    t.Field("connectedBody", &Joint::connectedBody);
+    // A joint holds two bodies together: without another one it would silently do nothing.
+    t.Field("connectedBody", &Joint::connectedBody).RequiredOther();
     t.Field("kind", &Joint::kind, {"ConeTwist", "Hinge"});
     t.Field("anchor", &Joint::anchor);
     t.Field("axis", &Joint::axis);

@@ -36,8 +36,8 @@ SKIPPERHOP_COMPONENT(PipeTrack, "PipeTrack") {
     t.Field("length", &PipeTrack::length).Above(0);
     t.Field("radius", &PipeTrack::radius).Above(0);
     t.Field("arcDegrees", &PipeTrack::arcDegrees).Above(0).AtMost(360);
-    t.Field("arcSegments", &PipeTrack::arcSegments).Above(0);
-    t.Field("lengthSegments", &PipeTrack::lengthSegments).Above(0);
+    t.Field("arcSegments", &PipeTrack::arcSegments).InRange(1, kMaxArcSegments);
+    t.Field("lengthSegments", &PipeTrack::lengthSegments).InRange(1, kMaxLengthSegments);
     t.Field("material", &PipeTrack::material);
 }
 

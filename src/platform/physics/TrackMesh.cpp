@@ -9,12 +9,15 @@ namespace platform {
 
 TrackMeshData BuildPipeTrack(const PipeTrackShape& shape) {
     TrackMeshData mesh;
-    const int arcSegments = std::max(1, shape.arcSegments);
-    const int lengthSegments = std::max(1, shape.lengthSegments);
+    const int arcSegments = std::clamp(shape.arcSegments, 1, kMaxArcSegments);
+    const int lengthSegments = std::clamp(shape.lengthSegments, 1, kMaxLengthSegments);
     const float arc = Mathf::Clamp(shape.arcDegrees, 0.0f, 360.0f) * Mathf::kDeg2Rad;
     const float radius = std::max(0.0f, shape.radius);
     const float length = std::max(0.0f, shape.length);
     const int columns = arcSegments + 1;
+    mesh.vertices.reserve(static_cast<size_t>(lengthSegments + 1) * static_cast<size_t>(columns));
+    mesh.indices.reserve(static_cast<size_t>(lengthSegments) * static_cast<size_t>(arcSegments) *
+                         6);
     for (int l = 0; l <= lengthSegments; ++l) {
         const float z = length * static_cast<float>(l) / static_cast<float>(lengthSegments);
         for (int a = 0; a < columns; ++a) {
@@ -28,7 +31,8 @@ TrackMeshData BuildPipeTrack(const PipeTrackShape& shape) {
     for (int l = 0; l < lengthSegments; ++l) {
         for (int a = 0; a < arcSegments; ++a) {
             const auto v = [columns](int row, int column) {
-                return static_cast<uint32_t>(row * columns + column);
+                return static_cast<uint32_t>(row) * static_cast<uint32_t>(columns) +
+                       static_cast<uint32_t>(column);
             };
             // Wound so the face normal points at the axis (up at the bottom of the pipe).
             mesh.indices.insert(mesh.indices.end(), {v(l, a), v(l + 1, a), v(l, a + 1)});

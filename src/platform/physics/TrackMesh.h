@@ -14,6 +14,11 @@ struct TrackMeshData {
     std::vector<uint32_t> indices;
 };
 
+// Caps on the segment counts: at both, the track has 2 * 256 * 1024 = 524288 triangles, a
+// quarter of the 2^21 Bullet's quantized tree can index, and about 25 MB of mesh.
+inline constexpr int kMaxArcSegments = 256;
+inline constexpr int kMaxLengthSegments = 1024;
+
 struct PipeTrackShape {
     float radius = 5;
     float length = 20;       // along +z, starting at z = 0
@@ -23,7 +28,8 @@ struct PipeTrackShape {
 };
 
 // The inner surface of a pipe whose axis runs along +z at height `radius` above y = 0, so
-// the lowest line of the track lies on y = 0. Triangles face the axis.
+// the lowest line of the track lies on y = 0. Triangles face the axis. Segment counts are held
+// to 1 .. their caps.
 TrackMeshData BuildPipeTrack(const PipeTrackShape& shape);
 
 }  // namespace platform

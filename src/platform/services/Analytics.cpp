@@ -1,5 +1,6 @@
 #include "platform/services/Analytics.h"
 
+#include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Statics.h"
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -29,8 +32,25 @@ void WarnOnce(const std::string& problem) {
 // Appends the line with one write, so a line is in the file whole or not at all, and says
 // what stopped it.
 std::string AppendLine(const std::filesystem::path& path, const std::string& line) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
+    // Non-blocking, so a pipe left where the file should be cannot stall the game. A regular
+    // file takes the line, and so does a character device: a link to /dev/null is a fair way
+    // to keep no reports.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+    const auto notRegular = [&path]() -> std::optional<std::string> {
+        std::error_code ec;
+        const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+        if (ec || type == std::filesystem::file_type::regular) return std::nullopt;
+        return NotRegularReason(type);
+    };
+    if (fd < 0) {
+        const std::string reason = std::strerror(errno);
+        return notRegular().value_or(reason);
+    }
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        close(fd);
+        return notRegular().value_or("it is not a regular file");
+    }
     ssize_t written = 0;
     do {
         written = write(fd, line.data(), line.size());
@@ -48,6 +68,7 @@ std::string AppendLine(const std::filesystem::path& path, const std::string& lin
 
 void Append(const nlohmann::json& report) {
     Trace::Global().Write("analytics", report);
+    if (DataFolder::WritesHeld()) return;
     const DataFolder& folder = DataFolder::Persistent();
     if (const Status created = folder.EnsureCreated(); !created) {
         WarnOnce(created.error());

@@ -48,6 +48,17 @@ FileOps& Ops() {
     return g_ops != nullptr ? *g_ops : SystemOps();
 }
 
+std::filesystem::file_type KindOf(mode_t mode) {
+    using std::filesystem::file_type;
+    if (S_ISREG(mode)) return file_type::regular;
+    if (S_ISDIR(mode)) return file_type::directory;
+    if (S_ISFIFO(mode)) return file_type::fifo;
+    if (S_ISCHR(mode)) return file_type::character;
+    if (S_ISBLK(mode)) return file_type::block;
+    if (S_ISSOCK(mode)) return file_type::socket;
+    return file_type::unknown;
+}
+
 std::string Quote(const std::filesystem::path& path) {
     return "'" + path.string() + "'";
 }
@@ -156,7 +167,7 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
     const bool regular = S_ISREG(info.st_mode);
     if (options.regularOnly && !regular) {
         close(fd);
-        return Fail("cannot read " + Quote(path) + ": it is not a regular file");
+        return Fail("cannot read " + Quote(path) + ": " + NotRegularReason(KindOf(info.st_mode)));
     }
     if (regular && static_cast<uintmax_t>(info.st_size) > options.maxBytes) {
         close(fd);
@@ -185,6 +196,40 @@ Result<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
     }
     close(fd);
     return out;
+}
+
+Result<std::string> ReadTextFile(const std::filesystem::path& path, size_t maxBytes) {
+    Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, {true, maxBytes});
+    if (!bytes) return Fail(bytes.error());
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::string NotRegularReason(std::filesystem::file_type type) {
+    using std::filesystem::file_type;
+    const char* kind = "something else";
+    switch (type) {
+        case file_type::directory:
+            kind = "a directory";
+            break;
+        case file_type::fifo:
+            kind = "a named pipe";
+            break;
+        case file_type::character:
+            kind = "a character device";
+            break;
+        case file_type::block:
+            kind = "a block device";
+            break;
+        case file_type::socket:
+            kind = "a socket";
+            break;
+        case file_type::not_found:
+            kind = "a link to nothing";
+            break;
+        default:
+            break;
+    }
+    return std::string("it is ") + kind + ", not a regular file";
 }
 
 Result<std::filesystem::path> KeepFileAside(const std::filesystem::path& path) {

@@ -26,9 +26,19 @@ struct ReadOptions {
     size_t maxBytes = SIZE_MAX;
 };
 
-// The file's whole contents.
+// The file's whole contents. The open never blocks, so a pipe where a file should be cannot
+// stall it.
 Result<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                            const ReadOptions& options = {});
+
+// Every text file the game reads (settings, timelines, content) comes through here: a regular
+// file (a symlink to one is fine) of at most maxBytes. The error names the file, what stands
+// there instead ("a directory", "a character device", ...) or the cap it passes.
+Result<std::string> ReadTextFile(const std::filesystem::path& path, size_t maxBytes);
+
+// "it is a directory, not a regular file", and so on for each kind, for errors about a path
+// where a regular file should be.
+std::string NotRegularReason(std::filesystem::file_type type);
 
 // Renames a file that could not be understood to "<name>.damaged-<n>", the first n not yet
 // taken, so earlier kept copies survive. Returns the new path.

@@ -2,8 +2,12 @@
 
 #include "platform/services/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
@@ -81,6 +85,41 @@ const DataFolder& DataFolder::Persistent() {
 
 void DataFolder::SetPersistent(std::filesystem::path root) {
     PersistentSlot().emplace(std::move(root));
+}
+
+namespace {
+int g_lockFd = -1;
+bool g_writesHeld = false;
+}  // namespace
+
+void DataFolder::LockForThisRun() const {
+    Unlock();
+#ifndef __EMSCRIPTEN__
+    if (!EnsureCreated()) return;
+    const std::filesystem::path path = root_ / ".lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        g_lockFd = fd;
+        return;
+    }
+    const bool taken = errno == EWOULDBLOCK;
+    close(fd);
+    if (!taken) return;
+    g_writesHeld = true;
+    Log::Warning("another game is running on the data folder '" + root_.string() +
+                 "'; this one plays on without saving progress, settings or reports");
+#endif
+}
+
+bool DataFolder::WritesHeld() {
+    return g_writesHeld;
+}
+
+void DataFolder::Unlock() {
+    g_writesHeld = false;
+    if (g_lockFd >= 0) close(g_lockFd);
+    g_lockFd = -1;
 }
 
 }  // namespace platform

@@ -37,6 +37,16 @@ class DataFolder {
     static const DataFolder& Persistent();
     static void SetPersistent(std::filesystem::path root);
 
+    // Takes an advisory lock (flock on the folder's ".lock" file) held to the end of the run,
+    // so two games never write progress into one folder. When another running game holds it,
+    // this run says so in one line and writes nothing there: WritesHeld() is true from then on.
+    // Creates the folder first; a folder that cannot be made or locked is left to the writes to
+    // report.
+    void LockForThisRun() const;
+    static bool WritesHeld();
+    // Lets the lock go, for tests and for a run that ends.
+    static void Unlock();
+
   private:
     std::filesystem::path root_;
 };

@@ -59,17 +59,29 @@ void StoredSettings::EnsureLoaded() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
 
-    const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
-    if (!bytes) {
-        Log::Warning("stored settings start empty: " + bytes.error());
-        return;
-    }
+    // A folder, pipe or device where the file belongs, or a file far too large, is damage like
+    // any other: kept aside so the next save can land.
     std::string problem;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    if (!ec && type != std::filesystem::file_type::regular) problem = NotRegularReason(type);
+    const Result<std::string> read =
+        problem.empty() ? ReadTextFile(path, kMaxFileBytes) : Result<std::string>(std::string());
+    if (!read) {
+        const uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size <= kMaxFileBytes) {
+            Log::Warning("stored settings start empty: " + read.error());
+            return;
+        }
+        problem = "its " + std::to_string(size) + " bytes are more than the " +
+                  std::to_string(kMaxFileBytes) + " allowed";
+    }
+    const std::string_view text = read ? std::string_view(*read) : std::string_view();
     const Status shallow = CheckJsonNesting(text);
     const nlohmann::json document =
-        shallow ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
-    if (!shallow) {
+        problem.empty() && shallow ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+    if (!problem.empty()) {
+        // Told above.
+    } else if (!shallow) {
         problem = "its JSON at " + shallow.error();
     } else if (document.is_discarded()) {
         problem = "it is not valid JSON";
@@ -101,6 +113,11 @@ void StoredSettings::EnsureLoaded() {
     if (problem.empty()) return;
 
     entries_.clear();
+    if (DataFolder::WritesHeld()) {
+        Log::Warning("stored settings file '" + path.string() + "' is damaged (" + problem +
+                     "); starting from defaults and leaving it to the game that owns the folder");
+        return;
+    }
     const Result<std::filesystem::path> kept = KeepFileAside(path);
     Log::Warning("stored settings file '" + path.string() + "' is damaged (" + problem +
                  "); starting from defaults, " +
@@ -168,6 +185,7 @@ void StoredSettings::WarnSaveFailed(const std::string& why) {
 
 bool StoredSettings::Save() {
     EnsureLoaded();
+    if (DataFolder::WritesHeld()) return false;
     if (folder_.empty()) {
         WarnSaveFailed("there is no data folder");
         return false;

@@ -73,9 +73,20 @@ void Trace::SetClock(int64_t frame, double time) {
 
 void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     if (!enabled()) return;
-    std::lock_guard lock(mutex_);
-    if (!enabled_) return;
+    // Log lines may come back here through the log sink, so they are written only once the
+    // lock is released; logging under it would wait on itself forever.
+    std::string misuse, failure;
+    {
+        std::lock_guard lock(mutex_);
+        if (!enabled_) return;
+        failure = EmitLocked(StampedLine(kind, fields, misuse));
+    }
+    if (!misuse.empty()) Log::Misuse("Trace", misuse);
+    if (!failure.empty()) Log::Error(failure);
+}
 
+std::string Trace::StampedLine(std::string_view kind, const nlohmann::json& fields,
+                               std::string& misuse) {
     // Built by hand so the stamp leads every line in a fixed order; a json object would sort it.
     std::string line = "{\"frame\":" + std::to_string(frame_) + ",\"time\":" + Dump(time_) +
                        ",\"kind\":" + Dump(std::string(kind));
@@ -84,8 +95,8 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
             if (IsStampKey(key)) {
                 if (!warnedAboutFields_) {
                     warnedAboutFields_ = true;
-                    Log::Misuse("Trace", "field '" + key + "' in a '" + std::string(kind) +
-                                             "' line clashes with the line stamp and was dropped");
+                    misuse = "field '" + key + "' in a '" + std::string(kind) +
+                             "' line clashes with the line stamp and was dropped";
                 }
                 continue;
             }
@@ -99,23 +110,23 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
         line += ",\"value\":" + Dump(fields);
     }
     line += '}';
-    Emit(line);
+    return line;
 }
 
-void Trace::Emit(const std::string& line) {
+std::string Trace::EmitLocked(const std::string& line) {
     if (capturing_) {
         captured_.push_back(line);
-        return;
+        return {};
     }
     // Flushing every line means a crash loses at most the line being written.
     const bool ok = std::fputs(line.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF &&
                     std::fflush(file_) == 0;
-    if (!ok) {
-        const std::string reason = std::strerror(errno);
-        Log::Error("trace file '" + path_.string() + "' stopped taking lines (" + reason +
-                   "); tracing is now off");
-        CloseLocked();
-    }
+    if (ok) return {};
+    const std::string reason = std::strerror(errno);
+    const std::string failure = "trace file '" + path_.string() + "' stopped taking lines (" +
+                                reason + "); tracing is now off";
+    CloseLocked();
+    return failure;
 }
 
 }  // namespace platform

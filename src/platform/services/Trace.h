@@ -53,7 +53,11 @@ class Trace {
     }
 
   private:
-    void Emit(const std::string& line);
+    // The line with its stamp; a dropped field is described in misuse.
+    std::string StampedLine(std::string_view kind, const nlohmann::json& fields,
+                            std::string& misuse);
+    // Writes the line; on failure closes the trace and returns what to log.
+    std::string EmitLocked(const std::string& line);
     void CloseLocked();
 
     std::mutex mutex_;

@@ -47,6 +47,19 @@ std::map<std::string, std::string> DoublingChain() {
     return files;
 }
 
+// A scene of count copies of entry, as a level of a hundred thousand coins is written.
+std::string SceneOf(size_t count, const std::string& entry) {
+    std::string text = R"({"objects": [)";
+    for (size_t i = 0; i < count; ++i) text += (i ? "," : "") + entry;
+    return text + "]}";
+}
+
+// Just the list of such a scene.
+std::string CoinList(size_t count) {
+    const std::string scene = SceneOf(count, R"({"name": "Coin"})");
+    return scene.substr(scene.find('['), scene.rfind(']') - scene.find('[') + 1);
+}
+
 const std::vector<Case>& Cases() {
     const std::string deep = "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     static const std::vector<Case> cases = {
@@ -360,7 +373,53 @@ const std::vector<Case>& Cases() {
          "scenes/Main.json",
          "Canvas/Play",
          "PipeTrack.arcSegments",
-         "0 is not above 0"},
+         "0 is not in 1..256"},
+        // Past these the mesh outgrows what physics can index, or the memory of the machine.
+        {"pipe track of more length segments than physics can hold",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "PipeTrack", "fields": {"lengthSegments": 100000}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "PipeTrack.lengthSegments",
+         "100000 is not in 1..1024"},
+        {"pipe track of the largest int of arc segments",
+         {{"scenes/Main.json",
+           SceneWith(R"({"type": "PipeTrack", "fields": {"arcSegments": 2147483647}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "PipeTrack.arcSegments",
+         "2147483647 is not in 1..256"},
+        // Counted before any is planned, so a huge file costs no more than its reading.
+        {"more objects than a scene may make",
+         {{"scenes/Main.json", SceneOf(100001, R"({"template": "templates/Ok.json"})")}},
+         "scenes/Main.json",
+         "",
+         "objects",
+         "the file places more than 100000 objects"},
+        {"more objects in a template's tree than it may make",
+         {{"scenes/Main.json", R"({"objects": [{"template": "templates/Big.json"}]})"},
+          {"templates/Big.json",
+           R"({"root": {"name": "Big", "children": [{"name": "Row", "children": )" +
+               CoinList(100000) + "}]}}"}},
+         "templates/Big.json",
+         "",
+         "root",
+         "the file places more than 100000 objects"},
+        // A joint needs two bodies; without another one it is never built.
+        {"joint without a connected body",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Rigidbody"}, {"type": "Joint"})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Joint.connectedBody",
+         "must name another object's component; it names none"},
+        {"joint connected to its own body",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Rigidbody"},
+                        {"type": "Joint", "fields": {"connectedBody": "Canvas/Play:Rigidbody"}})")}},
+         "scenes/Main.json",
+         "Canvas/Play",
+         "Joint.connectedBody",
+         "'Canvas/Play:Rigidbody' is on the object itself; it must name another object's "
+         "component"},
         {"bad project setting",
          {{"project.json", R"({"scenes": ["scenes/Main.json"], "physics": {"fixedTimestep": 0}})"}},
          "project.json",

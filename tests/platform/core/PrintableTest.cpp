@@ -26,6 +26,10 @@ TEST(Printable, EscapesWhatCouldBreakALineAndCutsBeforeEscaping) {
          48, "\\u009b31m"},  // C1 control (CSI)
         {"bad \xff\xc3 bytes", 48, "bad \\xff\\xc3 bytes"},
         {"\xed\xa0\x80", 48, "\\xed\\xa0\\x80"},  // a surrogate is no character
+        // Bidirectional controls would reorder the line around them; the marks beside them stay.
+        {"gate\xe2\x80\xae\xd8\x9c\xe2\x81\xa9.json", 48, "gate\\u202e\\u061c\\u2069.json"},
+        {"\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa\xe2\x81\xa6 \xe2\x80\x8d", 48,
+         "\\u200e\\u200f\\u202a\\u2066 \xe2\x80\x8d"},
         {std::string(100, 'x'), 10, "xxxxxxxxxx..."},
         {"\xe2\x82\xac\xe2\x82\xac", 4, "\xe2\x82\xac..."},  // cut at a character boundary
         {std::string(1000000, '\n'), 3, "\\n\\n\\n..."},

@@ -124,6 +124,22 @@ TEST(ScriptedInput, ReplaysATimelineByFrame) {
                                                  "A:ActivateRagdoll.SpawnRagdoll(Player/Body)"}));
 }
 
+// A name from the timeline reaches the terminal only escaped: an ESC or a right-to-left override
+// in a click target would otherwise drive it or reverse the line.
+TEST(ScriptedInput, AMissingClickTargetIsNamedEscaped) {
+    auto script = ScriptedInput::Parse(
+        R"({"events": [{"frame": 1, "click": "Play\u001b[2J\u202eNext"}]})", "hostile.json");
+    ASSERT_TRUE(script) << script.error();
+    script->SetElementLocator([](const std::string&, Vec2&) { return false; });
+    TestWorld tw;
+    tw.world().SetInputSource(&*script);
+    tw.Step(2);
+    ASSERT_TRUE(script->failure());
+    EXPECT_NE(script->failure()->find("click Play\\x1b[2J\\u202eNext: no active UI element"),
+              std::string::npos)
+        << *script->failure();
+}
+
 TEST(ScriptedInput, ASwipeMovesTheTouchEvenlyAndAHoldKeepsAKeyDown) {
     auto script = ScriptedInput::Parse(R"({"events": [
         {"frame": 2, "swipe": {"from": [100, 50], "to": [160, 20], "frames": 3}},

@@ -102,5 +102,23 @@ TEST(TraceTest, FileLinesAreOnDiskBeforeClose) {
     EXPECT_FALSE(trace.enabled());
 }
 
+// The game routes log lines into the trace; the line saying the trace failed must not wait on
+// the trace's own lock, and must be the only one.
+TEST(TraceTest, AFailedWriteLogsOneLineThroughASinkThatTracesIt) {
+    Trace trace;
+    ASSERT_TRUE(trace.Open("/dev/full"));
+    std::vector<std::string> lines;
+    Log::SetSink([&](LogLevel, std::string_view message) {
+        lines.emplace_back(message);
+        trace.Write("log", {{"message", message}});
+    });
+    trace.Write("a");
+    trace.Write("b");
+    Log::SetSink(nullptr);
+    EXPECT_FALSE(trace.enabled());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("'/dev/full' stopped taking lines"), std::string::npos) << lines[0];
+}
+
 }  // namespace
 }  // namespace platform
