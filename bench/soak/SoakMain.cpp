@@ -164,7 +164,10 @@ int main(int argc, char** argv) {
         world.SetInputSource(nullptr);
         // Everything a level needs is made in the first two passes (a few containers reach their
         // size only when a level follows a particular other one): later passes reach no new peak.
-        if (warmPeak > 0 && testing_support::PeakBytes() > warmPeak) {
+        // A few bytes of slack: the allocator's own bookkeeping moves a little between passes,
+        // while a level's worth of leak (kilobytes a pass) still fails.
+        constexpr size_t kSlackBytes = 4096;
+        if (warmPeak > 0 && testing_support::PeakBytes() > warmPeak + kSlackBytes) {
             std::fprintf(stderr,
                          "skipperhop_soak: the heap peaked at %zu KiB after %zu KiB by the "
                          "second pass\n",

@@ -130,8 +130,7 @@ Mat LocalMatrix(const tinygltf::Node& node) {
 // One accessor's elements as floats (normalized integers scaled to 0..1), bounds checked.
 class AccessorReader {
   public:
-    AccessorReader(const tinygltf::Model& model, int index, const char* what)
-        : model_(model), what_(what) {
+    AccessorReader(const tinygltf::Model& model, int index, const char* what) {
         if (index < 0 || static_cast<size_t>(index) >= model.accessors.size()) {
             error_ = std::string(what) + " names no accessor";
             return;
@@ -216,8 +215,6 @@ class AccessorReader {
     }
 
   private:
-    const tinygltf::Model& model_;
-    const char* what_;
     std::string error_;
     size_t count_ = 0, element_ = 0, stride_ = 0;
     int components_ = 0, type_ = 0;
