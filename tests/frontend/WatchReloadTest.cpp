@@ -67,7 +67,8 @@ TEST(WatchReload, ASavedGateAmountIsPlayedAndABrokenSaveKeepsTheLastGoodLevel) {
     std::filesystem::copy_file(SKIPPERHOP_TEST_FIXTURES "/levels/ShortRun.json", level);
     const std::string trace = dir.File("trace.jsonl");
     const std::string command =
-        "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' --watch --level-file '" +
+        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                "' --watch --level-file '" +
         level + "' --frames 600 --data-dir '" + dir.path() + "' --trace '" + trace + "' --dump '" +
         dir.File("dump.json") + "' --dump-at 590 >'" + dir.File("out") + "' 2>&1 &";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -71,11 +71,11 @@ TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
 #endif
     TempFolder dir;
     const std::string shot = dir.File("menu.png");
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+    const std::string command =
+        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
                                 "' --frames 60 --screenshot '" +
-                                shot + "' --at-frame 59" + " --data-dir '" + dir.path() +
-                                "' --trace '" + dir.File("trace.jsonl") + "' >'" + dir.File("out") +
-                                "' 2>&1";
+        shot + "' --at-frame 59" + " --data-dir '" + dir.path() + "' --trace '" +
+        dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
 
     int width = 0, height = 0, channels = 0;
@@ -105,10 +105,10 @@ TEST(WindowedRun, ALandscapeWindowLetterboxesThePortraitFrame) {
 #endif
     TempFolder dir;
     const std::string shot = dir.File("wide.png");
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+    const std::string command =
+        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
                                 "' --window-size 960x540 --frames 30 --screenshot '" +
-                                shot + "' --at-frame 30 --data-dir '" + dir.path() + "' >'" +
-                                dir.File("out") + "' 2>&1";
+        shot + "' --at-frame 30 --data-dir '" + dir.path() + "' >'" + dir.File("out") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
@@ -149,7 +149,8 @@ TEST(WindowedRun, ScreenshotsOfAReplayAreTheSameInTwoRuns) {
         const std::string data = dir.File("data" + std::to_string(run));
         const std::string shot = dir.File("shot" + std::to_string(run) + ".png");
         const std::string command =
-            "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' --input '" +
+            SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                    "' --input '" +
             dir.File("replay.json") + "' --screenshot '" + shot + "' --at-frame 140 --data-dir '" +
             data + "' >'" + dir.File("out") + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
@@ -217,11 +218,11 @@ TEST(WindowedRun, DrawsThePipeTrackWithNoStickOverIt) {
         {"frame": 30, "click": "TapToPlay"},
         {"frame": 100, "swipe": {"from": [200, 200], "to": [260, 210], "frames": 60}}]})";
     const std::string shot = dir.File("pipe.png");
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+    const std::string command =
+        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
                                 "' --frames 150 --screenshot '" +
-                                shot + "' --at-frame 140 --data-dir '" + dir.path() +
-                                "' --input '" + dir.File("input.json") + "' >'" + dir.File("out") +
-                                "' 2>&1";
+        shot + "' --at-frame 140 --data-dir '" + dir.path() + "' --input '" +
+        dir.File("input.json") + "' >'" + dir.File("out") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
 
     int width = 0, height = 0, channels = 0;
@@ -254,12 +255,12 @@ TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
     TempFolder dir;
     SaveAtLevel(dir, 1);
     const std::string shot = dir.File("ragdoll.png");
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+    const std::string command =
+        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
                                 "' --frames 1451 --screenshot '" +
-                                shot + "' --at-frame 1450 --data-dir '" + dir.path() +
-                                "' --input '" SKIPPERHOP_TEST_FIXTURES
-                                "/input/Level1CrashRetry.json' --trace '" +
-                                dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
+        shot + "' --at-frame 1450 --data-dir '" + dir.path() +
+        "' --input '" SKIPPERHOP_TEST_FIXTURES "/input/Level1CrashRetry.json' --trace '" +
+        dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
     EXPECT_NE(ReadText(dir.File("trace.jsonl")).find(R"("kind":"levelFinish","win":false)"),
               std::string::npos)
@@ -295,7 +296,8 @@ TEST(WindowedRun, FullScreenIsRememberedInTheStoredSettings) {
     std::ofstream(dir.File("f11.json")) << R"({"end": 20, "events": [{"frame": 5, "key": "F11"}]})";
     const auto run = [&](const std::string& input) {
         const std::string command =
-            "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' " +
+            SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                    "' " +
             (input.empty() ? std::string("--frames 10") : "--input '" + dir.File(input) + "'") +
             " --data-dir '" + dir.path() + "' --trace '" + dir.File("trace.jsonl") + "' >'" +
             dir.File("out") + "' 2>&1";

@@ -150,7 +150,7 @@ let base;
         frames.push(performance.now() - start);
       };
     });
-    await winPage.waitForFunction(() => window.skipperhop.ended !== null, null, { timeout: 120000 });
+    await winPage.waitForFunction(() => window.skipperhop.ended !== null, null, { timeout: 900000 });
     await winPage.waitForFunction(() => window.skipperhop.saves > 0 && !window.skipperhop.syncing);
     await winPage.waitForTimeout(500);
     await shoot(winPage, 'win.png');

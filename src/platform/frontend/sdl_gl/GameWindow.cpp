@@ -115,9 +115,6 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(int width, int height) {
         height = Screen::kDefaultHeight;
     }
 #ifndef __EMSCRIPTEN__
-    // A gamepad is optional: without the subsystem the game plays on without one.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Info(std::string("no game controllers (") + SDL_GetError() + ")");
     // Unless a size is asked for, the window comes back as it was left: its size, and full
     // screen when it was.
     if (!asked) {
@@ -211,6 +208,12 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
     ContentProject* project = SceneManager::Of(world).project();
     const std::filesystem::path contentRoot =
         project ? project->assets().root() : std::filesystem::path(".");
+#ifndef __EMSCRIPTEN__
+    // A gamepad is optional: without the subsystem the game plays on without one. A replay or
+    // a screenshot run plays its timeline, not a person, so it leaves the devices alone.
+    if (!run.fixedDelta && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("no game controllers (") + SDL_GetError() + ")");
+#endif
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames from here on and this call never returns; what the frames
     // use is on the heap, and stays for as long as the page.
