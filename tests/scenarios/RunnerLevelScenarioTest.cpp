@@ -133,39 +133,37 @@ TEST(RunnerLevelScenario, ThePipeRunAfterTheWalkingLevelRidesItsTrack) {
     EXPECT_GT(p[2].get<double>(), 20) << "carried along it";
 }
 
-TEST(RunnerLevelScenario, ArrowKeysSteerTheLaneRunnerToAWin) {
-    const std::vector<int> frames{100, 400, 700, 1000};
-    const RunnerRun run = Play(kLaneRun, "LaneRunArrows.json", frames);
-    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+5", "x2"}));
-    const auto finishes = run.Of("levelFinish");
-    ASSERT_EQ(finishes.size(), 1u);
-    EXPECT_EQ(finishes[0]["win"], true);
-    // Each hold ends at the lane's edge: the half-width is 3, the holds reach x = +-2.
-    const std::vector<double> lanes{-2, 2, -2, 2};
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const json p = Position(run.Object(frames[i], "Player/Plimmy"));
-        EXPECT_NEAR(p[0].get<double>(), lanes[i], 1e-3) << "frame " << frames[i];
-        EXPECT_NEAR(p[1].get<double>(), 1, 1e-3) << "no gravity while running";
+// The arrow keys and swipes each win the lane level on the same route. Each arrow hold ends
+// at the lane's edge (the half-width is 3, the holds reach x = +-2) with no gravity while
+// running; one swipe of a third of the screen (180 of the 540 pixels) crosses from lane to
+// lane, and no flap puff plays on a swipe's release.
+TEST(RunnerLevelScenario, ArrowKeysAndSwipesAloneSteerTheLaneRunnerToAWin) {
+    struct Case {
+        const char* timeline;
+        double laneTolerance;
+        bool swipes;
+    };
+    for (const Case& c :
+         {Case{"LaneRunArrows.json", 1e-3, false}, Case{"LaneRunSwipes.json", 0.1, true}}) {
+        SCOPED_TRACE(c.timeline);
+        const std::vector<int> frames{100, 400, 700, 1000};
+        const RunnerRun run = Play(kLaneRun, c.timeline, frames);
+        EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+5", "x2"}));
+        const auto finishes = run.Of("levelFinish");
+        ASSERT_EQ(finishes.size(), 1u);
+        EXPECT_EQ(finishes[0]["win"], true);
+        const std::vector<double> lanes{-2, 2, -2, 2};
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const json p = Position(run.Object(frames[i], "Player/Plimmy"));
+            EXPECT_NEAR(p[0].get<double>(), lanes[i], c.laneTolerance) << "frame " << frames[i];
+            if (!c.swipes) {
+                EXPECT_NEAR(p[1].get<double>(), 1, 1e-3) << "no gravity while running";
+            }
+        }
+        if (!c.swipes) continue;
+        for (const json& line : run.Of("particles"))
+            EXPECT_NE(line["emitter"], "Player/Plimmy/FlapPuff") << "frame " << line["frame"];
     }
-}
-
-// One swipe of a third of the screen (180 of the 540 pixels) crosses from lane to lane: the
-// lane level is won by swipes alone, on the route the arrow keys take, and no flap puff plays
-// on their releases.
-TEST(RunnerLevelScenario, SwipesAloneSteerTheLaneRunnerToAWin) {
-    const std::vector<int> frames{100, 400, 700, 1000};
-    const RunnerRun run = Play(kLaneRun, "LaneRunSwipes.json", frames);
-    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+5", "x2"}));
-    const auto finishes = run.Of("levelFinish");
-    ASSERT_EQ(finishes.size(), 1u);
-    EXPECT_EQ(finishes[0]["win"], true);
-    const std::vector<double> lanes{-2, 2, -2, 2};
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const json p = Position(run.Object(frames[i], "Player/Plimmy"));
-        EXPECT_NEAR(p[0].get<double>(), lanes[i], 0.1) << "frame " << frames[i];
-    }
-    for (const json& line : run.Of("particles"))
-        EXPECT_NE(line["emitter"], "Player/Plimmy/FlapPuff") << "frame " << line["frame"];
 }
 
 // Left into the lane of the first wall and held there: the hit costs what a hit costs in a
