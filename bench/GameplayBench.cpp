@@ -3,13 +3,12 @@
 
 #include "flow/GameManager.h"
 #include "game/GameTypes.h"
-#include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
-#include "platform/content/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Statics.h"
+#include "shipped/ShippedGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,16 +36,7 @@ class PracticeRun {
         game::RegisterTypes();
         project_ = ContentProject::Open(SKIPPERHOP_SOURCE_CONTENT_DIR).value_or(nullptr);
         if (!project_) return;
-        world_ = std::make_unique<World>();
-        InstallEngineSystems(*world_);
-        SceneManager& scenes = SceneManager::Of(*world_);
-        scenes.SetProject(project_);
-        scenes.LoadSceneNow(0);
-        world_->RunFrames(1);
-        for (int level = 1; level < kPracticeLevel; ++level) {
-            game::GameManager::Instance->SkipLevel();
-            world_->RunFrames(1);
-        }
+        world_ = bench::OpenShippedGameAt(project_, kPracticeLevel);
         Restart();
     }
     ~PracticeRun() {

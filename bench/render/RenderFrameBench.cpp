@@ -7,9 +7,7 @@
 
 #include "flow/GameManager.h"
 #include "game/GameTypes.h"
-#include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
-#include "platform/content/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/frontend/sdl_gl/SceneRenderer.h"
 #include "platform/frontend/sdl_gl/UiRenderer.h"
@@ -17,6 +15,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/Statics.h"
+#include "shipped/ShippedGame.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -64,16 +63,7 @@ class BusyLevel {
             error_ = "the shipped content did not open";
             return;
         }
-        world_ = std::make_unique<World>();
-        InstallEngineSystems(*world_);
-        SceneManager& scenes = SceneManager::Of(*world_);
-        scenes.SetProject(project_);
-        scenes.LoadSceneNow(0);
-        world_->RunFrames(1);
-        for (int level = 1; level < kBusyLevel; ++level) {
-            game::GameManager::Instance->SkipLevel();
-            world_->RunFrames(1);
-        }
+        world_ = bench::OpenShippedGameAt(project_, kBusyLevel);
         game::GameManager::Instance->StartGame();
         world_->RunFrames(kFramesIn);
         if (Status started = scene_.Init(); !started) error_ = started.error();
