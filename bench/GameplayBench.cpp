@@ -81,7 +81,7 @@ void BM_PracticeLevelFrame(benchmark::State& state) {
         state.SkipWithError("the shipped content did not open");
         return;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (run.runOver()) {
             state.PauseTiming();
             run.Restart();

@@ -111,7 +111,7 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     }
     const bool shadows = state.range(0) != 0;
     level.Draw(shadows);  // uploads the meshes and fonts once, outside the timing
-    for (auto _ : state) level.Draw(shadows);
+    for ([[maybe_unused]] auto _ : state) level.Draw(shadows);
 }
 BENCHMARK(BM_BusyLevelFrame)
     ->ArgName("shadows")

@@ -23,6 +23,9 @@ namespace {
 constexpr int kPipeRun = 8;
 constexpr int kLaneRun = 9;
 
+// json's destructor may allocate as it unwinds nested values, which the check counts as a throw
+// from this struct's implicit destructor.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct RunnerRun {
     std::vector<json> trace;
     json dumps;

@@ -68,6 +68,8 @@ class ValueField : public Field, public FieldLimits<V> {
         return schema;
     }
     // The field's one-line description, for describe-types and the editor's schema.
+    // The check below misses the move in a class template.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     ValueField& Doc(std::string text) {
         description_ = std::move(text);
         return *this;

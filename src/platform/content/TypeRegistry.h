@@ -332,6 +332,8 @@ bool RegisteredType<Base>::IsA(std::type_index type) const {
 }
 
 template <class Entry, class Base, class T, class B>
+// The check below misses the move of name in a template.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void TypeRegistry::Fill(Entry& entry, std::string name,
                         void (*describe)(FieldTableBuilder<T>&)) const {
     static_assert(std::is_void_v<B> || (std::is_base_of_v<B, T> && !std::is_same_v<B, T> &&

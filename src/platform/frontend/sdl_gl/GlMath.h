@@ -12,8 +12,12 @@ namespace platform {
 struct Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    float& At(int row, int col) { return m[static_cast<size_t>(col * 4 + row)]; }
-    float At(int row, int col) const { return m[static_cast<size_t>(col * 4 + row)]; }
+    float& At(int row, int col) { return m[Index(row, col)]; }
+    float At(int row, int col) const { return m[Index(row, col)]; }
+    // Column-major, as GL reads it.
+    static size_t Index(int row, int col) {
+        return static_cast<size_t>(col) * 4 + static_cast<size_t>(row);
+    }
     const float* data() const { return m.data(); }
 
     Mat4 operator*(const Mat4& b) const {
