@@ -73,7 +73,7 @@ struct Setup {
 void BM_PlanTemplate2000(benchmark::State& state) {
     Setup setup;
     const json doc = LevelDocument();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto level = platform::Template::FromDocument(setup.db, "templates/Level.json", doc);
         benchmark::DoNotOptimize(level.get());
     }
@@ -89,7 +89,7 @@ void BM_InstantiateTemplate2000(benchmark::State& state) {
         platform::Template::FromDocument(setup.db, "templates/Level.json", LevelDocument());
     platform::World world;
     platform::InstallEngineSystems(world);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         platform::GameObject& copy = platform::Instantiate(*level);
         state.PauseTiming();
         world.DestroyImmediate(copy);
@@ -107,7 +107,7 @@ void BM_CloneLive2000(benchmark::State& state) {
     platform::World world;
     platform::InstallEngineSystems(world);
     platform::GameObject& original = platform::Instantiate(*level);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         platform::GameObject& copy = platform::Instantiate(original);
         state.PauseTiming();
         world.DestroyImmediate(copy);

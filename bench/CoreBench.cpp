@@ -29,7 +29,7 @@ void BM_FrameWithOnFrameComponents(benchmark::State& state) {
     World world;
     for (int64_t i = 0; i < state.range(0); ++i) world.CreateObject("c").AddComponent<Counter>();
     world.RunFrames(2);
-    for (auto _ : state) world.Frame(1.0 / 60);
+    for ([[maybe_unused]] auto _ : state) world.Frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithOnFrameComponents)->Arg(10000);
@@ -40,7 +40,7 @@ void BM_RaiseEvent(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i) {
         event.Add<&Counter::Hear>(&world.CreateObject("c").AddComponent<Counter>());
     }
-    for (auto _ : state) event.Raise();
+    for ([[maybe_unused]] auto _ : state) event.Raise();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RaiseEvent)->Arg(100);
@@ -52,7 +52,7 @@ void BM_ResumeRoutines(benchmark::State& state) {
         c.StartRoutine(c.EveryFrame());
     }
     world.RunFrames(2);
-    for (auto _ : state) world.Frame(1.0 / 60);
+    for ([[maybe_unused]] auto _ : state) world.Frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(10000);
@@ -65,7 +65,7 @@ namespace {
 // building did, item for item, at every size (it was quadratic while each removal searched the
 // root list from the front).
 void BM_WorldBuild(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto world = std::make_unique<World>();
         for (int64_t i = 0; i < state.range(0); ++i) world->CreateObject("o");
         state.PauseTiming();
@@ -77,7 +77,7 @@ void BM_WorldBuild(benchmark::State& state) {
 BENCHMARK(BM_WorldBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_WorldTeardown(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>();
         for (int64_t i = 0; i < state.range(0); ++i) world->CreateObject("o");

@@ -36,15 +36,16 @@ void BM_Step300RestingPairs(benchmark::State& state) {
     std::vector<StayCounter*> counters;
     for (int i = 0; i < 300; ++i) {
         GameObject& ball = world->CreateObject("ball");
+        const int row = i / 20;
         ball.transform().SetPosition(
-            {static_cast<float>(i % 20) * 2 - 20, 0.5f, static_cast<float>(i / 20) * 2 - 15});
+            {static_cast<float>(i % 20) * 2 - 20, 0.5f, static_cast<float>(row) * 2 - 15});
         ball.AddComponent<SphereCollider>();
         ball.AddComponent<Rigidbody>().SetSleepThreshold(0);
         if (listening) counters.push_back(&ball.AddComponent<StayCounter>());
     }
     world->RunFrames(60);
     PhysicsWorld& physics = PhysicsWorld::Of(*world);
-    for (auto _ : state) physics.OnSimulate(0.02f);
+    for ([[maybe_unused]] auto _ : state) physics.OnSimulate(0.02f);
     int64_t stays = 0;
     for (const StayCounter* c : counters) stays += c->stays;
     state.counters["stays_per_step"] =

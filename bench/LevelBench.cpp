@@ -48,7 +48,7 @@ void BM_Level1FrameInPlay(benchmark::State& state) {
     g.gm().StartGame();
     // Well into the level, rolling between the first gates.
     g.world->RunFrames(200);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         g.world->RunFrames(1);
         if (g.gm().gameOver()) {
             state.SkipWithError("the level ended during the benchmark");
@@ -68,7 +68,7 @@ void BM_WalkingLevelFrame(benchmark::State& state) {
     // the benchmark ends on the plateau beyond the stairs, short of its far edge.
     g.world->input().QueueKeyDown(platform::KeyCode::UpArrow);
     g.world->RunFrames(60);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         g.world->RunFrames(1);
         if (g.gm().gameOver()) {
             state.SkipWithError("the level ended during the benchmark");
@@ -80,7 +80,7 @@ BENCHMARK(BM_WalkingLevelFrame)->Iterations(240);
 
 void BM_BuildLevel1WithStaircase(benchmark::State& state) {
     Game g;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         g.gm().player->level = 1;
         g.gm().NextLevel();     // destroys the old instance and builds the level
         g.world->RunFrames(1);  // the ending's first frame builds the 51 steps

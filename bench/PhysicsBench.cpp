@@ -28,16 +28,18 @@ std::unique_ptr<World> BusyWorld() {
     floor.AddComponent<BoxCollider>().SetSize({200, 1, 200});
     for (int i = 0; i < 200; ++i) {
         GameObject& zone = world->CreateObject("zone");
+        const int row = i / 20;
         zone.transform().SetPosition(
-            {static_cast<float>(i % 20) * 4 - 40, 1, static_cast<float>(i / 20) * 4 - 20});
+            {static_cast<float>(i % 20) * 4 - 40, 1, static_cast<float>(row) * 4 - 20});
         auto& box = zone.AddComponent<BoxCollider>();
         box.SetSize({2, 2, 2});
         box.SetTrigger(true);
     }
     for (int i = 0; i < 500; ++i) {
         GameObject& ball = world->CreateObject("ball");
+        const int layer = i / 250;
         ball.transform().SetPosition({static_cast<float>(i % 25) * 3 - 37,
-                                      1 + static_cast<float>(i / 250) * 2,
+                                      1 + static_cast<float>(layer) * 2,
                                       static_cast<float>((i / 25) % 10) * 4 - 20});
         ball.AddComponent<SphereCollider>();
         ball.AddComponent<Rigidbody>();
@@ -49,7 +51,7 @@ std::unique_ptr<World> BusyWorld() {
 void BM_PhysicsStep500Bodies200Triggers(benchmark::State& state) {
     auto world = BusyWorld();
     PhysicsWorld& physics = PhysicsWorld::Of(*world);
-    for (auto _ : state) physics.OnSimulate(0.02f);
+    for ([[maybe_unused]] auto _ : state) physics.OnSimulate(0.02f);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsStep500Bodies200Triggers)->Unit(benchmark::kMicrosecond);
@@ -58,7 +60,7 @@ void BM_PhysicsRaycast(benchmark::State& state) {
     auto world = BusyWorld();
     RaycastHit hit;
     float x = -30;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(
             Physics::Raycast({x, 10, -5}, {0.1f, -1, 0.2f}, 50, kAllLayers, hit));
         x = x > 30 ? -30 : x + 0.37f;
@@ -70,7 +72,7 @@ void BM_PhysicsSphereCast(benchmark::State& state) {
     auto world = BusyWorld();
     RaycastHit hit;
     float x = -30;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(
             Physics::SphereCast({x, 10, -5}, 0.5f, {0.1f, -1, 0.2f}, 50, kAllLayers, hit));
         x = x > 30 ? -30 : x + 0.37f;
@@ -88,13 +90,14 @@ void BM_DeactivateStaticColliders(benchmark::State& state) {
     std::vector<GameObject*> boxes;
     for (int i = 0; i < n; ++i) {
         GameObject& box = world.CreateObject("box");
+        const int row = i / 200;
         box.transform().SetPosition(
-            {static_cast<float>(i % 200) * 3, 0, static_cast<float>(i / 200) * 3});
+            {static_cast<float>(i % 200) * 3, 0, static_cast<float>(row) * 3});
         box.AddComponent<BoxCollider>();
         boxes.push_back(&box);
     }
     world.RunFrames(1);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (GameObject* box : boxes) box->SetActive(false);
         world.RunFrames(60);
         state.PauseTiming();

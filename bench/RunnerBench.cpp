@@ -44,7 +44,7 @@ void BM_PipeTrackFrameInPlay(benchmark::State& state) {
     world->input().QueuePointerDown(at);
     world->RunFrames(1);
     int frame = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         at.x += (frame++ / 20) % 2 == 0 ? -4.0f : 4.0f;
         world->input().QueuePointerMove(at);
         world->RunFrames(1);

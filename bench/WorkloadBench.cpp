@@ -10,7 +10,7 @@ namespace {
 void BM_FlapLevelFrame(benchmark::State& state) {
     workload::FlapWorkload level(workload::Scale{static_cast<int>(state.range(0))});
     level.RunFrames(1200);  // the spill pool in use, boxes asleep and waking
-    for (auto _ : state) level.RunFrames(1);
+    for ([[maybe_unused]] auto _ : state) level.RunFrames(1);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FlapLevelFrame)

@@ -226,12 +226,14 @@ void AutoplayBot::Fly(InputState& input, Vec3 p, Vec3 v) {
     const double noise = settings_.noise;
     if (delayedFlap_ >= 0 && --delayedFlap_ < 0) {
         flap = true;
-    } else if (flap && Chance(noise * 0.3)) {
-        delayedFlap_ =
-            2 + static_cast<int>(std::uniform_int_distribution<int>(0, 14)(random_) * noise);
-        flap = false;
-    } else if (!flap && Chance(noise * 0.004)) {
-        flap = true;
+    } else if (flap) {
+        if (Chance(noise * 0.3)) {  // a late tap: held back for a few frames
+            delayedFlap_ =
+                2 + static_cast<int>(std::uniform_int_distribution<int>(0, 14)(random_) * noise);
+            flap = false;
+        }
+    } else {
+        flap = Chance(noise * 0.004);  // a stray tap
     }
     if (flap) Press(input, {Screen::width() * 0.5f, Screen::height() * 0.5f});
 }

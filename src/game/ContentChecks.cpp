@@ -23,7 +23,7 @@ std::string NodePath(const ObjectPlan& plan, size_t index) {
     std::string path = plan.nodes[index].name;
     for (int32_t p = plan.nodes[index].parent; p >= 0;
          p = plan.nodes[static_cast<size_t>(p)].parent)
-        path = plan.nodes[static_cast<size_t>(p)].name + "/" + path;
+        path.insert(0, "/").insert(0, plan.nodes[static_cast<size_t>(p)].name);
     return path;
 }
 

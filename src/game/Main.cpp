@@ -9,13 +9,14 @@
 #include "game/VerifyLevels.h"
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args =
-        game::SplitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
+namespace {
+
+int Run(const std::vector<std::string>& args) {
     // "skipperhop SUBCOMMAND ... --help" shows that subcommand's options.
     if (!args.empty() && (args[0] == "describe-types" || args[0] == "verify-levels") &&
         std::any_of(args.begin() + 1, args.end(),
@@ -64,4 +65,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     return game::RunProgram(*options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(game::SplitOptionValues(std::vector<std::string>(argv + 1, argv + argc)));
+    } catch (const std::exception& e) {
+        // Content and saves report their own errors; this is what nothing else caught, such as
+        // memory running out.
+        std::cerr << "skipperhop: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -35,8 +35,9 @@ TEST(PhysicsAlloc, SteadyStepsWithOngoingContactsAllocateNothing) {
     zone.AddComponent<Listener>();
     for (int i = 0; i < 30; ++i) {
         GameObject& ball = w.Create("ball");
+        const int row = i / 6;
         ball.transform().SetPosition(
-            {static_cast<float>(i % 6) * 1.5f - 4, 0.5f + static_cast<float>(i / 6), 0});
+            {static_cast<float>(i % 6) * 1.5f - 4, 0.5f + static_cast<float>(row), 0});
         ball.AddComponent<SphereCollider>();
         ball.AddComponent<Rigidbody>();
         ball.AddComponent<Listener>();

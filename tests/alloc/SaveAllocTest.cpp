@@ -13,7 +13,7 @@ TEST(SaveAlloc, AmplifyingSavesStayWithinTheirMemoryBudget) {
     struct Case {
         size_t total, nameBytes;
     };
-    for (const Case& c : {Case{155 * 1024, 60 * 1024}, Case{1024 * 1024, 100 * 1024}}) {
+    for (const Case& c : {Case{155 * 1024UL, 60 * 1024UL}, Case{1024 * 1024UL, 100 * 1024UL}}) {
         const std::vector<uint8_t> bytes = testing_support::AmplifyingSave(c.total, c.nameBytes);
         testing_support::ResetPeakBytes();
         const size_t before = testing_support::LiveBytes();

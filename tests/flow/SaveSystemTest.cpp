@@ -400,10 +400,10 @@ TEST_F(SaveSystemTest, HostileSavesAreKeptAsideAndReplaced) {
     };
     const std::vector<Case> cases = {
         {"155 KB of objects copying long names",
-         [&] { Put(save_, testing_support::AmplifyingSave(155 * 1024, 60 * 1024)); },
+         [&] { Put(save_, testing_support::AmplifyingSave(155 * 1024UL, 60 * 1024UL)); },
          "root object id 999999 is never defined", false},
         {"1 MB of objects copying long names",
-         [&] { Put(save_, testing_support::AmplifyingSave(1024 * 1024, 100 * 1024)); },
+         [&] { Put(save_, testing_support::AmplifyingSave(1024 * 1024UL, 100 * 1024UL)); },
          "root object id 999999 is never defined", false},
         {"a run of nulls far larger than the file",
          [&] {

@@ -88,7 +88,8 @@ TEST_F(StackTrailTest, ItemsSitInGroupsAroundTheirTrailPoints) {
     // Trail point k sits at (0, 1, 9 - k); items 0 and 1 at point 1, 2 and 3 at point 2, ...
     for (size_t j = 0; j < trail._beans.size(); ++j) {
         const auto& item = *trail._beans[j];
-        const float k = static_cast<float>(j / 2 + 1);
+        const int pair = j / 2;
+        const float k = static_cast<float>(pair + 1);
         const Vec3 expected =
             Vec3{0, 1, 9 - k} + Vec3{item.point.x * 2, item.point.y * 2, item.point.z * 3};
         ExpectNear(item.transform().position(), expected, "item " + std::to_string(j));
@@ -125,8 +126,9 @@ TEST_F(StackTrailTest, FollowersLineUpInRowsOfThreeBehindTheLeader) {
     tw.Step();
     for (int n = 0; n < 7; ++n) {
         const float e = static_cast<float>(n % 3) - 1.5f;
+        const int row = n / 3;
         ExpectNear(chain._allBodyParts[static_cast<size_t>(n)]->transform().position(),
-                   {10 + 2 * e, 0, 50 - 0.1f * static_cast<float>(n / 3)},
+                   {10 + 2 * e, 0, 50 - 0.1f * static_cast<float>(row)},
                    "member " + std::to_string(n));
     }
     // A member that is gone is dropped and the rest carry on.

@@ -119,7 +119,7 @@ const BadContent kCases[] = {
      "siblings are named 'TapToPlay'"},
     {"a key written twice", "levels/Catalogue2.json", [](json&) {},
      "line 6, column 2: the key \"type\" appears twice in /",
-     [](std::string text) { return "{\"type\": \"Other\"," + text.substr(1); }},
+     [](const std::string& text) { return "{\"type\": \"Other\"," + text.substr(1); }},
 };
 
 }  // namespace

@@ -65,6 +65,7 @@ RunResult RunSkipperhop(const std::vector<std::string>& args, const RunLimits& l
     std::vector<std::string> argv{SKIPPERHOP_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
+    cargs.reserve(argv.size() + 1);
     for (std::string& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
 

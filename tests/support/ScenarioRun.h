@@ -12,6 +12,9 @@
 
 namespace testing_support {
 
+// json's destructor may allocate as it unwinds nested values, which the check counts as a throw
+// from this struct's implicit destructor.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct ScenarioRun {
     int exitCode = -1;
     std::string err;

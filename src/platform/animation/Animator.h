@@ -32,7 +32,8 @@ class Animator final : public Component {
 
     size_t parameterCount() const { return parameters_.size(); }
 
-    // For UI controls and animation events.
+    // For UI controls and animation events, whose callables take their arguments by value.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     void SetTriggerByName(std::string name) { SetTrigger(name); }
 
   private:

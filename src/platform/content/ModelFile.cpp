@@ -160,7 +160,7 @@ class AccessorReader {
         }
         const std::vector<unsigned char>& data =
             model.buffers[static_cast<size_t>(view.buffer)].data;
-        element_ = static_cast<size_t>(components_ * size);
+        element_ = static_cast<size_t>(components_) * static_cast<size_t>(size);
         stride_ = view.byteStride ? view.byteStride : element_;
         const size_t start = view.byteOffset + a.byteOffset;
         const size_t need = count_ == 0 ? 0 : start + stride_ * (count_ - 1) + element_;
@@ -179,34 +179,35 @@ class AccessorReader {
 
     double Get(size_t element, int component) const {
         const unsigned char* p = base_ + element * stride_;
+        const auto c = static_cast<size_t>(component);
         switch (type_) {
             case TINYGLTF_COMPONENT_TYPE_FLOAT: {
                 float v;
-                std::memcpy(&v, p + component * 4, 4);
+                std::memcpy(&v, p + c * 4, 4);
                 return v;
             }
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
-                const double v = p[component];
+                const double v = p[c];
                 return normalized_ ? v / 255.0 : v;
             }
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 uint16_t v;
-                std::memcpy(&v, p + component * 2, 2);
+                std::memcpy(&v, p + c * 2, 2);
                 return normalized_ ? v / 65535.0 : v;
             }
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
                 uint32_t v;
-                std::memcpy(&v, p + component * 4, 4);
+                std::memcpy(&v, p + c * 4, 4);
                 return v;
             }
             case TINYGLTF_COMPONENT_TYPE_BYTE: {
                 int8_t v;
-                std::memcpy(&v, p + component, 1);
+                std::memcpy(&v, p + c, 1);
                 return normalized_ ? std::max(v / 127.0, -1.0) : v;
             }
             case TINYGLTF_COMPONENT_TYPE_SHORT: {
                 int16_t v;
-                std::memcpy(&v, p + component * 2, 2);
+                std::memcpy(&v, p + c * 2, 2);
                 return normalized_ ? std::max(v / 32767.0, -1.0) : v;
             }
             default:
@@ -394,7 +395,8 @@ Result<ModelData> LoadModelFile(const fs::path& file) {
     if (!in) return Fail(std::string("cannot open the model file"));
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                            std::istreambuf_iterator<char>());
-    if (bytes.size() > 64u * 1024 * 1024) return Fail(std::string("the model file is over 64 MiB"));
+    if (bytes.size() > size_t{64} * 1024 * 1024)
+        return Fail(std::string("the model file is over 64 MiB"));
 
     Folder folder{file.parent_path().empty() ? fs::path(".") : file.parent_path()};
     tinygltf::TinyGLTF loader;

@@ -64,8 +64,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     auto operation = std::make_shared<AsyncOperation>();
     Scene& scene = world_.CreateScene(plan->name, buildIndex);
     const size_t quarter = (plan->nodes.size() + 3) / 4;
-    async_.push_back({operation, plan, &scene,
-                      std::make_unique<PlanBuilder>(world_, *plan, &scene, nullptr),
+    auto builder = std::make_unique<PlanBuilder>(world_, *plan, &scene, nullptr);
+    async_.push_back({operation, plan, &scene, std::move(builder),
                       std::clamp<size_t>(quarter, 1, kAsyncObjectsPerFrame)});
     Trace::Global().Write("scene", {{"event", "loadStarted"},
                                     {"name", plan->name},

@@ -42,9 +42,12 @@ class ScriptedInput : public InputSource {
     // could overflow.
     static constexpr int64_t kMaxFrame = int64_t{1} << 40;
     // Hours of hand-written or recorded play fit in a few megabytes.
-    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+    static constexpr size_t kMaxFileBytes = size_t{16} * 1024 * 1024;
 
     enum class Kind { Down, Up, Move, KeyDown, KeyUp, Stick, Click, Call, FocusLost };
+    // json's destructor may allocate as it unwinds nested values, which the check counts as a
+    // throw from this struct's implicit destructor.
+    // NOLINTNEXTLINE(bugprone-exception-escape)
     struct Step {
         int64_t frame = 0;
         Kind kind = Kind::Down;

@@ -28,7 +28,7 @@ class StoredSettings {
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path FilePath() const { return folder_ / kFileName; }
     // A few hundred small entries take a few kilobytes; anything near this is not ours.
-    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr size_t kMaxFileBytes = size_t{1024} * 1024;
 
     // A getter returns the fallback when the key is missing or holds another type.
     int32_t GetInt(std::string_view key, int32_t fallback = 0);

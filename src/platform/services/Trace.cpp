@@ -123,8 +123,8 @@ std::string Trace::EmitLocked(const std::string& line) {
                     std::fflush(file_) == 0;
     if (ok) return {};
     const std::string reason = std::strerror(errno);
-    const std::string failure = "trace file '" + path_.string() + "' stopped taking lines (" +
-                                reason + "); tracing is now off";
+    std::string failure = "trace file '" + path_.string() + "' stopped taking lines (" + reason +
+                          "); tracing is now off";
     CloseLocked();
     return failure;
 }

@@ -47,7 +47,7 @@ TEST_F(AtomicFileTest, CreatesAndReplaces) {
     EXPECT_FALSE(std::filesystem::exists(temp_));
 
     // Larger than one read chunk, to cover the read loop.
-    std::vector<uint8_t> big(200 * 1024);
+    std::vector<uint8_t> big(200 * 1024UL);
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 31);
     ASSERT_TRUE(WriteFileAtomically(target_, big));
     EXPECT_EQ(Read(target_), big);

@@ -42,8 +42,9 @@ struct Stream {
     Stream& Library(int32_t id, std::string_view name) { return U8(12).I32(id).Str(name); }
     Stream& End() { return U8(11); }
     // SystemClassWithMembersAndTypes with every member a primitive of the given types.
-    Stream& PrimitiveClass(int32_t id, std::string_view name, std::vector<std::string> members,
-                           std::vector<uint8_t> types) {
+    Stream& PrimitiveClass(int32_t id, std::string_view name,
+                           const std::vector<std::string>& members,
+                           const std::vector<uint8_t>& types) {
         U8(4).I32(id).Str(name).I32(static_cast<int32_t>(members.size()));
         for (const auto& m : members) Str(m);
         for (size_t i = 0; i < types.size(); ++i) U8(0);

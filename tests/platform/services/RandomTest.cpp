@@ -132,7 +132,7 @@ TEST(RandomTest, InsideUnitSphereFillsTheBall) {
 }
 
 TEST(SecureRandomTest, FillsAndVaries) {
-    std::vector<uint8_t> a(64 * 1024), b(32);
+    std::vector<uint8_t> a(64 * 1024UL), b(32);
     ASSERT_TRUE(SecureBytes(a));
     ASSERT_TRUE(SecureBytes(b));
     std::set<uint8_t> distinct(a.begin(), a.end());
