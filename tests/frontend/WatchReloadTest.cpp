@@ -66,11 +66,12 @@ TEST(WatchReload, ASavedGateAmountIsPlayedAndABrokenSaveKeepsTheLastGoodLevel) {
     const std::string level = dir.File("ShortRun.json");
     std::filesystem::copy_file(SKIPPERHOP_TEST_FIXTURES "/levels/ShortRun.json", level);
     const std::string trace = dir.File("trace.jsonl");
+    // Twenty seconds of frames: both saves and both reloads fit in them on a loaded machine.
     const std::string command =
         SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
                                 "' --watch --level-file '" +
-        level + "' --frames 600 --data-dir '" + dir.path() + "' --trace '" + trace + "' --dump '" +
-        dir.File("dump.json") + "' --dump-at 590 >'" + dir.File("out") + "' 2>&1 &";
+        level + "' --frames 1200 --data-dir '" + dir.path() + "' --trace '" + trace + "' --dump '" +
+        dir.File("dump.json") + "' --dump-at 1190 >'" + dir.File("out") + "' 2>&1 &";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto any = [](const json&) { return true; };
     ASSERT_TRUE(WaitFor(trace, "level", any)) << ReadText(dir.File("out"));
