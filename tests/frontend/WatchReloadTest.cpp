@@ -36,11 +36,11 @@ std::vector<json> Trace(const std::string& file) {
     return lines;
 }
 
-// Waits for a trace line of kind that matches; the limit is generous, since a window on a busy
-// machine may draw far fewer than 60 frames a second.
+// Waits for a trace line of kind that matches; the limit only stops a hang, since a window drawn
+// in software on a loaded machine may draw ten frames a second or fewer.
 template <class F>
 bool WaitFor(const std::string& trace, const std::string& kind, F matches) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(600);
     while (std::chrono::steady_clock::now() < until) {
         for (const json& line : Trace(trace))
             if (line["kind"] == kind && matches(line)) return true;
