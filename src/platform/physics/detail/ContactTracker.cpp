@@ -7,6 +7,7 @@
 #include "platform/physics/detail/PhysicsScene.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::detail {
 
@@ -72,6 +73,20 @@ void ContactTracker::Queue(Phase phase, const Pair& pair) {
         events_.push_back({phase, pair});
 }
 
+void ContactTracker::NextGeneration() {
+    // Never 0, which every new manifold holds.
+    generation_ = generation_ == std::numeric_limits<int>::max() ? 1 : generation_ + 1;
+}
+
+void ContactTracker::KeepResting(Pair& pair, uint32_t heard, size_t& found) {
+    if (pair.seen == step_) return;  // another manifold of the same pair came first
+    pair.seen = step_;
+    ++found;
+    pair.heard = heard;
+    pair.velocityLo = pair.velocityHi = {};
+    Queue(Phase::Stay, pair);
+}
+
 void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
     PLATFORM_ASSERT(!delivering_, "a physics step began inside a contact or overlap hook");
     ++step_;
@@ -80,7 +95,14 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
     btDispatcher& dispatcher = *scene.bullet().getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        const bool resting = !manifold.getBody0()->isActive() && !manifold.getBody1()->isActive();
+        // A resting manifold already matched to its pair costs two reads.
+        if (resting && manifold.m_companionIdA == generation_) {
+            Pair& kept = tracked_[static_cast<size_t>(manifold.m_companionIdB)];
+            KeepResting(kept, HeardBy(kept.lo) | HeardBy(kept.hi), found);
+            continue;
+        }
         int touching = -1;
         for (int p = 0; p < manifold.getNumContacts() && touching < 0; ++p) {
             if (manifold.getContactPoint(p).getDistance() <= contactOffset) touching = p;
@@ -103,16 +125,13 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
         const uint64_t key = (static_cast<uint64_t>(lo.id) << 32) | hi.id;
         const uint32_t heard = HeardBy(*lo.collider) | HeardBy(*hi.collider);
 
-        // Both sides asleep: Bullet skipped the pair and its points are the ones tracked.
-        if (!manifold.getBody0()->isActive() && !manifold.getBody1()->isActive()) {
+        // Both sides asleep: Bullet skipped the pair and its points are the ones tracked. The
+        // manifold remembers where its pair sits until the tracked list is next rewritten.
+        if (resting) {
             if (Pair* kept = Tracked(key, trigger)) {
-                if (kept->seen != step_) {
-                    kept->seen = step_;
-                    ++found;
-                    kept->heard = heard;
-                    kept->velocityLo = kept->velocityHi = {};
-                    Queue(Phase::Stay, *kept);
-                }
+                manifold.m_companionIdA = generation_;
+                manifold.m_companionIdB = static_cast<int>(kept - tracked_.data());
+                KeepResting(*kept, heard, found);
                 continue;
             }
         }
@@ -200,6 +219,7 @@ void ContactTracker::Collect(PhysicsScene& scene, float contactOffset) {
         }
         for (; newcomer != awake_.end(); nextNewcomer()) merged_.push_back(*newcomer++);
         tracked_.swap(merged_);
+        NextGeneration();
     }
 
     // Delivered in key order: stays of resting pairs were queued as their manifolds came.
@@ -217,6 +237,7 @@ void ContactTracker::Deliver() {
 }
 
 void ContactTracker::Forget(ObjectId collider) {
+    NextGeneration();
     std::vector<Event> ended;
     for (size_t i = 0; i < tracked_.size();) {
         if (tracked_[i].lo == collider || tracked_[i].hi == collider) {

@@ -59,6 +59,9 @@ class ContactTracker {
     // The tracked pair with this key, or null.
     Pair* Tracked(uint64_t key, bool trigger);
     void Queue(Phase phase, const Pair& pair);
+    // A tracked pair found again between two sleeping objects: it stays as it was.
+    void KeepResting(Pair& pair, uint32_t heard, size_t& found);
+    void NextGeneration();
     void DeliverEvent(const Event& event, ObjectId skip);
     void DeliverSide(const Event& event, bool receiverIsLo);
 
@@ -67,6 +70,10 @@ class ContactTracker {
     std::vector<Pair> merged_;   // scratch for a step that changes the tracked list
     std::vector<Event> events_;
     uint64_t step_ = 0;
+    // Bumped whenever tracked_ is rewritten; a manifold holding this number (in Bullet's spare
+    // companion fields, which only its serializer reads) knows its pair's index in tracked_.
+    // Bullet's new manifolds start at 0.
+    int generation_ = 1;
     bool delivering_ = false;  // a step from inside a hook would rewrite the queue it reads
 };
 
