@@ -4,6 +4,8 @@
 
 #include "platform/physics/detail/Bullet.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 namespace platform::detail {
 
 // Pairs are only worth finding when they can produce an event or a response: static
@@ -31,6 +33,10 @@ struct Solver final : btSequentialImpulseConstraintSolver {
 // are always awake (they are what wakes the bodies they touch). The scene refreshes their
 // bounds itself whenever they move, so Bullet's pass only needs the bodies, kinematic ones
 // included.
+//
+// The islands go to the solver gathered into batches, as Bullet's own step does (one solver call
+// per island costs a setup each), through lists that are sized ahead with the scene's objects
+// rather than grown when a larger heap of bodies first comes to rest together.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override {
@@ -40,6 +46,29 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
             if (body && object->isActive()) updateSingleAabb(object);
         }
     }
+    void solveConstraints(btContactSolverInfo& info) override;
+    // Room for batches of this many objects and manifolds; it only ever grows.
+    void ReserveBatches(int objects, int manifolds) { batches_.Reserve(objects, manifolds); }
+
+  private:
+    struct Batches final : btSimulationIslandManager::IslandCallback {
+        void Reserve(int objects, int manifolds);
+        void processIsland(btCollisionObject** bodies, int numBodies,
+                           btPersistentManifold** manifolds, int numManifolds,
+                           int islandId) override;
+        void Flush();
+
+        btConstraintSolver* solver = nullptr;
+        btContactSolverInfo* info = nullptr;
+        btIDebugDraw* drawer = nullptr;
+        btDispatcher* dispatcher = nullptr;
+        btTypedConstraint** constraints = nullptr;  // sorted by island
+        int constraintCount = 0;
+        btAlignedObjectArray<btCollisionObject*> bodies;
+        btAlignedObjectArray<btPersistentManifold*> manifolds;
+        btAlignedObjectArray<btTypedConstraint*> joints;
+    };
+    Batches batches_;
 };
 
 // Bullet's pair table, with room made ahead for as many pairs as the scene's objects may
@@ -97,9 +126,6 @@ struct BulletWorld {
 
     BulletWorld() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
-        // Islands go to the solver one by one, never gathered into batches: a batch's lists
-        // would grow whenever a larger heap of bodies comes to rest together.
-        world.getSolverInfo().m_minimumSolverBatchSize = 1;
         // The trees' traversal stacks are sized on first use; sized now, deep enough for the
         // trees of any level, no step or query grows them.
         for (btDbvt& tree : broadphase.m_sets)

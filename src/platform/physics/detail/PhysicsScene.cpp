@@ -857,6 +857,9 @@ void PhysicsScene::Step(float dt) {
     contacts_.Reserve(pairs);
     bullet_->pairs.Reserve(static_cast<int>(pairs));
     bullet_->dispatcher.Reserve(static_cast<int>(pairs));
+    bullet_->world.ReserveBatches(
+        static_cast<int>(bodies + colliders_.size() + dormantColliders_.size()),
+        static_cast<int>(pairs));
     bullet_->world.stepSimulation(dt, 0);
     SettleStirred();
     const bool synced = syncedChanges_ == Transform::changeCount();

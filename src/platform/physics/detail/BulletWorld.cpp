@@ -1,0 +1,82 @@
+#include "platform/physics/detail/BulletWorld.h"
+
+#include <algorithm>
+
+namespace platform::detail {
+
+namespace {
+
+// Islands are gathered until a batch holds more manifolds and joints than this, as in Bullet's
+// own step (its default batch size).
+constexpr int kBatchSize = 128;
+
+int IslandOf(const btTypedConstraint& joint) {
+    const int a = joint.getRigidBodyA().getIslandTag();
+    return a >= 0 ? a : joint.getRigidBodyB().getIslandTag();
+}
+
+}  // namespace
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    m_sortedConstraints.quickSort([](const btTypedConstraint* a, const btTypedConstraint* b) {
+        return IslandOf(*a) < IslandOf(*b);
+    });
+
+    batches_.solver = m_constraintSolver;
+    batches_.info = &info;
+    batches_.drawer = getDebugDrawer();
+    batches_.dispatcher = getDispatcher();
+    batches_.constraints = m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr;
+    batches_.constraintCount = m_sortedConstraints.size();
+    batches_.bodies.resize(0);
+    batches_.manifolds.resize(0);
+    batches_.joints.resize(0);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &batches_);
+    batches_.Flush();
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+void DynamicsWorld::Batches::Reserve(int objects, int manifoldCount) {
+    // A batch closes once past kBatchSize, so it holds at most that plus one island.
+    if (bodies.capacity() < objects + kBatchSize) bodies.reserve(objects + kBatchSize);
+    if (manifolds.capacity() < manifoldCount + kBatchSize)
+        manifolds.reserve(manifoldCount + kBatchSize);
+    if (joints.capacity() < objects + kBatchSize) joints.reserve(objects + kBatchSize);
+}
+
+void DynamicsWorld::Batches::processIsland(btCollisionObject** islandBodies, int numBodies,
+                                           btPersistentManifold** islandManifolds, int numManifolds,
+                                           int islandId) {
+    if (islandId < 0) {  // islands not split: everything at once
+        solver->solveGroup(islandBodies, numBodies, islandManifolds, numManifolds, constraints,
+                           constraintCount, *info, drawer, dispatcher);
+        return;
+    }
+    // The island's joints sit together in the sorted list.
+    btTypedConstraint** first =
+        std::find_if(constraints, constraints + constraintCount,
+                     [&](const btTypedConstraint* j) { return IslandOf(*j) == islandId; });
+    btTypedConstraint** last =
+        std::find_if(first, constraints + constraintCount,
+                     [&](const btTypedConstraint* j) { return IslandOf(*j) != islandId; });
+    for (int i = 0; i < numBodies; ++i) bodies.push_back(islandBodies[i]);
+    for (int i = 0; i < numManifolds; ++i) manifolds.push_back(islandManifolds[i]);
+    for (btTypedConstraint** j = first; j != last; ++j) joints.push_back(*j);
+    if (joints.size() + manifolds.size() > kBatchSize) Flush();
+}
+
+void DynamicsWorld::Batches::Flush() {
+    if (bodies.size() == 0 && manifolds.size() == 0 && joints.size() == 0) return;
+    solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(),
+                       manifolds.size() ? &manifolds[0] : nullptr, manifolds.size(),
+                       joints.size() ? &joints[0] : nullptr, joints.size(), *info, drawer,
+                       dispatcher);
+    bodies.resize(0);
+    manifolds.resize(0);
+    joints.resize(0);
+}
+
+}  // namespace platform::detail
