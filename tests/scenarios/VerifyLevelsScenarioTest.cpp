@@ -84,7 +84,7 @@ namespace {
 // A copy of the shipped content with the given levels of tests/fixtures/content/verify in the
 // catalogue's first places; returns the copy's folder.
 fs::path ContentWithFixtures(const TempFolder& dir, const std::vector<std::string>& fixtures) {
-    const fs::path content = fs::path(dir.path()) / "content";
+    fs::path content = fs::path(dir.path()) / "content";
     fs::copy(SKIPPERHOP_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
     fs::create_directories(content / "levels/verify");
     for (size_t i = 0; i < fixtures.size(); ++i) {
