@@ -84,11 +84,11 @@ void CharacterMovement::onPhysicsStep() {
     if (ground && Physics::SphereCast(ground->position(), kGroundProbeRadius, Vec3::Down(),
                                       kGroundProbeReach, groundLayer.value, hit)) {
         y += (hit.point.y + groundOffset - y) * Mathf::Clamp01(fixedStep * groundLerpSpeed);
-    } else if (p.y > 0) {
-        // The velocity is cleared every step, so this is a fall at a constant speed.
-        y += Physics::gravity().y * fixedStep;
     } else {
-        y = 0;
+        // No ground in reach: it falls, past the edge of a pad as much as from a height, until
+        // ground comes within reach or a fail zone ends the level. The velocity is cleared
+        // every step, so this is a fall at a constant speed.
+        y += Physics::gravity().y * fixedStep;
     }
     body->SetVelocity(Vec3::Zero());
     body->MovePosition({p.x + move.x, y, p.z + move.z});

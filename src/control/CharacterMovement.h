@@ -2,8 +2,8 @@
 // Walks a rigid body by hand with an on-screen stick: either steering in world axes (the
 // character faces where it goes) or turning the character within a yaw limit and walking
 // along its forward (rotationCamera). A sphere probe ahead stops it at walls, a sphere probe
-// down keeps it at a fixed height above the ground, and its animation gets a smoothed
-// "Speed". The body stands still while no level runs.
+// down keeps it at a fixed height above the ground (with no ground in reach it falls), and its
+// animation gets a smoothed "Speed". The body stands still while no level runs.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"

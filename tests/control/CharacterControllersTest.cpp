@@ -192,11 +192,10 @@ TEST_F(StickWalkerTest, EasesToTheGroundHeightAndFallsAtAConstantSpeedWithout) {
     const float before = at().y;
     StepAtLeast(1);
     EXPECT_NEAR(before - at().y, 9.81f * kStep, 1e-4f);
+    // Height 0 is no floor: over no ground, as past the edge of a pad, it falls on.
     Place({0, 0.1f, 0});
-    StepAtLeast(1);
-    EXPECT_NEAR(at().y, 0.1f - 9.81f * kStep, 1e-4f);
-    StepAtLeast(2);
-    EXPECT_EQ(at().y, 0) << "the plane y = 0 holds a walker with no ground";
+    const int64_t steps = StepAtLeast(3);
+    EXPECT_NEAR(at().y, 0.1f - 9.81f * kStep * static_cast<float>(steps), 1e-4f);
 }
 
 TEST(CharacterMovement, ClampAngleKeepsTheYawInsideTheLimit) {

@@ -319,19 +319,17 @@ TEST(LevelScenario, AFingerOnTheStickOrWOnTheKeysWalksTheWalkingLevel) {
 
 // On the walking level's menu, Down held on the keys or the stick pulled back walks nobody:
 // both walkers stand where the level put them for five seconds, and no level ends. Once TAP TO
-// PLAY starts it, the same input walks the chosen walker back off the opening pad; the keyboard
-// walker falls into the kill zone and loses the level. (The stick walker, as its ground probe
-// is designed, walks on at height 0 past the pad's edge.)
+// PLAY starts it, the same input walks the chosen walker back off the opening pad; past its
+// edge either walker falls into the kill zone and loses the level.
 TEST(LevelScenario, TheWalkingLevelHoldsItsWalkersStillOnTheMenu) {
     struct Case {
         const char* name;
         json hold, release;
         const char* walker;
-        bool fallLoses;
     };
     const Case cases[] = {
-        {"keys", {{"keyDown", "DownArrow"}}, {{"keyUp", "DownArrow"}}, "Walker", true},
-        {"stick", {{"stick", {0, -1}}}, {{"stick", {0, 0}}}, "StickWalker", false},
+        {"keys", {{"keyDown", "DownArrow"}}, {{"keyUp", "DownArrow"}}, "Walker"},
+        {"stick", {{"stick", {0, -1}}}, {{"stick", {0, 0}}}, "StickWalker"},
     };
     const auto at = [](json e, int frame) {
         e["frame"] = frame;
@@ -360,16 +358,14 @@ TEST(LevelScenario, TheWalkingLevelHoldsItsWalkersStillOnTheMenu) {
                     << walker << " axis " << axis;
         }
         const std::string walker = std::string("Level/Walk1/") + c.walker;
-        EXPECT_LT(run.Object(2, walker)["world"]["position"][2].get<double>(), -2)
-            << "walks back once the level runs";
+        const json fallen = run.Object(2, walker)["world"]["position"];
+        EXPECT_LT(fallen[2].get<double>(), -4)
+            << "walks back past the pad's edge once the level runs";
+        EXPECT_LT(fallen[1].get<double>(), -0.2) << "and falls";
         const auto finishes = run.Of("levelFinish");
-        if (c.fallLoses) {
-            ASSERT_EQ(finishes.size(), 1u) << "only the fall in play ends the level";
-            EXPECT_GT(finishes[0]["frame"].get<int>(), 330);
-            EXPECT_EQ(finishes[0]["win"], false);
-        } else {
-            EXPECT_TRUE(finishes.empty());
-        }
+        ASSERT_EQ(finishes.size(), 1u) << "only the fall in play ends the level";
+        EXPECT_GT(finishes[0]["frame"].get<int>(), 330);
+        EXPECT_EQ(finishes[0]["win"], false);
     }
 }
 
@@ -459,8 +455,9 @@ TEST(LevelScenario, TheSliderCarriesACaterpillarAndAnArmAndEachFlapPuffs) {
     for (int i = 0; i < 6; ++i) {
         const std::string seg = "Caterpillar/Seg" + std::to_string(i);
         SCOPED_TRACE(seg);
+        const int row = i / 3;
         EXPECT_NEAR(at(1, seg, 1), noseY, 0.05);
-        EXPECT_NEAR(at(1, seg, 2), at(1, "Slider/Nose", 2) - 0.1 * (i / 3), 0.01);
+        EXPECT_NEAR(at(1, seg, 2), at(1, "Slider/Nose", 2) - 0.1 * row, 0.01);
         EXPECT_NEAR(at(1, seg, 0), at(1, "Caterpillar/Seg" + std::to_string(i % 3), 0), 0.01);
         if (i % 3) {
             EXPECT_NEAR(at(1, seg, 0) - at(1, "Caterpillar/Seg" + std::to_string(i - 1), 0), 0.6,

@@ -79,6 +79,27 @@ TEST(VerifyLevelsScenario, TheWalkingAndRunnerLevelsAreWonAndLostLikeTheOthers) 
     EXPECT_NE(ReadText(dir.File("report/level-09.svg")).find(">finish<"), std::string::npos);
 }
 
+namespace {
+
+// A copy of the shipped content with the given levels of tests/fixtures/content/verify in the
+// catalogue's first places; returns the copy's folder.
+fs::path ContentWithFixtures(const TempFolder& dir, const std::vector<std::string>& fixtures) {
+    fs::path content = fs::path(dir.path()) / "content";
+    fs::copy(SKIPPERHOP_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    fs::create_directories(content / "levels/verify");
+    for (size_t i = 0; i < fixtures.size(); ++i) {
+        const std::string file = "levels/verify/" + fixtures[i] + ".json";
+        fs::copy_file(
+            fs::path(SKIPPERHOP_TEST_FIXTURES) / "content/verify" / (fixtures[i] + ".json"),
+            content / file);
+        std::ofstream(content / ("levels/Catalogue" + std::to_string(i + 1) + ".json"))
+            << json{{"type", "ScriptableLevelPrefabs"}, {"fields", {{"levelPrefab", file}}}};
+    }
+    return content;
+}
+
+}  // namespace
+
 // Each level under tests/fixtures/content/verify breaks one thing a player would notice; put in
 // the catalogue's first places, verify-levels fails each with the reason for it.
 TEST(VerifyLevelsScenario, EachLevelAPlayerWouldFaultFailsWithItsReason) {
@@ -95,19 +116,13 @@ TEST(VerifyLevelsScenario, EachLevelAPlayerWouldFaultFailsWithItsReason) {
          "has hazards with no mesh to show them: machine Level/InvisibleMachine/Machine"},
     };
     TempFolder dir;
-    const fs::path content = fs::path(dir.path()) / "content";
-    fs::copy(SKIPPERHOP_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
-    fs::create_directories(content / "levels/verify");
+    std::vector<std::string> fixtures;
     std::vector<std::string> args{"verify-levels"};
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const std::string file = std::string("levels/verify/") + cases[i].fixture + ".json";
-        fs::copy_file(fs::path(SKIPPERHOP_TEST_FIXTURES) / "content/verify" /
-                          (std::string(cases[i].fixture) + ".json"),
-                      content / file);
-        std::ofstream(content / ("levels/Catalogue" + std::to_string(i + 1) + ".json"))
-            << json{{"type", "ScriptableLevelPrefabs"}, {"fields", {{"levelPrefab", file}}}};
+        fixtures.emplace_back(cases[i].fixture);
         args.push_back(std::to_string(i + 1));
     }
+    const fs::path content = ContentWithFixtures(dir, fixtures);
     for (const char* a : {"--seeds", "1", "--jobs", "5", "--content"}) args.emplace_back(a);
     args.push_back(content.string());
     args.push_back("--report");
@@ -156,4 +171,40 @@ TEST(VerifyLevelsScenario, ALevelThatCannotBeWonSaysWhereEachRunLost) {
         << run.err;
     EXPECT_NE(run.err.find("last touching the gate Level/Level1/Wall"), std::string::npos)
         << run.err;
+}
+
+// A level is won only when every seed's careful run wins it. In OneSeedLoses a wall of the
+// whole track's height stands at a random place between the middle of the track and beside
+// it, so it blocks the run of some seeds and not of others.
+TEST(VerifyLevelsScenario, ALevelThatOneSeedLosesIsNotWon) {
+    TempFolder dir;
+    const fs::path content = ContentWithFixtures(dir, {"OneSeedLoses"});
+    const auto run = RunSkipperhop({"verify-levels", "1", "--seeds", "6", "--jobs", "4",
+                                    "--content", content.string(), "--report", dir.File("report")});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const json level = json::parse(ReadText(dir.File("report/report.json")))["levels"][0];
+    std::vector<int> lost;
+    int won = 0;
+    for (const json& r : level["runs"])
+        if (r["goal"] == "win" && r["noise"] == 0) {
+            if (r["won"].get<bool>())
+                ++won;
+            else
+                lost.push_back(r["seed"]);
+        }
+    ASSERT_TRUE(won > 0 && !lost.empty())
+        << "the fixture's wall should block some of the six seeds and not all: "
+        << level["runs"].dump();
+    EXPECT_FALSE(level["won"].get<bool>());
+    EXPECT_NE(run.err.find("cannot be won: the bot won " + std::to_string(won) + " of 6 runs"),
+              std::string::npos)
+        << run.err;
+    for (int seed : lost)
+        EXPECT_NE(run.err.find("seed " + std::to_string(seed) + " lost after"), std::string::npos)
+            << seed << ": " << run.err;
+    EXPECT_NE(run.err.find("last touching the gate Level/OneSeedLoses/Slider/Wall"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("| 1 | levels/verify/OneSeedLoses.json | NO |"), std::string::npos)
+        << run.out;
 }
