@@ -415,6 +415,9 @@ TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
     EXPECT_EQ(credited, 5) << "every revealed coin glided out and was picked up";
 
     EXPECT_EQ(run.Field(0, "Managers/GameManager", "GameManager", "lvlMultiplier"), 5);
+    EXPECT_EQ(run.Field(0, "Level/Level3/BulbRow/Bulb2", "MeshRenderer", "sharedMaterial"),
+              "materials/BulbDark.json")
+        << "the row went dark again once passed; its multiplier stays";
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/Multiplier", "Text", "text"), "x5");
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "5");
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/BonusCoins", "Text", "text"), "25");
