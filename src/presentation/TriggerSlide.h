@@ -4,16 +4,13 @@
 // (in its parent's space) over `duration` seconds, easing out. Setting the trigger again
 // replays the slide from wherever the object is, so it never drifts past its goal.
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vec3.h"
 
 #include <cstdint>
 #include <string>
-
-namespace platform {
-class Animator;
-}
 
 namespace game {
 

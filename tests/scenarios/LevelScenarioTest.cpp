@@ -465,7 +465,8 @@ TEST(LevelScenario, TheSliderCarriesACaterpillarAndAnArmAndEachFlapPuffs) {
         const std::string seg = "Caterpillar/Seg" + std::to_string(i);
         SCOPED_TRACE(seg);
         EXPECT_NEAR(at(1, seg, 1), noseY, 0.05);
-        EXPECT_NEAR(at(1, seg, 2), at(1, "Slider/Nose", 2) - 0.1 * (i / 3), 0.01);
+        const int row = i / 3;
+        EXPECT_NEAR(at(1, seg, 2), at(1, "Slider/Nose", 2) - 0.1 * row, 0.01);
         EXPECT_NEAR(at(1, seg, 0), at(1, "Caterpillar/Seg" + std::to_string(i % 3), 0), 0.01);
         if (i % 3) {
             EXPECT_NEAR(at(1, seg, 0) - at(1, "Caterpillar/Seg" + std::to_string(i - 1), 0), 0.6,

@@ -23,6 +23,7 @@ namespace {
 constexpr int kPipeRun = 8;
 constexpr int kLaneRun = 9;
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its json throws only when memory runs out
 struct RunnerRun {
     std::vector<json> trace;
     json dumps;
