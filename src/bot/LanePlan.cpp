@@ -77,9 +77,9 @@ LanePlan PlanLanes(const LevelSight& sight, int64_t stack, float fromZ, float x,
     return plan;
 }
 
-float LaneAt(const LanePlan& plan, float z, float x) {
+float LaneAt(const LanePlan& plan, float z, float x, float sightZ) {
     for (const Lane& lane : plan.lanes)
-        if (lane.zB >= z) return lane.x;
+        if (lane.zB >= z) return lane.zA <= sightZ ? lane.x : x;
     return x;
 }
 

@@ -7,6 +7,7 @@
 #include "bot/LevelSight.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -25,7 +26,9 @@ struct LanePlan {
 LanePlan PlanLanes(const LevelSight& sight, int64_t stack, float fromZ, float x, float halfWidth,
                    BotGoal goal);
 
-// Where to steer at z: the side of the next group not yet passed, or x when none is left.
-float LaneAt(const LanePlan& plan, float z, float x);
+// Where to steer at z: the side of the next group not yet passed, or x when none is left or
+// the next group begins past sightZ (a late player has not seen it yet).
+float LaneAt(const LanePlan& plan, float z, float x,
+             float sightZ = std::numeric_limits<float>::max());
 
 }  // namespace game

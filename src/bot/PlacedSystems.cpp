@@ -30,6 +30,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "presentation/TriggerSlide.h"
 
 #include <algorithm>
 #include <map>
@@ -48,6 +49,8 @@ constexpr float kStandOn = 0.6f;
 // A gate, a wall or a machine is met too when the character passes it this closely: it was
 // in the way.
 constexpr float kDodge = 1.5f;
+// A reveal glides something only toward a target further away than where it stops.
+constexpr float kGlide = 0.35f;
 
 struct Kind {
     const char* name = nullptr;
@@ -102,6 +105,39 @@ bool HasMesh(const GameObject& obj) {
                        [](const MeshRenderer* m) { return m->enabled(); });
 }
 
+// What a trigger reaction does that a player can see, checked once its trigger was entered:
+// a reveal's glide toward a target elsewhere, a clip driven by the animation trigger it fires.
+// Empty for reactions whose touch is the whole of it.
+std::function<bool()> ReactionOf(GameObject& obj, const GameObject& level) {
+    std::vector<std::function<bool()>> parts;
+    if (auto* reveal = obj.GetComponent<MoveOnTriggerEnter>()) {
+        bool glides = false;
+        for (size_t i = 0; i < reveal->m_objects.size() && i < reveal->targets.size(); ++i) {
+            const Transform* o = reveal->m_objects[i].get();
+            const Transform* t = reveal->targets[i].get();
+            glides = glides || (o && t && Vec3::Distance(o->position(), t->position()) > kGlide);
+        }
+        Ref<MoveOnTriggerEnter> ref(reveal);
+        parts.emplace_back([ref, glides] { return glides && ref && ref->hasStarted(); });
+    }
+    if (const auto* fire = obj.GetComponent<EnableOnTrigger>()) {
+        std::vector<TriggerSlide*> clips;
+        level.GetComponentsInChildren(clips, true);
+        std::vector<Ref<TriggerSlide>> readers;
+        for (TriggerSlide* clip : clips)
+            if (fire->animator && clip->animator.get() == fire->animator.get())
+                readers.emplace_back(clip);
+        parts.emplace_back([readers] {
+            return std::any_of(readers.begin(), readers.end(),
+                               [](const Ref<TriggerSlide>& r) { return r && r->played() > 0; });
+        });
+    }
+    if (parts.empty()) return {};
+    return [parts] {
+        return std::all_of(parts.begin(), parts.end(), [](const auto& p) { return p(); });
+    };
+}
+
 }  // namespace
 
 SightBox CharacterBounds(const GameObject& character) {
@@ -152,6 +188,7 @@ void PlacedSystems::Gather(World& /*world*/) {
         s.hazard = kind.hazard;
         s.visible = HasMesh(obj) || HiddenOnPurposeAt(*t, root);
         s.object = const_cast<GameObject*>(&obj);
+        if (s.kind == "trigger") s.reacted = ReactionOf(*s.object, *level);
         std::vector<Collider*> colliders;
         obj.GetComponentsInChildren(colliders);
         for (Collider* c : colliders)
@@ -189,6 +226,7 @@ void PlacedSystems::Watch(const SightBox& character, double seconds) {
             s.met = true;
             continue;
         }
+        if (s.touched && !s.met && s.reacted()) s.met = true;
         if (!obj || !obj->activeInHierarchy()) continue;
         for (const Ref<Collider>& ref : s.colliders) {
             const Collider* c = ref.get();
@@ -198,7 +236,10 @@ void PlacedSystems::Watch(const SightBox& character, double seconds) {
                 if (s.hazard && s.toMeet && Overlap(dodge, bounds)) s.met = true;
                 continue;
             }
-            s.met = true;
+            if (s.reacted)
+                s.touched = true;
+            else
+                s.met = true;
             for (size_t k : s.choiceOf) systems_[k].met = true;
             if (s.hazard) {
                 lastHazard_ = i;

@@ -9,6 +9,7 @@
 #include "bot/LevelSight.h"
 #include "platform/core/Ref.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct PlacedSystem {
     platform::Ref<platform::GameObject> object;
     std::vector<platform::Ref<platform::Collider>> colliders;
     std::vector<size_t> choiceOf;  // the other gates of the same choice, met with it
+    // For a trigger reaction, whether what it does has been seen: a glide has run, a clip
+    // its animation trigger drives has played. Touching its trigger alone does not meet it.
+    std::function<bool()> reacted;
+    bool touched = false;
 };
 
 // The box a character fills: its collider's bounds, or for a walker its controller's capsule.

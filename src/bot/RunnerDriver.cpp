@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -26,6 +27,10 @@ constexpr float kKeyTolerance = 0.06f;
 constexpr float kMaxSwipe = 80;  // pixels a finger moves in a frame
 // Up a pipe's wall past this share of its radius the slide pushes the rider back down.
 constexpr float kPipeReach = 0.65f;
+// A careful player turns to the next group as soon as the last is passed; a careless one only
+// this long before it, less its carelessness times kLateSeconds.
+constexpr float kSightSeconds = 1.4f;
+constexpr float kLateSeconds = 1.2f;
 
 // How far to the side the runner can go: the lane's half-width, or on a pipe as far up its
 // walls as the rider holds.
@@ -48,6 +53,8 @@ void RunnerDriver::Begin(double noise, std::mt19937_64& random) {
     noise_ = noise;
     random_ = &random;
     aimError_ = static_cast<float>(std::uniform_real_distribution<double>(-1, 1)(random) * noise);
+    sightSeconds_ = kSightSeconds - kLateSeconds * static_cast<float>(noise);
+    lane_ = target_ = 0;
 }
 
 void RunnerDriver::Steer(InputState& input, BotGoal goal) {
@@ -60,7 +67,13 @@ void RunnerDriver::Steer(InputState& input, BotGoal goal) {
     if (frames_ % kReplanFrames == 0)
         plan_ = PlanLanes(LookAtLevel(World::Current()), stack->currentStackAmount, p.z, p.x,
                           HalfWidth(*mode), goal);
-    if (frames_ % reactionFrames_ == 0) target_ = LaneAt(plan_, p.z, p.x) + aimError_;
+    if (frames_ == 0) lane_ = p.x;
+    if (frames_ % reactionFrames_ == 0) {
+        const float sightZ = noise_ > 0 ? p.z + sightSeconds_ * std::max(mode->forwardSpeed, 1.0f)
+                                        : std::numeric_limits<float>::max();
+        lane_ = LaneAt(plan_, p.z, lane_, sightZ);
+        target_ = lane_ + aimError_;
+    }
     ++frames_;
     if (missedFrames_ == 0 && MissesNow(noise_, random_)) missedFrames_ = MissedFrames(noise_);
     if (missedFrames_ > 0) {

@@ -18,8 +18,9 @@ namespace game {
 
 class RunnerDriver {
   public:
-    // Before each level; a careless player (noise up to 1) aims off, reacts late and now and
-    // then misses a swipe altogether for a moment.
+    // Before each level; a careless player (noise up to 1) aims off, sees what comes late
+    // (its next lane only a moment before it, the shorter the more careless), reacts late and
+    // now and then misses a swipe altogether for a moment.
     void Begin(double noise, std::mt19937_64& random);
     void Steer(platform::InputState& input, BotGoal goal);
     // Lifts the finger and the keys, as the level ends.
@@ -38,6 +39,8 @@ class RunnerDriver {
     double noise_ = 0;
     std::mt19937_64* random_ = nullptr;
     float aimError_ = 0;
+    float sightSeconds_ = 0;  // how long before a group the player turns to it
+    float lane_ = 0;          // the side it steers for, before the aim's error
     float target_ = 0;
     platform::KeyCode held_ = platform::KeyCode::None;
     bool fingerDown_ = false;

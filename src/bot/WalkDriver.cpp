@@ -1,12 +1,15 @@
 #include "bot/WalkDriver.h"
 
 #include "control/ControlScheme.h"
+#include "control/MovingPlatform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,30 @@ namespace {
 
 constexpr int kReplanFrames = 30;
 constexpr float kReached = 0.3f;
+
+// How far inside moving ground a step has to land, and for how long it has to stay there.
+constexpr float kFooting = 0.5f;
+constexpr float kBoardSeconds[] = {0.4f, 0.8f, 1.2f};
+
+// Whether there is ground to step onto at `at`: something solid below it, and when that moves
+// (a platform), still below it a little while on at the platform's pace, so the walker neither
+// steps into a gap the platform has left nor onto its trailing edge.
+bool GroundHolds(Vec2 at, float feetY) {
+    RaycastHit hit;
+    if (!Physics::Raycast({at.x, feetY + 4, at.y}, Vec3::Down(), 8, hit) || !hit.collider)
+        return false;
+    const auto* mover = hit.collider->gameObject().GetComponent<MovingPlatform>();
+    if (!mover) return true;
+    const SightBox box = ColliderBounds(*hit.collider);
+    const Vec3 velocity = mover->direction() * mover->currentSpeed();
+    for (const float t : kBoardSeconds) {
+        const Vec3 s = velocity * t;
+        if (at.x < box.min.x + s.x + kFooting || at.x > box.max.x + s.x - kFooting ||
+            at.y < box.min.z + s.z + kFooting || at.y > box.max.z + s.z - kFooting)
+            return false;
+    }
+    return true;
+}
 
 float WalkerRadius(const GameObject& walker) {
     if (const auto* c = walker.GetComponent<CharacterController>()) return c->radius();
@@ -77,6 +104,10 @@ void WalkDriver::Steer(InputState& input, BotGoal goal) {
            next_ + 1 < route_.points.size())
         ++next_;
     if (!react || next_ >= route_.points.size()) return;
+    if (goal != BotGoal::Lose && !GroundHolds(route_.points[next_], feet.y)) {
+        LetGo(input);  // waits at the edge for the platform
+        return;
+    }
     Vec2 to = route_.points[next_] - at;
     const float length = to.Magnitude();
     if (length < 1e-3f) return;

@@ -27,6 +27,7 @@ class MovingPlatform final : public platform::Component {
 
     float currentSpeed() const { return _speed; }
     platform::Vec3 start() const { return startPosition; }
+    platform::Vec3 direction() const { return movingVector; }
 
   private:
     // The next position dt on from p, turning at either end.

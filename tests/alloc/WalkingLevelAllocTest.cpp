@@ -1,5 +1,5 @@
 // Walking the walking level of the shipped content allocates nothing per frame: the walker
-// on its controller, the shoved crates, the moving platform, the swinging lantern, the
+// on its controller, the shoved crates, the moving platform in the causeway, the lantern, the
 // spinning hoop, the bird's waypoint run and the reactions on the way to the chest.
 
 #include "alloc/AllocationCounter.h"
@@ -30,17 +30,16 @@ struct Hold {
     int from, to;  // frames after the start of play
 };
 
-// Up the ramp and the stairs to the edge of the gap, with a shove and a jump.
+// Up the ramp and the stairs, with a shove and a jump, over the bridge and up the causeway to
+// the edge of its gap.
 const std::vector<Hold> kToTheGap = {
-    {KeyCode::RightArrow, 10, 30},
-    {KeyCode::UpArrow, 32, 345},
-    {KeyCode::RightArrow, 390, 415},
-    {KeyCode::Space, 470, 471},
+    {KeyCode::RightArrow, 10, 30},   {KeyCode::UpArrow, 32, 405},   {KeyCode::Space, 470, 471},
+    {KeyCode::RightArrow, 510, 740}, {KeyCode::UpArrow, 750, 1170},
 };
 
-// Walks the level to the chest: the route to the gap, then onto the platform when it comes,
-// off it at the far side with a dash, up the causeway, right at its turn and up to the chest.
-// Calls measure() for every frame.
+// Walks the level to the chest: the route to the gap, then across it on the platform when it
+// comes, a dash up the causeway, right at its turn and up to the chest. Calls measure() for
+// every frame.
 template <class F>
 void WalkTheLevel(testing_support::TestWorld& tw, F&& measure) {
     game::GameManager* gm = game::GameManager::Instance.get();
@@ -61,15 +60,12 @@ void WalkTheLevel(testing_support::TestWorld& tw, F&& measure) {
             if (frame == h.from) tw.KeyDown(h.key);
             if (frame == h.to) tw.KeyUp(h.key);
         }
-        const float x = platform.position().x;
-        if (frame > 500 && !boarded && x < 4.2f) boarded = frame, tw.KeyDown(KeyCode::RightArrow);
-        if (boarded && frame == boarded + 20) tw.KeyUp(KeyCode::RightArrow);
-        if (boarded && frame > boarded + 60 && !crossed && x > 15.8f)
-            crossed = frame, tw.KeyDown(KeyCode::RightArrow);
-        if (crossed && frame == crossed + 25) tw.KeyUp(KeyCode::RightArrow);
-        if (crossed && frame == crossed + 35) tw.KeyDown(KeyCode::UpArrow);
-        if (crossed && frame == crossed + 60) tw.KeyDown(KeyCode::LeftShift);
-        if (crossed && frame == crossed + 61) tw.KeyUp(KeyCode::LeftShift);
+        // The platform covers the walker's line while it is near its turn at x = 20.
+        if (frame > 1180 && !boarded && platform.position().x < 21)
+            boarded = frame, tw.KeyDown(KeyCode::UpArrow);
+        if (boarded && !crossed && walker.position().z > 74) crossed = frame;
+        if (crossed && frame == crossed + 10) tw.KeyDown(KeyCode::LeftShift);
+        if (crossed && frame == crossed + 11) tw.KeyUp(KeyCode::LeftShift);
         if (crossed && !turned && walker.position().z > 94.7f) {
             turned = frame;
             tw.KeyUp(KeyCode::UpArrow);

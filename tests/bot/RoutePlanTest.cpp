@@ -66,6 +66,9 @@ TEST(LanePlan, TakesTheBestSideOfEachGroupAndTheWorstWhenLosing) {
     for (const Lane& lane : win.lanes) EXPECT_LE(std::fabs(lane.x), 3.0f) << "within the track";
     EXPECT_FLOAT_EQ(LaneAt(win, 10, 0), win.lanes[0].x) << "the next group ahead";
     EXPECT_FLOAT_EQ(LaneAt(win, 200, 1.5f), 1.5f) << "nothing left: it holds where it is";
+    // A late player turns to a group only once it comes within sight.
+    EXPECT_FLOAT_EQ(LaneAt(win, 40, 0.5f, 50), 0.5f) << "the wall at 60 not seen yet";
+    EXPECT_FLOAT_EQ(LaneAt(win, 40, 0.5f, 60), win.lanes[1].x) << "seen";
 
     // Losing: into the minus gate, then straight into the wall, which a runner cannot pass.
     const LanePlan lose = PlanLanes(sight, 10, 0, 0, 3, BotGoal::Lose);

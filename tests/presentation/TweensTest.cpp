@@ -1,4 +1,5 @@
 #include "mechanics/PlayWorld.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -7,6 +8,7 @@
 #include "presentation/ExpandByTime.h"
 #include "presentation/Fade.h"
 #include "presentation/ShineImage.h"
+#include "presentation/TriggerSlide.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,34 @@ TEST(BtnPulse, RestsAtItsPeakAfterEveryThirdGrowthAndInComboModeHides) {
             EXPECT_LT(pulse.currentRatio, 2) << "shrinking again after the rest";
         }
     }
+}
+
+TEST(TriggerSlide, PlaysItsSlideEachTimeItsTriggerIsSetAndNeverDriftsPastItsGoal) {
+    testing_support::TestWorld tw;
+    GameObject& flag = tw.Create("Flag");
+    flag.transform().SetLocalPosition({1, 2, 3});
+    auto& animator = flag.AddComponent<Animator>();
+    auto& slide = flag.AddComponent<game::TriggerSlide>();
+    slide.animator = &animator;
+    slide.offset = {0, 3, 0};
+    slide.duration = 0.5f;
+    tw.Step(10);
+    EXPECT_EQ(flag.transform().localPosition(), (Vec3{1, 2, 3})) << "at rest until triggered";
+    animator.SetTrigger("activate");
+    tw.Step(15);
+    EXPECT_FALSE(animator.GetTrigger("activate")) << "the clip takes its trigger";
+    const float halfway = flag.transform().localPosition().y;
+    EXPECT_GT(halfway, 3.5f) << "easing out: past the middle at half time";
+    EXPECT_LT(halfway, 5);
+    tw.Step(20);
+    EXPECT_NEAR(flag.transform().localPosition().y, 5, 1e-4);
+    animator.SetTrigger("activate");
+    tw.Step(40);
+    EXPECT_NEAR(flag.transform().localPosition().y, 5, 1e-4) << "replayed toward the same goal";
+    EXPECT_EQ(slide.played(), 2);
+    animator.SetTrigger("other");
+    tw.Step(5);
+    EXPECT_EQ(slide.played(), 2) << "another trigger is not its own";
 }
 
 TEST(ShineImage, SweepsAcrossAndJumpsBack) {

@@ -229,12 +229,14 @@ struct WalkCase {
     const char* walker;  // the variant the input chose
     const char* resting;
     bool ridesThePlatform;
-    int dumpAt;  // after the win
+    int dumpAt;         // after the win
+    const char* coins;  // the dash on the keyboard skips one
 };
 
 TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
-    for (const WalkCase c : {WalkCase{"WalkKeyboard.json", "Walker", "StickWalker", true, 3090},
-                             WalkCase{"WalkStick.json", "StickWalker", "Walker", false, 2390}}) {
+    for (const WalkCase c :
+         {WalkCase{"WalkKeyboard.json", "Walker", "StickWalker", true, 3090, "45"},
+          WalkCase{"WalkStick.json", "StickWalker", "Walker", false, 2390, "46"}}) {
         SCOPED_TRACE(c.timeline);
         TempFolder dir;
         const LevelRun run = Play(dir, c.timeline, c.dumpAt);
@@ -248,9 +250,9 @@ TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
         std::vector<std::string> animated;
         for (const json& a : run.Of("animator"))
             if (a["parameter"] != "Speed") animated.push_back(a["object"]);
-        EXPECT_EQ(animated,
-                  (std::vector<std::string>{"Level/Walk1/Arch", "Level/Walk1/TreasureChest"}))
-            << "through the arch to the chest";
+        EXPECT_EQ(animated, (std::vector<std::string>{"Level/Walk1/Flag", "Level/Walk1/Flag",
+                                                      "Level/Walk1/TreasureChest"}))
+            << "through the arch, whose trigger the flag's clip takes, to the chest";
 
         const std::string walker = std::string("Level/Walk1/") + c.walker;
         const json& dump = run.dumps["dumps"].back();
@@ -267,7 +269,7 @@ TEST(LevelScenario, TheWalkingLevelIsWonOnTheKeyboardAndOnTheStick) {
         EXPECT_GT(at[1].get<float>(), 2.9f) << "up the ramp and the stairs";
         EXPECT_GT(at[0].get<float>(), 16) << "over the gap";
         EXPECT_GT(at[2].get<float>(), 34) << "at the chest";
-        EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "46");
+        EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), c.coins);
         EXPECT_EQ(Saved(dir).level, 6);
         if (c.ridesThePlatform) {
             bool logged = false;
@@ -409,6 +411,9 @@ TEST(LevelScenario, TheLightBulbsSetTheMultiplierAndRevealedCoinsAreCredited) {
     EXPECT_EQ(credited, 5) << "every revealed coin glided out and was picked up";
 
     EXPECT_EQ(run.Field(0, "Managers/GameManager", "GameManager", "lvlMultiplier"), 5);
+    EXPECT_EQ(run.Field(0, "Level/Level3/BulbRow/Bulb2", "MeshRenderer", "sharedMaterial"),
+              "materials/BulbDark.json")
+        << "the row went dark again once passed; its multiplier stays";
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/Multiplier", "Text", "text"), "x5");
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "5");
     EXPECT_EQ(run.Field(0, "Canvas/LevelWin/BonusCoins", "Text", "text"), "25");

@@ -89,8 +89,9 @@ TEST(RunnerLevelScenario, SwipesRideThePipeTrackToTheFinishOnItsSurface) {
     const RunnerRun run = Play(kPipeRun, "PipeRunSwipes.json", frames);
 
     // Left through the plus gate, through the full-width x2, then a swipe right past the wall
-    // and through the plus gate on the right.
-    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+6", "x2", "+4"}));
+    // and through the plus gates on the right, then left round the deadly gate on the right
+    // through the x3, and right again past the last wall.
+    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+6", "x2", "+4", "+3", "x3"}));
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], true);

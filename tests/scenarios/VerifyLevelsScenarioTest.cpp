@@ -112,6 +112,11 @@ TEST(VerifyLevelsScenario, EachLevelAPlayerWouldFaultFailsWithItsReason) {
         {"DeadAir", "s of dead air"},
         {"ZeroPay", "pays nothing for a win: the careful win's total is 0 coins"},
         {"MoverNeverMet", "things no run met: mover Level/MoverNeverMet/Windmill"},
+        // Both triggers are flown through, but one fires an animation trigger nothing reads
+        // and the other reveals its sign where it already stands.
+        {"ReactionUnseen",
+         "2 things no run met: trigger Level/ReactionUnseen/Fire, trigger "
+         "Level/ReactionUnseen/Reveal"},
         {"InvisibleMachine",
          "has hazards with no mesh to show them: machine Level/InvisibleMachine/Machine"},
     };

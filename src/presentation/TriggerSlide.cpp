@@ -1,0 +1,39 @@
+#include "presentation/TriggerSlide.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+
+namespace game {
+
+using namespace platform;
+
+void TriggerSlide::onCreate() {
+    home_ = transform().localPosition();
+}
+
+void TriggerSlide::onFrame() {
+    if (Animator* a = animator.get(); a && a->GetTrigger(trigger)) {
+        a->ResetTrigger(trigger);
+        from_ = transform().localPosition();
+        elapsed_ = 0;
+        ++played_;
+    }
+    if (elapsed_ < 0) return;
+    elapsed_ += Time::deltaTime();
+    const float k = duration > 0 ? Mathf::Clamp01(elapsed_ / duration) : 1.0f;
+    const float eased = 1 - (1 - k) * (1 - k);
+    transform().SetLocalPosition(from_ + (home_ + offset - from_) * eased);
+    if (k >= 1) elapsed_ = -1;
+}
+
+SKIPPERHOP_COMPONENT(TriggerSlide, "TriggerSlide") {
+    t.Field("animator", &TriggerSlide::animator);
+    t.Field("trigger", &TriggerSlide::trigger);
+    t.Field("offset", &TriggerSlide::offset);
+    t.Field("duration", &TriggerSlide::duration).AtLeast(0);
+}
+
+}  // namespace game
