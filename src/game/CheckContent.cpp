@@ -109,6 +109,24 @@ void CheckFile(AssetDatabase& db, const std::string& file, const fs::path& disk,
     for (size_t i = before; i < errors.size(); ++i) {
         if (errors[i].file == file) PlaceByField(errors[i], text, dataAsset);
     }
+    // One mistake made in several objects (ten coins placing a template that cannot be read)
+    // is told once, at its first place.
+    for (size_t i = before; i < errors.size(); ++i) {
+        size_t alike = 0;
+        for (size_t j = i + 1; j < errors.size();) {
+            if (errors[j].file == errors[i].file && errors[j].field == errors[i].field &&
+                errors[j].message == errors[i].message) {
+                errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(j));
+                ++alike;
+            } else {
+                ++j;
+            }
+        }
+        if (alike > 0) {
+            errors[i].message += " (and in " + std::to_string(alike) +
+                                 (alike == 1 ? " more object)" : " more objects)");
+        }
+    }
     // A mistake in a file this one refers to is that file's, listed when it is checked itself.
     const auto elsewhere = [&](const ContentError& e) {
         return e.file != file && e.file.ends_with(".json") && db.Exists(e.file).ok();
@@ -130,8 +148,9 @@ ProjectSettings SettingsOf(const fs::path& folder) {
 }
 
 bool SameMistake(const ContentError& a, const ContentError& b) {
+    // a may say in how many more objects the same mistake was made
     return a.file == b.file && a.objectPath == b.objectPath && a.field == b.field &&
-           a.message == b.message;
+           a.message.rfind(b.message, 0) == 0;
 }
 
 }  // namespace
@@ -144,9 +163,13 @@ std::vector<ContentError> EveryMistakeOf(const fs::path& folder, const ContentEr
         AssetDatabase db(folder, SettingsOf(folder));
         CheckFile(db, error.file, outside ? disk : folder / error.file, found);
     }
-    if (std::none_of(found.begin(), found.end(),
-                     [&](const ContentError& e) { return SameMistake(e, error); })) {
+    // The mistake that was found first leads, the rest follow in the file's order.
+    const auto same = std::find_if(found.begin(), found.end(),
+                                   [&](const ContentError& e) { return SameMistake(e, error); });
+    if (same == found.end()) {
         found.insert(found.begin(), error);
+    } else {
+        std::rotate(found.begin(), same, same + 1);
     }
     for (ContentError& e : found) {
         if (e.file.empty()) continue;
