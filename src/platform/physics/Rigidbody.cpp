@@ -157,7 +157,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
 
 SKIPPERHOP_COMPONENT(Rigidbody, "Rigidbody") {
     t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass)
-        .Doc("the body's mass, above 0")
+        .Doc("how heavy the body is; a heavier one is moved less by the same hit")
         .Above(0);
     t.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
         .Doc("share of its speed lost per second")
