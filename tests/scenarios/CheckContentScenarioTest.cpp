@@ -38,6 +38,21 @@ std::vector<std::string> ErrorLines(const std::string& err) {
     return lines;
 }
 
+// The three mistakes of the misspelt level fixture, each after its "FILE:".
+const std::vector<std::string> kMisspeltLevel = {
+    "3:28: MisspeltLevel/Ground: components[0]: unknown component type 'BoxColider' (did you "
+    "mean 'BoxCollider'?)",
+    "4:16: MisspeltLevel/Plus3: template: no asset file 'templates/PlusGat.json' in the content "
+    "folder (did you mean 'templates/PlusGate.json'?)",
+    "6:59: MisspeltLevel/Times2: MultiplyGate.amuont: unknown field (did you mean 'amount'?)",
+};
+
+std::vector<std::string> At(const std::string& file, const std::vector<std::string>& mistakes) {
+    std::vector<std::string> lines;
+    for (const std::string& mistake : mistakes) lines.push_back(file + ":" + mistake);
+    return lines;
+}
+
 }  // namespace
 
 TEST(CheckContent, TheShippedContentHasNoMistake) {
@@ -52,18 +67,8 @@ TEST(CheckContent, AnUnreferencedFileWithThreeMistakesHasAllThreeReported) {
     fs::copy_file(kFixtures + "/schema/MisspeltLevel.json", dir.File("levels/MisspeltLevel.json"));
     const auto run = RunSkipperhop({"check-content", dir.path()});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    const std::string file = dir.File("levels/MisspeltLevel.json");
-    const std::vector<std::string> expected = {
-        file +
-            ":3:28: MisspeltLevel/Ground: components[0]: unknown component type 'BoxColider' "
-            "(did you mean 'BoxCollider'?)",
-        file +
-            ":4:16: MisspeltLevel/Plus3: template: no asset file 'templates/PlusGat.json' in "
-            "the content folder (did you mean 'templates/PlusGate.json'?)",
-        file +
-            ":6:59: MisspeltLevel/Times2: MultiplyGate.amuont: unknown field (did you mean "
-            "'amount'?)",
-    };
+    const std::vector<std::string> expected =
+        At(dir.File("levels/MisspeltLevel.json"), kMisspeltLevel);
     std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), expected.size() + 1) << run.out;
     EXPECT_NE(lines.back().find(" files: 3 errors"), std::string::npos) << lines.back();
@@ -87,15 +92,7 @@ TEST(CheckContent, EveryWayInReportsEveryMistakeOfABrokenLevelOrEntry) {
         std::vector<std::string> mistakes;  // after "FILE:"
     };
     const std::vector<Case> cases = {
-        {"a level",
-         "MisspeltLevel.json",
-         "levels/Level1.json",
-         {"3:28: MisspeltLevel/Ground: components[0]: unknown component type 'BoxColider' "
-          "(did you mean 'BoxCollider'?)",
-          "4:16: MisspeltLevel/Plus3: template: no asset file 'templates/PlusGat.json' in the "
-          "content folder (did you mean 'templates/PlusGate.json'?)",
-          "6:59: MisspeltLevel/Times2: MultiplyGate.amuont: unknown field (did you mean "
-          "'amount'?)"}},
+        {"a level", "MisspeltLevel.json", "levels/Level1.json", kMisspeltLevel},
         {"a catalogue entry",
          "MisspeltEntry.json",
          "levels/Catalogue1.json",
@@ -112,8 +109,7 @@ TEST(CheckContent, EveryWayInReportsEveryMistakeOfABrokenLevelOrEntry) {
         const std::string file = dir.File(c.placedAs);
         fs::copy_file(kFixtures + "/schema/" + c.fixture, file,
                       fs::copy_options::overwrite_existing);
-        std::vector<std::string> expected;
-        for (const std::string& mistake : c.mistakes) expected.push_back(file + ":" + mistake);
+        const std::vector<std::string> expected = At(file, c.mistakes);
 
         const auto checked = RunSkipperhop({"check-content", dir.path()});
         EXPECT_EQ(checked.exitCode, 1);
@@ -143,15 +139,6 @@ TEST(CheckContent, ALevelFileFromElsewhereReportsEveryMistake) {
     fs::copy_file(kFixtures + "/schema/MisspeltLevel.json", file);
     const auto run = RunSkipperhop({"--headless", "--frames", "5", "--level-file", file});
     EXPECT_EQ(run.exitCode, 1);
-    const std::vector<std::string> expected = {
-        file +
-            ":3:28: MisspeltLevel/Ground: components[0]: unknown component type 'BoxColider' "
-            "(did you mean 'BoxCollider'?)",
-        file +
-            ":4:16: MisspeltLevel/Plus3: template: no asset file 'templates/PlusGat.json' in "
-            "the content folder (did you mean 'templates/PlusGate.json'?)",
-        file +
-            ":6:59: MisspeltLevel/Times2: MultiplyGate.amuont: unknown field (did you mean "
-            "'amount'?)"};
+    const std::vector<std::string> expected = At(file, kMisspeltLevel);
     EXPECT_EQ(ErrorLines(run.err), expected) << run.err;
 }
