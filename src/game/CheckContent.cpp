@@ -216,7 +216,7 @@ ContentCheckReport CheckContentFolder(const fs::path& folder) {
 }
 
 int RunCheckContent(const std::vector<std::string>& args) {
-    if (args.size() > 1 || (!args.empty() && args[0].rfind("-", 0) == 0)) {
+    if (args.size() > 1 || (!args.empty() && args[0].rfind('-', 0) == 0)) {
         std::cerr
             << "skipperhop: check-content takes one content folder (default: the game's own)\n";
         return 2;

@@ -38,7 +38,7 @@ json Describe(const Type& type) {
         {"name", type.name()}, {"fields", std::move(fields)}, {"callable", std::move(callable)}};
 }
 
-std::string Cell(std::string text) {
+std::string Cell(const std::string& text) {
     std::string out;
     for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
     return out;

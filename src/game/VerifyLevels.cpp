@@ -268,6 +268,7 @@ Result<std::vector<json>> RunAll(const std::vector<Job>& jobs, int workers,
             ++next;
         }
         std::vector<pollfd> fds;
+        fds.reserve(running.size());
         for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
         if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
             return Fail(std::string("waiting for the workers failed"));

@@ -32,7 +32,8 @@ bool SnakeMovement::SetPos(GameObject* currentBody, GameObject* prevBody, bool /
     const Vec3 ahead = prevBody->transform().position();
     const Vec3 lead = leader->transform().position();
     const float e = static_cast<float>(n % 3) - 1.5f;
-    const float row = static_cast<float>(n / 3);
+    const int rowIndex = n / 3;  // three members to a row
+    const auto row = static_cast<float>(rowIndex);
     const Vec3 target{lead.x + offset.x * e, ahead.y + offset.y + offset.y * e,
                       lead.z - 0.1f * row};
     newPos = Vec3::Lerp(here, target, ease_);

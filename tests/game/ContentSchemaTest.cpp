@@ -122,7 +122,9 @@ TEST(ContentSchema, EveryFieldAndProjectSettingSaysWhatItIsFor) {
         if (!schema.contains("properties")) continue;
         for (const auto& [key, property] : schema["properties"].items()) {
             EXPECT_FALSE(property.value("description", "").empty()) << where << "." << key;
-            open.emplace_back(where + "." + key, property);
+            std::string path = where;
+            path.append(".").append(key);
+            open.emplace_back(std::move(path), property);
         }
     }
 }

@@ -204,7 +204,7 @@ uint32_t ObjectPlanner::NewScope(const std::string& file) {
     return static_cast<uint32_t>(plan_.scopes.size() - 1);
 }
 
-void ObjectPlanner::AddScene(const std::string& file, std::shared_ptr<const json> document) {
+void ObjectPlanner::AddScene(const std::string& file, const std::shared_ptr<const json>& document) {
     plan_.documents.push_back(document);
     const uint32_t scope = NewScope(file);
     const json& doc = *document;
@@ -231,7 +231,8 @@ void ObjectPlanner::AddScene(const std::string& file, std::shared_ptr<const json
     }
 }
 
-void ObjectPlanner::AddTemplate(const std::string& file, std::shared_ptr<const json> document) {
+void ObjectPlanner::AddTemplate(const std::string& file,
+                                const std::shared_ptr<const json>& document) {
     plan_.documents.push_back(document);
     const uint32_t scope = NewScope(file);
     const json& doc = *document;
@@ -591,6 +592,7 @@ void ObjectPlanner::ReadOverride(const json& entry, size_t i, uint32_t templateS
     }
     if (component == components.size()) {
         std::vector<std::string> present;
+        present.reserve(components.size());
         for (const PlannedComponent& c : components) present.push_back(c.type->name());
         Fail(scope, targetPath, where + ".component",
              "the object has no " + type->get<std::string>() + " to override" +
@@ -667,8 +669,10 @@ void ObjectPlanner::CheckRules(uint32_t node, const PlannedComponent& component)
 std::string ObjectPlanner::PathOf(uint32_t node) const {
     std::string path = plan_.nodes[node].name;
     for (int32_t p = plan_.nodes[node].parent; p >= 0;
-         p = plan_.nodes[static_cast<size_t>(p)].parent)
-        path = plan_.nodes[static_cast<size_t>(p)].name + "/" + path;
+         p = plan_.nodes[static_cast<size_t>(p)].parent) {
+        path.insert(0, 1, '/');
+        path.insert(0, plan_.nodes[static_cast<size_t>(p)].name);
+    }
     return path;
 }
 

@@ -29,9 +29,10 @@ class ObjectPlanner {
     ObjectPlanner(AssetDatabase& db, ObjectPlan& plan);
 
     // {"name": "...", "objects": [object, ...]}: the objects become roots.
-    void AddScene(const std::string& file, std::shared_ptr<const nlohmann::json> document);
+    void AddScene(const std::string& file, const std::shared_ptr<const nlohmann::json>& document);
     // {"root": object}
-    void AddTemplate(const std::string& file, std::shared_ptr<const nlohmann::json> document);
+    void AddTemplate(const std::string& file,
+                     const std::shared_ptr<const nlohmann::json>& document);
     // Checks the values the added files wrote (those of included templates are checked).
     void Check();
 
