@@ -55,7 +55,8 @@ void ActivateRagdoll::Prepare() {
 }
 
 SKIPPERHOP_COMPONENT(ActivateRagdoll, "ActivateRagdoll") {
-    t.Field("ragdoll", &ActivateRagdoll::ragdoll);
+    t.Field("ragdoll", &ActivateRagdoll::ragdoll)
+        .Doc("the limp copy SpawnRagdoll makes in the character's place");
     t.Callable("SpawnRagdoll", &ActivateRagdoll::SpawnRagdoll);
 }
 

@@ -64,13 +64,18 @@ void Character::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(Character, "Character") {
-    t.Field("Speed", &Character::Speed);
-    t.Field("JumpHeight", &Character::JumpHeight);
-    t.Field("Gravity", &Character::Gravity);
-    t.Field("GroundDistance", &Character::GroundDistance);
-    t.Field("DashDistance", &Character::DashDistance);
-    t.Field("Ground", &Character::Ground);
-    t.Field("Drag", &Character::Drag);
+    t.Field("Speed", &Character::Speed).Doc("walking speed, in units a second at full input");
+    t.Field("JumpHeight", &Character::JumpHeight).Doc("how high \"Jump\" leaps, in units");
+    t.Field("Gravity", &Character::Gravity)
+        .Doc("the character's own vertical pull, in units a second squared (negative is down)");
+    t.Field("GroundDistance", &Character::GroundDistance)
+        .Doc("radius of the ground test sphere at its first child, in units");
+    t.Field("DashDistance", &Character::DashDistance)
+        .Doc("how far \"Dash\" throws it forward, in units, before Drag wears it down");
+    t.Field("Ground", &Character::Ground)
+        .Doc("the layers that count as ground for the ground test");
+    t.Field("Drag", &Character::Drag)
+        .Doc("how fast the jump and dash speed wear down, per second on each axis");
 }
 
 }  // namespace game

@@ -95,25 +95,43 @@ void CharacterMovement::onPhysicsStep() {
 }
 
 SKIPPERHOP_COMPONENT(CharacterMovement, "CharacterMovement") {
-    t.Field("_controller", &CharacterMovement::_controller);
-    t.Field("groundOffset", &CharacterMovement::groundOffset);
-    t.Field("groundChecker", &CharacterMovement::groundChecker);
-    t.Field("groundLayer", &CharacterMovement::groundLayer);
-    t.Field("groundLerpSpeed", &CharacterMovement::groundLerpSpeed);
-    t.Field("joystick", &CharacterMovement::joystick);
-    t.Field("rotationSpeed", &CharacterMovement::rotationSpeed);
-    t.Field("moveSpeed", &CharacterMovement::moveSpeed);
-    t.Field("_body", &CharacterMovement::_body);
-    t.Field("maxRotationLimit", &CharacterMovement::maxRotationLimit);
-    t.Field("anim", &CharacterMovement::anim);
-    t.Field("wallChecker", &CharacterMovement::wallChecker);
-    t.Field("wallOffset", &CharacterMovement::wallOffset);
-    t.Field("wallDetectRadius", &CharacterMovement::wallDetectRadius);
-    t.Field("wallLayer", &CharacterMovement::wallLayer);
-    t.Field("stopSpeed", &CharacterMovement::stopSpeed);
-    t.Field("target", &CharacterMovement::target);
-    t.Field("rotationCamera", &CharacterMovement::rotationCamera);
-    t.Field("lerpSpeed", &CharacterMovement::lerpSpeed);
+    t.Field("_controller", &CharacterMovement::_controller)
+        .Doc("the character controller it moves; not read in play, kept for older content");
+    t.Field("groundOffset", &CharacterMovement::groundOffset)
+        .Doc("height kept above the ground the probe hits, in units");
+    t.Field("groundChecker", &CharacterMovement::groundChecker)
+        .Doc("where the ground probe starts; without it the height is left alone");
+    t.Field("groundLayer", &CharacterMovement::groundLayer)
+        .Doc("the layers the ground probe lands on");
+    t.Field("groundLerpSpeed", &CharacterMovement::groundLerpSpeed)
+        .Doc("how fast it eases to the ground's height, per second");
+    t.Field("joystick", &CharacterMovement::joystick)
+        .Doc("the on-screen stick it steers by; without one the input state's stick");
+    t.Field("rotationSpeed", &CharacterMovement::rotationSpeed)
+        .Doc("degrees a second it turns at full sideways input");
+    t.Field("moveSpeed", &CharacterMovement::moveSpeed).Doc("units a second it walks forward");
+    t.Field("_body", &CharacterMovement::_body)
+        .Doc("the rigid body it moves, when it has one instead of a plain transform");
+    t.Field("maxRotationLimit", &CharacterMovement::maxRotationLimit)
+        .Doc("the most it may turn either way from straight ahead, in degrees");
+    t.Field("anim", &CharacterMovement::anim)
+        .Doc("the animator told the walking speed (\"Speed\")");
+    t.Field("wallChecker", &CharacterMovement::wallChecker)
+        .Doc("where the wall probe starts; without it nothing stops the walk");
+    t.Field("wallOffset", &CharacterMovement::wallOffset)
+        .Doc("how far ahead the wall probe reaches, in units");
+    t.Field("wallDetectRadius", &CharacterMovement::wallDetectRadius)
+        .Doc("radius of the wall probe's sphere, in units");
+    t.Field("wallLayer", &CharacterMovement::wallLayer).Doc("the layers that stop the walk");
+    t.Field("stopSpeed", &CharacterMovement::stopSpeed)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("target", &CharacterMovement::target)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("rotationCamera", &CharacterMovement::rotationCamera)
+        .Doc(
+            "steer by turning and walk along its forward, rather than walk where the stick points");
+    t.Field("lerpSpeed", &CharacterMovement::lerpSpeed)
+        .Doc("not used in play; kept so older content loads");
 }
 
 }  // namespace game

@@ -72,10 +72,14 @@ void ControlScheme::Follow(GameObject* character) {
 }
 
 SKIPPERHOP_COMPONENT(ControlScheme, "ControlScheme") {
-    t.Field("keyboardCharacter", &ControlScheme::keyboardCharacter);
-    t.Field("touchCharacter", &ControlScheme::touchCharacter);
-    t.Field("joystick", &ControlScheme::joystick);
-    t.Field("scenePlayer", &ControlScheme::scenePlayer);
+    t.Field("keyboardCharacter", &ControlScheme::keyboardCharacter)
+        .Doc("the character shown when played with keys or a mouse");
+    t.Field("touchCharacter", &ControlScheme::touchCharacter)
+        .Doc("the character shown when played by touch");
+    t.Field("joystick", &ControlScheme::joystick)
+        .Doc("the level's on-screen stick; without one only the input state's stick counts");
+    t.Field("scenePlayer", &ControlScheme::scenePlayer)
+        .Doc("name of the scene's own player, put to rest while this level is there");
 }
 
 }  // namespace game

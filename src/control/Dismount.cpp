@@ -19,7 +19,8 @@ void Dismount::DismountObjects() {
 }
 
 SKIPPERHOP_COMPONENT(Dismount, "Dismount") {
-    t.Field("otherObjects", &Dismount::otherObjects);
+    t.Field("otherObjects", &Dismount::otherObjects)
+        .Doc("the bodies knocked loose (made not kinematic) when it dismounts");
     t.Callable("DismountObjects", &Dismount::DismountObjects);
 }
 

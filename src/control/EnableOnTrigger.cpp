@@ -15,9 +15,12 @@ void EnableOnTrigger::onOverlapBegin(Collider& other) {
 }
 
 SKIPPERHOP_COMPONENT(EnableOnTrigger, "EnableOnTrigger") {
-    t.Field("enableObject", &EnableOnTrigger::enableObject);
-    t.Field("playerLayer", &EnableOnTrigger::playerLayer);
-    t.Field("animator", &EnableOnTrigger::animator);
+    t.Field("enableObject", &EnableOnTrigger::enableObject)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("playerLayer", &EnableOnTrigger::playerLayer)
+        .Doc("the layers whose objects fire it on entering");
+    t.Field("animator", &EnableOnTrigger::animator)
+        .Doc("the animator given the trigger \"activate\" each time");
 }
 
 }  // namespace game

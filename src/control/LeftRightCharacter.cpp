@@ -91,16 +91,25 @@ void LeftRightCharacter::Prepare() {
 }
 
 SKIPPERHOP_COMPONENT(LeftRightCharacter, "LeftRightCharacter") {
-    t.Field("m_levelEnding", &LeftRightCharacter::m_levelEnding);
-    t.Field("xConstraint", &LeftRightCharacter::xConstraint);
-    t.Field("obstacleLayer", &LeftRightCharacter::obstacleLayer);
-    t.Field("levelEndLayer", &LeftRightCharacter::levelEndLayer);
-    t.Field("pipeLayer", &LeftRightCharacter::pipeLayer);
-    t.Field("offset", &LeftRightCharacter::offset);
-    t.Field("force", &LeftRightCharacter::force);
-    t.Field("dampingForce", &LeftRightCharacter::dampingForce);
+    t.Field("m_levelEnding", &LeftRightCharacter::m_levelEnding)
+        .Doc("whether the level's end has been reached; cleared at each new level");
+    t.Field("xConstraint", &LeftRightCharacter::xConstraint)
+        .Doc("how far from the middle the character may steer, in units");
+    t.Field("obstacleLayer", &LeftRightCharacter::obstacleLayer)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("levelEndLayer", &LeftRightCharacter::levelEndLayer)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("pipeLayer", &LeftRightCharacter::pipeLayer)
+        .Doc("the layers of the pipe the character rides and sticks to");
+    t.Field("offset", &LeftRightCharacter::offset)
+        .Doc("height above the pipe's surface the character rides at (y), in units");
+    t.Field("force", &LeftRightCharacter::force)
+        .Doc("gain from mouse or swipe movement to steering");
+    t.Field("dampingForce", &LeftRightCharacter::dampingForce)
+        .Doc("how much of the steering input reaches the position each frame");
     t.Field("currentMovement", &LeftRightCharacter::currentMovement,
-            {"SlidePipe", "TranslateSwipe"});
+            {"SlidePipe", "TranslateSwipe"})
+        .Doc("ride a pipe track, or move sideways on a lane");
 }
 
 }  // namespace game

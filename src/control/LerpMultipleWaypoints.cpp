@@ -81,9 +81,12 @@ Routine LerpMultipleWaypoints::MoveCoro() {
 }
 
 SKIPPERHOP_COMPONENT(LerpMultipleWaypoints, "LerpMultipleWaypoints") {
-    t.Field("_waypoints", &LerpMultipleWaypoints::_waypoints);
-    t.Field("moving", &LerpMultipleWaypoints::moving);
-    t.Field("loop", &LerpMultipleWaypoints::loop);
+    t.Field("_waypoints", &LerpMultipleWaypoints::_waypoints)
+        .Doc("the points of the run, in world units, in order");
+    t.Field("moving", &LerpMultipleWaypoints::moving)
+        .Doc("whether a run is under way; a new run waits for it to end");
+    t.Field("loop", &LerpMultipleWaypoints::loop)
+        .Doc("after the last point start again from the first, for good");
 }
 
 }  // namespace game

@@ -40,10 +40,12 @@ void LightBulbColor::ChangeColor(bool on) {
 }
 
 SKIPPERHOP_COMPONENT(LightBulbColor, "LightBulbColor") {
-    t.Field("multiplyAmount", &LightBulbColor::multiplyAmount);
-    t.Field("m_lightbulbMesh", &LightBulbColor::m_lightbulbMesh);
-    t.Field("m_lightMat", &LightBulbColor::m_lightMat);
-    t.Field("ps", &LightBulbColor::ps);
+    t.Field("multiplyAmount", &LightBulbColor::multiplyAmount)
+        .Doc("the coin multiplier this bulb raises the level to when the character reaches it");
+    t.Field("m_lightbulbMesh", &LightBulbColor::m_lightbulbMesh)
+        .Doc("the bulbs lit with m_lightMat while it is on");
+    t.Field("m_lightMat", &LightBulbColor::m_lightMat).Doc("the lit bulbs' material");
+    t.Field("ps", &LightBulbColor::ps).Doc("effects played when it lights");
     t.Rule("m_lightbulbMesh", [](const LightBulbColor& c) -> std::string {
         return c.m_lightbulbMesh.empty() ? "a row of light bulbs needs at least one bulb" : "";
     });

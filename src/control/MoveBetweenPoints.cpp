@@ -51,11 +51,14 @@ void MoveBetweenPoints::LevelEnd() {
 }
 
 SKIPPERHOP_COMPONENT(MoveBetweenPoints, "MoveBetweenPoints") {
-    t.Field("moveSpeed", &MoveBetweenPoints::moveSpeed);
-    t.Field("randomStart", &MoveBetweenPoints::randomStart);
-    t.Field("leftBoundary", &MoveBetweenPoints::leftBoundary);
-    t.Field("rightBoundary", &MoveBetweenPoints::rightBoundary);
-    t.Field("stopLayer", &MoveBetweenPoints::stopLayer);
+    t.Field("moveSpeed", &MoveBetweenPoints::moveSpeed)
+        .Doc("legs a second: one leg takes 1 / moveSpeed seconds");
+    t.Field("randomStart", &MoveBetweenPoints::randomStart)
+        .Doc("start at a random point of the swing rather than at the left marker");
+    t.Field("leftBoundary", &MoveBetweenPoints::leftBoundary).Doc("one end of the swing");
+    t.Field("rightBoundary", &MoveBetweenPoints::rightBoundary).Doc("the other end of the swing");
+    t.Field("stopLayer", &MoveBetweenPoints::stopLayer)
+        .Doc("a solid contact with these layers stops it for good");
 }
 
 }  // namespace game

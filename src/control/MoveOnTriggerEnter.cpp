@@ -50,8 +50,10 @@ Routine MoveOnTriggerEnter::MoveToTarget(Ref<Transform> go, Ref<Transform> t) {
 }
 
 SKIPPERHOP_COMPONENT(MoveOnTriggerEnter, "MoveOnTriggerEnter") {
-    t.Field("m_objects", &MoveOnTriggerEnter::m_objects);
-    t.Field("targets", &MoveOnTriggerEnter::targets);
+    t.Field("m_objects", &MoveOnTriggerEnter::m_objects)
+        .Doc("objects hidden at the start and moved to their targets when the character enters");
+    t.Field("targets", &MoveOnTriggerEnter::targets)
+        .Doc("where each object of m_objects goes, by position in the list");
     t.Rule(
         "targets", "at least as many as m_objects", [](const MoveOnTriggerEnter& c) -> std::string {
             return c.targets.size() >= c.m_objects.size()

@@ -24,8 +24,8 @@ void MoveUp::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(MoveUp, "MoveUp") {
-    t.Field("dy", &MoveUp::dy);
-    t.Field("moveSpeed", &MoveUp::moveSpeed);
+    t.Field("dy", &MoveUp::dy).Doc("how far it rises from where it was activated, in units");
+    t.Field("moveSpeed", &MoveUp::moveSpeed).Doc("share of the remaining gap closed per second");
     t.Rule("dy", [](const MoveUp& c) -> std::string {
         return std::isfinite(c.dy) ? "" : "the height to rise must be a number";
     });

@@ -48,7 +48,10 @@ void MovingPlatform::onPhysicsStep() {
 }
 
 SKIPPERHOP_COMPONENT(MovingPlatform, "MovingPlatform") {
-    t.Field("speed", &MovingPlatform::speed);
+    t.Field("speed", &MovingPlatform::speed)
+        .Doc(
+            "units a second it slides along x, up to 6 units either side; below 1 a random 1 to "
+            "15, either way");
     t.Rule("speed", [](const MovingPlatform& c) -> std::string {
         return std::isfinite(c.speed) ? "" : "a platform's speed must be a number";
     });

@@ -18,8 +18,10 @@ void NotKinematicOnCollision::DismountObjects() {
 }
 
 SKIPPERHOP_COMPONENT(NotKinematicOnCollision, "NotKinematicOnCollision") {
-    t.Field("collisionLayer", &NotKinematicOnCollision::collisionLayer);
-    t.Field("dismount", &NotKinematicOnCollision::dismount);
+    t.Field("collisionLayer", &NotKinematicOnCollision::collisionLayer)
+        .Doc("the layers whose objects knock the bodies loose by running into it");
+    t.Field("dismount", &NotKinematicOnCollision::dismount)
+        .Doc("the dismount whose bodies are knocked loose");
     t.Callable("DismountObjects", &NotKinematicOnCollision::DismountObjects);
 }
 

@@ -66,14 +66,19 @@ void PlimmyControl::onContactEnd(Collision& collision) {
 }
 
 SKIPPERHOP_COMPONENT(PlimmyControl, "PlimmyControl") {
-    t.Field("pushBackForce", &PlimmyControl::pushBackForce);
-    t.Field("tindlLayer", &PlimmyControl::tindlLayer);
-    t.Field("pushBackLayer", &PlimmyControl::pushBackLayer);
-    t.Field("acceleration", &PlimmyControl::acceleration);
-    t.Field("upForce", &PlimmyControl::upForce);
-    t.Field("forwaradVelocity", &PlimmyControl::forwaradVelocity);
-    t.Field("rb", &PlimmyControl::rb);
-    t.Field("brain", &PlimmyControl::brain);
+    t.Field("pushBackForce", &PlimmyControl::pushBackForce)
+        .Doc("backward speed given on hitting a push-back object, in units a second");
+    t.Field("tindlLayer", &PlimmyControl::tindlLayer)
+        .Doc("the layers of machines, which hold the character while it feeds them");
+    t.Field("pushBackLayer", &PlimmyControl::pushBackLayer)
+        .Doc("the layers whose objects push the character back");
+    t.Field("acceleration", &PlimmyControl::acceleration)
+        .Doc("forward speed added each physics step until forwaradVelocity, in units a second");
+    t.Field("upForce", &PlimmyControl::upForce).Doc("upward speed a flap gives, in units a second");
+    t.Field("forwaradVelocity", &PlimmyControl::forwaradVelocity)
+        .Doc("the forward speed it flies at, in units a second");
+    t.Field("rb", &PlimmyControl::rb).Doc("the character's body that flaps and flies");
+    t.Field("brain", &PlimmyControl::brain).Doc("the camera rig moved after each physics step");
 }
 
 }  // namespace game

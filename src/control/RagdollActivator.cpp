@@ -83,8 +83,10 @@ void RagdollActivator::Prepare() {
 }
 
 SKIPPERHOP_COMPONENT(RagdollActivator, "RagdollActivator") {
-    t.Field("Ragdoll", &RagdollActivator::Ragdoll);
-    t.Field("sittingCharacter", &RagdollActivator::sittingCharacter);
+    t.Field("Ragdoll", &RagdollActivator::Ragdoll)
+        .Doc("the limp copy shown when the character falls; it needs the same bones");
+    t.Field("sittingCharacter", &RagdollActivator::sittingCharacter)
+        .Doc("the posed character hidden while the ragdoll shows");
     t.Callable("ActivateRagdoll", &RagdollActivator::ActivateRagdoll);
     t.Callable("Prepare", &RagdollActivator::Prepare);
 }

@@ -17,7 +17,8 @@ void RagdollBones::onActivate() {
 }
 
 SKIPPERHOP_COMPONENT(RagdollBones, "RagdollBones") {
-    t.Field("bones", &RagdollBones::bones);
+    t.Field("bones", &RagdollBones::bones)
+        .Doc("the ragdoll's bones; one, picked at random, is thrown when a copy comes into play");
 }
 
 }  // namespace game

@@ -13,7 +13,8 @@ void RemoveOnTriggerEnter::onOverlapBegin(Collider& other) {
 }
 
 SKIPPERHOP_COMPONENT(RemoveOnTriggerEnter, "RemoveOnTriggerEnter") {
-    t.Field("collisionLayer", &RemoveOnTriggerEnter::collisionLayer);
+    t.Field("collisionLayer", &RemoveOnTriggerEnter::collisionLayer)
+        .Doc("the layers whose objects hide it by entering");
 }
 
 }  // namespace game

@@ -45,12 +45,17 @@ void RigidbodyCharacter::onPhysicsStep() {
 }
 
 SKIPPERHOP_COMPONENT(RigidbodyCharacter, "RigidbodyCharacter") {
-    t.Field("Speed", &RigidbodyCharacter::Speed);
-    t.Field("JumpHeight", &RigidbodyCharacter::JumpHeight);
-    t.Field("GroundDistance", &RigidbodyCharacter::GroundDistance);
-    t.Field("DashDistance", &RigidbodyCharacter::DashDistance);
-    t.Field("Ground", &RigidbodyCharacter::Ground);
-    t.Field("joystick", &RigidbodyCharacter::joystick);
+    t.Field("Speed", &RigidbodyCharacter::Speed)
+        .Doc("walking speed, in units a second at full stick");
+    t.Field("JumpHeight", &RigidbodyCharacter::JumpHeight)
+        .Doc("how high a jump goes under the world's gravity, in units");
+    t.Field("GroundDistance", &RigidbodyCharacter::GroundDistance)
+        .Doc("radius of the ground test sphere, in units");
+    t.Field("DashDistance", &RigidbodyCharacter::DashDistance)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("Ground", &RigidbodyCharacter::Ground)
+        .Doc("the layers that count as ground for jumping");
+    t.Field("joystick", &RigidbodyCharacter::joystick).Doc("the on-screen stick it walks by");
 }
 
 }  // namespace game

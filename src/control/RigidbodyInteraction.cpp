@@ -19,7 +19,8 @@ void RigidbodyInteraction::onControllerHit(ControllerHit& hit) {
 }
 
 SKIPPERHOP_COMPONENT(RigidbodyInteraction, "RigidbodyInteraction") {
-    t.Field("pushPower", &RigidbodyInteraction::pushPower);
+    t.Field("pushPower", &RigidbodyInteraction::pushPower)
+        .Doc("speed given to a free body it walks into, times the walk's direction");
 }
 
 }  // namespace game

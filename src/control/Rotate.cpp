@@ -29,11 +29,15 @@ void Rotate::onPhysicsStep() {
 }
 
 SKIPPERHOP_COMPONENT(Rotate, "Rotate") {
-    t.Field("directionVector", &Rotate::directionVector);
-    t.Field("speed", &Rotate::speed);
-    t.Field("fixOneAxis", &Rotate::fixOneAxis);
-    t.Field("optionTwo", &Rotate::optionTwo);
-    t.Field("fixAxis", &Rotate::fixAxis);
+    t.Field("directionVector", &Rotate::directionVector)
+        .Doc("the local axes it spins about, weighted, times speed");
+    t.Field("speed", &Rotate::speed)
+        .Doc("degrees a second (times directionVector unless fixOneAxis)");
+    t.Field("fixOneAxis", &Rotate::fixOneAxis)
+        .Doc("spin about the vertical axis only, keeping the other angles");
+    t.Field("optionTwo", &Rotate::optionTwo)
+        .Doc("with fixOneAxis, spin as a local rotation rather than upright in world space");
+    t.Field("fixAxis", &Rotate::fixAxis).Doc("not used in play; kept so older content loads");
     t.Rule("speed", [](const Rotate& c) -> std::string {
         return std::isfinite(c.speed) ? "" : "a spin's speed must be a number";
     });

@@ -127,8 +127,12 @@ SKIPPERHOP_COMPONENT(RunnerMode, "RunnerMode") {
         .Doc("what steers: swipes, also the arrow keys, or the mouse");
     t.Field("keySteer", &RunnerMode::keySteer)
         .Doc("sideways units a second per unit of the arrow keys' steer");
-    t.Field("swipeForce", &RunnerMode::swipeForce).AtLeast(0);
-    t.Field("knockBackTime", &RunnerMode::knockBackTime).AtLeast(0);
+    t.Field("swipeForce", &RunnerMode::swipeForce)
+        .Doc("gain from swipe to steering, given to the runner at the start")
+        .AtLeast(0);
+    t.Field("knockBackTime", &RunnerMode::knockBackTime)
+        .Doc("seconds it moves backward after hitting an obstacle")
+        .AtLeast(0);
 }
 
 }  // namespace game

@@ -27,11 +27,14 @@ void SlopeMovement::MoveSlope() {
 }
 
 SKIPPERHOP_COMPONENT(SlopeMovement, "SlopeMovement") {
-    t.Field("_groundChecker", &SlopeMovement::_groundChecker);
-    t.Field("GroundDistance", &SlopeMovement::GroundDistance);
-    t.Field("slopeSpeed", &SlopeMovement::slopeSpeed);
-    t.Field("groundOffset", &SlopeMovement::groundOffset);
-    t.Field("GroundLayer", &SlopeMovement::GroundLayer);
+    t.Field("_groundChecker", &SlopeMovement::_groundChecker).Doc("where the ground ray starts");
+    t.Field("GroundDistance", &SlopeMovement::GroundDistance)
+        .Doc("a fifth of how far down the ground ray reaches, in units");
+    t.Field("slopeSpeed", &SlopeMovement::slopeSpeed)
+        .Doc("how fast it eases to the ground's height, per second");
+    t.Field("groundOffset", &SlopeMovement::groundOffset)
+        .Doc("height kept above the ground the ray hits, in units");
+    t.Field("GroundLayer", &SlopeMovement::GroundLayer).Doc("the layers the ground ray lands on");
 }
 
 }  // namespace game

@@ -44,12 +44,17 @@ void StairClimb::stepClimb() {
 }
 
 SKIPPERHOP_COMPONENT(StairClimb, "StairClimb") {
-    t.Field("groundLayer", &StairClimb::groundLayer);
-    t.Field("stepRayUpper", &StairClimb::stepRayUpper);
-    t.Field("stepRayLower", &StairClimb::stepRayLower);
-    t.Field("stepHeight", &StairClimb::stepHeight);
-    t.Field("stepSmooth", &StairClimb::stepSmooth);
-    t.Field("maxDist", &StairClimb::maxDist);
+    t.Field("groundLayer", &StairClimb::groundLayer)
+        .Doc("the layers of steps and walls the rays meet");
+    t.Field("stepRayUpper", &StairClimb::stepRayUpper)
+        .Doc("where the upper ray starts: what it misses is low enough to step onto");
+    t.Field("stepRayLower", &StairClimb::stepRayLower)
+        .Doc("where the lower ray starts, at the feet");
+    t.Field("stepHeight", &StairClimb::stepHeight)
+        .Doc("units a second the body rises while it meets a step");
+    t.Field("stepSmooth", &StairClimb::stepSmooth)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("maxDist", &StairClimb::maxDist).Doc("how far ahead both rays reach, in units");
     t.Rule("maxDist", [](const StairClimb& c) -> std::string {
         return c.maxDist >= 0 ? "" : "the step rays cannot reach a negative distance";
     });

@@ -18,10 +18,14 @@ void StartWaypointRun::onOverlapBegin(Collider& other) {
 }
 
 SKIPPERHOP_COMPONENT(StartWaypointRun, "StartWaypointRun") {
-    t.Field("mover", &StartWaypointRun::mover);
-    t.Field("moveTransform", &StartWaypointRun::moveTransform);
+    t.Field("mover", &StartWaypointRun::mover)
+        .Doc("the waypoint run started when the character enters");
+    t.Field("moveTransform", &StartWaypointRun::moveTransform)
+        .Doc("the object carried through the run's points");
     // A run at speed 0 would never end and hold the mover from every later run.
-    t.Field("moveSpeed", &StartWaypointRun::moveSpeed).Above(0.0f);
+    t.Field("moveSpeed", &StartWaypointRun::moveSpeed)
+        .Doc("units a second along the run")
+        .Above(0.0f);
 }
 
 }  // namespace game

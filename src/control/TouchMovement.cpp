@@ -88,12 +88,16 @@ void TouchMovement::ReadMouse() {
 }
 
 SKIPPERHOP_COMPONENT(TouchMovement, "TouchMovement") {
-    t.Field("direction", &TouchMovement::direction, {"left", "right", "up", "down", "none"});
-    t.Field("minMovement", &TouchMovement::minMovement);
-    t.Field("useTouch", &TouchMovement::useTouch);
-    t.Field("inputType", &TouchMovement::inputType, {"Touch", "Arrows", "Mouse"});
-    t.Field("maxDelta", &TouchMovement::maxDelta);
-    t.Field("delta", &TouchMovement::delta);
+    t.Field("direction", &TouchMovement::direction, {"left", "right", "up", "down", "none"})
+        .Doc("the direction read this frame: none, left, right, up or down");
+    t.Field("minMovement", &TouchMovement::minMovement)
+        .Doc("the least swipe that counts as a direction");
+    t.Field("useTouch", &TouchMovement::useTouch).Doc("whether touch is read; set at the start");
+    t.Field("inputType", &TouchMovement::inputType, {"Touch", "Arrows", "Mouse"})
+        .Doc("what is read: a finger's swipe, the arrow keys or the mouse");
+    t.Field("maxDelta", &TouchMovement::maxDelta).Doc("the largest movement a frame may report");
+    t.Field("delta", &TouchMovement::delta)
+        .Doc("the size of this frame's movement, up to maxDelta");
 }
 
 }  // namespace game

@@ -5,7 +5,8 @@
 namespace game {
 
 SKIPPERHOP_COMPONENT(Waypoints, "Waypoints") {
-    t.Field("waypoints", &Waypoints::waypoints);
+    t.Field("waypoints", &Waypoints::waypoints)
+        .Doc("markers of a path, in order; a list for other components to read");
 }
 
 }  // namespace game

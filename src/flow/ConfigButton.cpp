@@ -40,7 +40,8 @@ void ConfigButton::ToggleConfig() {
 }
 
 SKIPPERHOP_COMPONENT(ConfigButton, "ConfigButton") {
-    t.Field("buttons", &ConfigButton::buttons);
+    t.Field("buttons", &ConfigButton::buttons)
+        .Doc("the settings panel's buttons (sound, haptics), shown and hidden together");
     t.Callable("OpenConfig", &ConfigButton::OpenConfig);
     t.Callable("CloseConfig", &ConfigButton::CloseConfig);
     t.Callable("ToggleConfig", &ConfigButton::ToggleConfig);

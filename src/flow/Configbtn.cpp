@@ -29,13 +29,15 @@ void Configbtn::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(Configbtn, "Configbtn") {
-    t.Field("approachSpeed", &Configbtn::approachSpeed);
-    t.Field("growthBound", &Configbtn::growthBound);
-    t.Field("shrinkBound", &Configbtn::shrinkBound);
-    t.Field("currentRatio", &Configbtn::currentRatio);
-    t.Field("grow", &Configbtn::grow);
-    t.Field("shrink", &Configbtn::shrink);
-    t.Field("delay", &Configbtn::delay);
+    t.Field("approachSpeed", &Configbtn::approachSpeed)
+        .Doc("how much the scale ratio moves toward its bound each frame");
+    t.Field("growthBound", &Configbtn::growthBound).Doc("the scale ratio it grows to");
+    t.Field("shrinkBound", &Configbtn::shrinkBound).Doc("the scale ratio it shrinks to");
+    t.Field("currentRatio", &Configbtn::currentRatio)
+        .Doc("the scale ratio it starts at, times its own scale");
+    t.Field("grow", &Configbtn::grow).Doc("whether it starts growing");
+    t.Field("shrink", &Configbtn::shrink).Doc("whether it starts shrinking");
+    t.Field("delay", &Configbtn::delay).Doc("not used in play; kept so older content loads");
 }
 
 }  // namespace game

@@ -31,7 +31,8 @@ void FrameRateLimiter::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(FrameRateLimiter, "FrameRateLimiter") {
-    t.Field("MaxFrames", &FrameRateLimiter::MaxFrames);
+    t.Field("MaxFrames", &FrameRateLimiter::MaxFrames)
+        .Doc("the most frames a second the game draws (at least 4)");
 }
 
 }  // namespace game

@@ -326,29 +326,52 @@ void GameManager::SetPageStateByNumber(int state) {
 }
 
 SKIPPERHOP_COMPONENT(GameManager, "GameManager") {
-    t.Field("tutorialDedo", &GameManager::tutorialDedo);
-    t.Field("TapToPlay", &GameManager::TapToPlay);
-    t.Field("skipLevelButton", &GameManager::skipLevelButton);
-    t.Field("LevelwinCanvas", &GameManager::LevelwinCanvas);
-    t.Field("MainMenuCanvas", &GameManager::MainMenuCanvas);
-    t.Field("progressCanvas", &GameManager::progressCanvas);
-    t.Field("levelText", &GameManager::levelText);
-    t.Field("GameOverCanvas", &GameManager::GameOverCanvas);
-    t.Field("configBtn", &GameManager::configBtn);
-    t.Field("coinsText", &GameManager::coinsText);
-    t.Field("levelEndCoinsAmount", &GameManager::levelEndCoinsAmount);
-    t.Field("currentLevelCoinsText", &GameManager::currentLevelCoinsText);
-    t.Field("multiplierText", &GameManager::multiplierText);
-    t.Field("totalAmountText", &GameManager::totalAmountText);
-    t.Field("NextLevelButton", &GameManager::NextLevelButton);
-    t.Field("highscore", &GameManager::highscore);
-    t.Field("player", &GameManager::player);
-    t.Field("levelFailCounter", &GameManager::levelFailCounter);
-    t.Property("gameOver", &GameManager::gameOver, &GameManager::SetGameOver);
-    t.Field("vibrationButton", &GameManager::vibrationButton);
-    t.Field("coinImages", &GameManager::coinImages).NotEmpty();
-    t.Field("flyingCoins", &GameManager::flyingCoins);
-    t.Field("lvlMultiplier", &GameManager::lvlMultiplier);
+    t.Field("tutorialDedo", &GameManager::tutorialDedo)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("TapToPlay", &GameManager::TapToPlay)
+        .Doc("the \"tap to play\" prompt, shown while a level waits for its first tap");
+    t.Field("skipLevelButton", &GameManager::skipLevelButton)
+        .Doc("the skip button on the fail page, shown after two fails in a row");
+    t.Field("LevelwinCanvas", &GameManager::LevelwinCanvas)
+        .Doc("the page shown when a level is won");
+    t.Field("MainMenuCanvas", &GameManager::MainMenuCanvas)
+        .Doc("the menu shown before a level starts");
+    t.Field("progressCanvas", &GameManager::progressCanvas)
+        .Doc("the in-play page: the progress bar and counters");
+    t.Field("levelText", &GameManager::levelText).Doc("the label that shows the level's number");
+    t.Field("GameOverCanvas", &GameManager::GameOverCanvas)
+        .Doc("the page shown when a level is lost");
+    t.Field("configBtn", &GameManager::configBtn)
+        .Doc("the settings button, closed whenever a level starts");
+    t.Field("coinsText", &GameManager::coinsText).Doc("the label of the player's coin total");
+    t.Field("levelEndCoinsAmount", &GameManager::levelEndCoinsAmount)
+        .Doc("the win page's label of the bonus coins (level coins times the multiplier)");
+    t.Field("currentLevelCoinsText", &GameManager::currentLevelCoinsText)
+        .Doc("the label of the coins picked up in this level");
+    t.Field("multiplierText", &GameManager::multiplierText)
+        .Doc("the win page's label of the multiplier reached, \"x3\"");
+    t.Field("totalAmountText", &GameManager::totalAmountText)
+        .Doc("the win page's label of the level's coins and bonus together");
+    t.Field("NextLevelButton", &GameManager::NextLevelButton)
+        .Doc("the win page's button to the next level");
+    t.Field("highscore", &GameManager::highscore).Doc("the label of the player's best score");
+    t.Field("player", &GameManager::player)
+        .Doc(
+            "the player's progress and settings, loaded at the start and saved at each level's "
+            "end");
+    t.Field("levelFailCounter", &GameManager::levelFailCounter)
+        .Doc("levels lost in a row; a win clears it");
+    t.Property("gameOver", &GameManager::gameOver, &GameManager::SetGameOver)
+        .Doc("whether the level has ended, won or lost");
+    t.Field("vibrationButton", &GameManager::vibrationButton)
+        .Doc("the haptics switch, set from the player's setting");
+    t.Field("coinImages", &GameManager::coinImages)
+        .Doc("pictures of coins, one shown at random on the win page; must not be empty")
+        .NotEmpty();
+    t.Field("flyingCoins", &GameManager::flyingCoins)
+        .Doc("pictures that fly to the coin counter after a win, each bringing one bonus coin");
+    t.Field("lvlMultiplier", &GameManager::lvlMultiplier)
+        .Doc("the coin multiplier the level reached (bulbs, staircase); 0 at each start");
     t.Callable("StartGame", &GameManager::StartGame);
     t.Callable("SetPageState", &GameManager::SetPageStateByNumber);
     t.Callable("NextLevel", &GameManager::NextLevel);

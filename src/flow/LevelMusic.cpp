@@ -28,8 +28,9 @@ void LevelMusic::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(LevelMusic, "LevelMusic") {
-    t.Field("source", &LevelMusic::source);
-    t.Field("defaultMusic", &LevelMusic::defaultMusic);
+    t.Field("source", &LevelMusic::source).Doc("the audio source that plays the level's loop");
+    t.Field("defaultMusic", &LevelMusic::defaultMusic)
+        .Doc("the loop of a level whose catalogue entry names no music");
 }
 
 }  // namespace game

@@ -107,19 +107,29 @@ SKIPPERHOP_DATA_ASSET(ScriptableLevelPrefabs, "ScriptableLevelPrefabs") {
         .Doc("where the fog begins, in units from the camera");
     t.Field("fogEndDistance", &ScriptableLevelPrefabs::fogEndDistance)
         .Doc("where the fog hides everything");
-    t.Field("music", &ScriptableLevelPrefabs::music);
+    t.Field("music", &ScriptableLevelPrefabs::music)
+        .Doc("the level's music loop; without it the LevelMusic's default");
 }
 
 SKIPPERHOP_COMPONENT(LevelPrefabs, "LevelPrefabs") {
-    t.Field("debug", &LevelPrefabs::debug);
+    t.Field("debug", &LevelPrefabs::debug)
+        .Doc("build no level at the start, leaving the one placed in the scene");
     t.Field("levelPrefabs", &LevelPrefabs::levelPrefabs)
         .Doc("the level catalogue: level N plays entry N, then it starts again");
-    t.Field("tutorialPrefabs", &LevelPrefabs::tutorialPrefabs);
-    t.Field("LevelTransition", &LevelPrefabs::LevelTransition);
-    t.Field("currentLevel", &LevelPrefabs::currentLevel);
-    t.Field("player", &LevelPrefabs::player);
-    t.Field("level", &LevelPrefabs::level);
-    t.Field("lvlParent", &LevelPrefabs::lvlParent);
+    t.Field("tutorialPrefabs", &LevelPrefabs::tutorialPrefabs)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("LevelTransition", &LevelPrefabs::LevelTransition)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("currentLevel", &LevelPrefabs::currentLevel)
+        .Doc("the level built now; the next build destroys it first");
+    t.Field("player", &LevelPrefabs::player)
+        .Doc("the player whose level number says which entry to build");
+    t.Field("level", &LevelPrefabs::level)
+        .Doc(
+            "not used in play (the player's level number picks the entry); kept so older content "
+            "loads");
+    t.Field("lvlParent", &LevelPrefabs::lvlParent)
+        .Doc("where the level's template is placed; without it at the scene's root");
     t.Callable("OnPrepareLevel", &LevelPrefabs::OnPrepareLevel);
 }
 

@@ -71,12 +71,18 @@ void ParticlePool::Hit(Vec3 pos) {
 }
 
 SKIPPERHOP_COMPONENT(ParticlePool, "ParticlePool") {
-    t.Field("hoopParticle", &ParticlePool::hoopParticle);
-    t.Field("hoopPool", &ParticlePool::hoopPool);
-    t.Field("hitImpact", &ParticlePool::hitImpact);
-    t.Field("hitImpactPool", &ParticlePool::hitImpactPool);
-    t.Field("obstaParticle", &ParticlePool::obstaParticle);
-    t.Field("obstaPool", &ParticlePool::obstaPool);
+    t.Field("hoopParticle", &ParticlePool::hoopParticle)
+        .Doc("the effect played where a hoop fires");
+    t.Field("hoopPool", &ParticlePool::hoopPool)
+        .Doc("ready copies of hoopParticle, reused in turn");
+    t.Field("hitImpact", &ParticlePool::hitImpact)
+        .Doc("the effect played where the character hits something");
+    t.Field("hitImpactPool", &ParticlePool::hitImpactPool)
+        .Doc("ready copies of hitImpact, reused in turn");
+    t.Field("obstaParticle", &ParticlePool::obstaParticle)
+        .Doc("the effect played where an obstacle is hit");
+    t.Field("obstaPool", &ParticlePool::obstaPool)
+        .Doc("ready copies of obstaParticle, reused in turn");
 }
 
 }  // namespace game

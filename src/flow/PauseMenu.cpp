@@ -61,8 +61,9 @@ void PauseMenu::Quit() {
 }
 
 SKIPPERHOP_COMPONENT(PauseMenu, "PauseMenu") {
-    t.Field("page", &PauseMenu::page);
-    t.Field("settingsButton", &PauseMenu::settingsButton);
+    t.Field("page", &PauseMenu::page).Doc("the pause page, shown while the game is paused");
+    t.Field("settingsButton", &PauseMenu::settingsButton)
+        .Doc("the settings button the page opens the settings with");
     t.Callable("Pause", &PauseMenu::Pause);
     t.Callable("Resume", &PauseMenu::Resume);
     t.Callable("TogglePause", &PauseMenu::TogglePause);

@@ -39,17 +39,24 @@ void Player::LoadPlayer() {
 }
 
 SKIPPERHOP_COMPONENT(Player, "Player") {
-    t.Field("level", &Player::level);
-    t.Field("highscore", &Player::highscore);
-    t.Field("coins", &Player::coins);
-    t.Field("maxEnergy", &Player::maxEnergy);
-    t.Field("energyFillrate", &Player::energyFillrate);
-    t.Field("maxSpeed", &Player::maxSpeed);
-    t.Field("acceleration", &Player::acceleration);
-    t.Field("deceleration", &Player::deceleration);
-    t.Field("vibration", &Player::vibration);
-    t.Field("tutorialPlayed", &Player::tutorialPlayed);
-    t.Field("failCounter", &Player::failCounter);
+    t.Field("level", &Player::level).Doc("the level number to play next, from 1; saved");
+    t.Field("highscore", &Player::highscore).Doc("the best score reached; saved");
+    t.Field("coins", &Player::coins).Doc("the coins the player holds; saved");
+    t.Field("maxEnergy", &Player::maxEnergy)
+        .Doc("saved with the player's progress; nothing in play reads it");
+    t.Field("energyFillrate", &Player::energyFillrate)
+        .Doc("saved with the player's progress; nothing in play reads it");
+    t.Field("maxSpeed", &Player::maxSpeed)
+        .Doc("saved with the player's progress; nothing in play reads it");
+    t.Field("acceleration", &Player::acceleration)
+        .Doc("saved with the player's progress; nothing in play reads it");
+    t.Field("deceleration", &Player::deceleration)
+        .Doc("saved with the player's progress; nothing in play reads it");
+    t.Field("vibration", &Player::vibration).Doc("whether haptics are on; saved");
+    t.Field("tutorialPlayed", &Player::tutorialPlayed)
+        .Doc("whether the first-run tutorial has been shown; saved");
+    t.Field("failCounter", &Player::failCounter)
+        .Doc("levels lost in a row, for the skip button; saved");
     t.Callable("SavePlayer", &Player::SavePlayer);
 }
 

@@ -36,7 +36,8 @@ void ResetPositionOnPrepareLevel::StartLevel() {
 }
 
 SKIPPERHOP_COMPONENT(ResetPositionOnPrepareLevel, "ResetPositionOnPrepareLevel") {
-    t.Field("rb", &ResetPositionOnPrepareLevel::rb);
+    t.Field("rb", &ResetPositionOnPrepareLevel::rb)
+        .Doc("a body woken (made not kinematic) each time its object is put back");
 }
 
 }  // namespace game

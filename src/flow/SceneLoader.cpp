@@ -28,9 +28,10 @@ Routine SceneLoader::LoadingAsync() {
 }
 
 SKIPPERHOP_COMPONENT(SceneLoader, "SceneLoader") {
-    t.Field("parent", &SceneLoader::parent);
-    t.Field("game", &SceneLoader::game);
-    t.Field("loadingBar", &SceneLoader::loadingBar);
+    t.Field("parent", &SceneLoader::parent)
+        .Doc("the loading screen, hidden once the scene has loaded");
+    t.Field("game", &SceneLoader::game).Doc("not used in play; kept so older content loads");
+    t.Field("loadingBar", &SceneLoader::loadingBar).Doc("the bar filled as the scene loads");
 }
 
 }  // namespace game

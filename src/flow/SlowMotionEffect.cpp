@@ -44,8 +44,12 @@ Routine SlowMotionEffect::SlowMo() {
 
 SKIPPERHOP_COMPONENT(SlowMotionEffect, "SlowMotionEffect") {
     // The ramp divides by the duration; a negative scale would run the clock backwards.
-    t.Field("duration", &SlowMotionEffect::duration).Above(0);
-    t.Field("slowDownFactor", &SlowMotionEffect::slowDownFactor).AtLeast(0);
+    t.Field("duration", &SlowMotionEffect::duration)
+        .Doc("seconds of real time the slow motion takes to ramp back to full speed")
+        .Above(0);
+    t.Field("slowDownFactor", &SlowMotionEffect::slowDownFactor)
+        .Doc("the time scale it drops to at once, 0 to 1")
+        .AtLeast(0);
     t.Callable("SlowMotion", &SlowMotionEffect::SlowMotion);
 }
 

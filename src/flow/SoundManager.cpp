@@ -120,16 +120,25 @@ void SoundManager::LevelEnd() {
 }
 
 SKIPPERHOP_COMPONENT(SoundManager, "SoundManager") {
-    t.Field("stackDownSound", &SoundManager::stackDownSound);
-    t.Field("flapSound", &SoundManager::flapSound);
-    t.Field("levelWin", &SoundManager::levelWin);
-    t.Field("failSound", &SoundManager::failSound);
-    t.Field("buttonClick", &SoundManager::buttonClick);
-    t.Field("hitObstaSound", &SoundManager::hitObstaSound);
-    t.Field("stackUpSounds", &SoundManager::stackUpSounds).NotEmpty();
-    t.Field("levelEndScreenSound", &SoundManager::levelEndScreenSound).NotEmpty();
-    t.Field("coinPickupSound", &SoundManager::coinPickupSound);
-    t.Field("coinArriveSound", &SoundManager::coinArriveSound);
+    t.Field("stackDownSound", &SoundManager::stackDownSound)
+        .Doc("played when the stack loses items");
+    t.Field("flapSound", &SoundManager::flapSound)
+        .Doc("played at each flap, at a slightly random pitch");
+    t.Field("levelWin", &SoundManager::levelWin).Doc("played when a level is won");
+    t.Field("failSound", &SoundManager::failSound).Doc("played when a level is lost");
+    t.Field("buttonClick", &SoundManager::buttonClick).Doc("played when a button is pressed");
+    t.Field("hitObstaSound", &SoundManager::hitObstaSound)
+        .Doc("played when the character hits an obstacle");
+    t.Field("stackUpSounds", &SoundManager::stackUpSounds)
+        .Doc("played in turn as the stack gains items; must not be empty")
+        .NotEmpty();
+    t.Field("levelEndScreenSound", &SoundManager::levelEndScreenSound)
+        .Doc("played in turn as the win page counts up; must not be empty")
+        .NotEmpty();
+    t.Field("coinPickupSound", &SoundManager::coinPickupSound)
+        .Doc("played when a coin is picked up, at a slightly random pitch");
+    t.Field("coinArriveSound", &SoundManager::coinArriveSound)
+        .Doc("played when a flying coin reaches the counter");
     t.Callable("LevelEndScreen", &SoundManager::LevelEndScreen);
     t.Callable("ButtonSound", &SoundManager::ButtonSound);
     t.Callable("StopSounds", &SoundManager::StopSounds);

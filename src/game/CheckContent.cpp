@@ -67,6 +67,7 @@ void CheckFile(AssetDatabase& db, const std::string& file, const fs::path& disk,
             ObjectPlan plan;
             ObjectPlanner planner(db, plan);
             planner.CollectErrors(errors, kMaxErrorsPerFile);
+            planner.UseText(text);
             db.expansionStack().push_back(file);
             try {
                 planner.AddTemplate(file, doc);
@@ -80,11 +81,12 @@ void CheckFile(AssetDatabase& db, const std::string& file, const fs::path& disk,
             ObjectPlan plan;
             ObjectPlanner planner(db, plan);
             planner.CollectErrors(errors, kMaxErrorsPerFile);
+            planner.UseText(text);
             planner.AddScene(file, doc);
             planner.Check();
         } else if (doc->is_object() && doc->contains("type")) {
             dataAsset = true;
-            (void)DataAsset::FromDocument(db, file, doc);
+            DataAsset::CheckDocument(db, file, doc, errors, before + kMaxErrorsPerFile);
         } else if (doc->is_object() && doc->contains("color")) {
             (void)db.Load(file, &Material::Load);
         } else if (doc->is_object() && doc->contains("events")) {
@@ -107,9 +109,74 @@ void CheckFile(AssetDatabase& db, const std::string& file, const fs::path& disk,
     for (size_t i = before; i < errors.size(); ++i) {
         if (errors[i].file == file) PlaceByField(errors[i], text, dataAsset);
     }
+    // One mistake made in several objects (ten coins placing a template that cannot be read)
+    // is told once, at its first place.
+    for (size_t i = before; i < errors.size(); ++i) {
+        size_t alike = 0;
+        for (size_t j = i + 1; j < errors.size();) {
+            if (errors[j].file == errors[i].file && errors[j].field == errors[i].field &&
+                errors[j].message == errors[i].message) {
+                errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(j));
+                ++alike;
+            } else {
+                ++j;
+            }
+        }
+        if (alike > 0) {
+            errors[i].message += " (and in " + std::to_string(alike) +
+                                 (alike == 1 ? " more object)" : " more objects)");
+        }
+    }
+    // A mistake in a file this one refers to is that file's, listed when it is checked itself.
+    const auto elsewhere = [&](const ContentError& e) {
+        return e.file != file && e.file.ends_with(".json") && db.Exists(e.file).ok();
+    };
+    errors.erase(std::remove_if(errors.begin() + static_cast<std::ptrdiff_t>(before), errors.end(),
+                                elsewhere),
+                 errors.end());
+}
+
+// The project's layers and tags, or the defaults when project.json itself is broken (its own
+// mistakes are listed with the rest).
+ProjectSettings SettingsOf(const fs::path& folder) {
+    try {
+        AssetDatabase bootstrap(folder, ProjectSettings());
+        return ProjectSettings::FromJson(*bootstrap.ReadJson("project.json"), "project.json");
+    } catch (const ContentException&) {
+        return ProjectSettings();
+    }
+}
+
+bool SameMistake(const ContentError& a, const ContentError& b) {
+    // a may say in how many more objects the same mistake was made
+    return a.file == b.file && a.objectPath == b.objectPath && a.field == b.field &&
+           a.message.rfind(b.message, 0) == 0;
 }
 
 }  // namespace
+
+std::vector<ContentError> EveryMistakeOf(const fs::path& folder, const ContentError& error,
+                                         const fs::path& disk) {
+    std::vector<ContentError> found;
+    const bool outside = !disk.empty();
+    if (outside || (error.file.ends_with(".json") && fs::is_regular_file(folder / error.file))) {
+        AssetDatabase db(folder, SettingsOf(folder));
+        CheckFile(db, error.file, outside ? disk : folder / error.file, found);
+    }
+    // The mistake that was found first leads, the rest follow in the file's order.
+    const auto same = std::find_if(found.begin(), found.end(),
+                                   [&](const ContentError& e) { return SameMistake(e, error); });
+    if (same == found.end()) {
+        found.insert(found.begin(), error);
+    } else {
+        std::rotate(found.begin(), same, same + 1);
+    }
+    for (ContentError& e : found) {
+        if (e.file.empty()) continue;
+        e.file = (outside && e.file == error.file ? disk : folder / e.file).string();
+    }
+    return found;
+}
 
 ContentCheckReport CheckContentFolder(const fs::path& folder) {
     RegisterTypes();
@@ -129,15 +196,7 @@ ContentCheckReport CheckContentFolder(const fs::path& folder) {
     }
     std::sort(files.begin(), files.end());
 
-    // Every other file is read with the project's layers and tags, or the defaults when
-    // project.json itself is broken (its own mistakes are listed with the rest).
-    ProjectSettings settings;
-    try {
-        AssetDatabase bootstrap(folder, ProjectSettings());
-        settings = ProjectSettings::FromJson(*bootstrap.ReadJson("project.json"), "project.json");
-    } catch (const ContentException&) {
-    }
-    AssetDatabase db(folder, settings);
+    AssetDatabase db(folder, SettingsOf(folder));
     for (const std::string& file : files) {
         std::vector<ContentError> found;
         CheckFile(db, file, folder / file, found);

@@ -19,6 +19,11 @@ json Str(const char* description) {
     return {{"type", "string"}, {"description", description}};
 }
 
+json Described(json schema, const char* description) {
+    schema["description"] = description;
+    return schema;
+}
+
 json Closed(json properties, const char* description) {
     properties["$schema"] = Str("the schema an editor checks this file with");
     return {{"type", "object"},
@@ -118,24 +123,38 @@ json TimelineSchema() {
 }
 
 json ProjectSchema() {
-    const json key = Str("a key name: A..Z, Alpha0..Alpha9, Space, LeftArrow, LeftShift, ...");
-    const json axis = {{"type", "object"},
-                       {"properties",
-                        {{"name", Str("the axis's name, as game code asks for it")},
-                         {"negative", key},
-                         {"positive", key},
-                         {"altNegative", key},
-                         {"altPositive", key},
-                         {"gravity", {{"type", "number"}, {"minimum", 0}}},
-                         {"sensitivity", {{"type", "number"}, {"minimum", 0}}},
-                         {"snap", {{"type", "boolean"}}}}},
-                       {"required", {"name"}},
-                       {"additionalProperties", false}};
-    const json button = {
+    // A key by its name: A..Z, Alpha0..Alpha9, Space, LeftArrow, LeftShift, ...
+    const auto key = [](const std::string& what) {
+        return json{{"type", "string"},
+                    {"description", what + " (A..Z, Alpha0..Alpha9, Space, LeftArrow, ...)"}};
+    };
+    const json axis = {
         {"type", "object"},
-        {"properties", {{"name", Str("the button's name")}, {"key", key}, {"altKey", key}}},
+        {"properties",
+         {{"name", Str("the axis's name, as game code asks for it")},
+          {"negative", key("the key that moves the axis to -1")},
+          {"positive", key("the key that moves the axis to 1")},
+          {"altNegative", key("a second key for -1")},
+          {"altPositive", key("a second key for 1")},
+          {"gravity",
+           {{"type", "number"},
+            {"minimum", 0},
+            {"description", "how fast the axis falls back to 0 once released, per second"}}},
+          {"sensitivity",
+           {{"type", "number"},
+            {"minimum", 0},
+            {"description", "how fast the axis moves toward a held key, per second"}}},
+          {"snap",
+           {{"type", "boolean"}, {"description", "jump through 0 when the direction flips"}}}}},
         {"required", {"name"}},
         {"additionalProperties", false}};
+    const json button = {{"type", "object"},
+                         {"properties",
+                          {{"name", Str("the button's name")},
+                           {"key", key("the key that presses it")},
+                           {"altKey", key("a second key that presses it")}}},
+                         {"required", {"name"}},
+                         {"additionalProperties", false}};
     json resolution = VectorSchema(2)["oneOf"][0];
     for (json& part : resolution["prefixItems"]) part["exclusiveMinimum"] = 0;
     json project = Closed(
@@ -160,24 +179,43 @@ json ProjectSchema() {
          {"input",
           {{"type", "object"},
            {"properties",
-            {{"axes", {{"type", "array"}, {"items", axis}}},
-             {"buttons", {{"type", "array"}, {"items", button}}}}},
-           {"additionalProperties", false}}},
+            {{"axes",
+              {{"type", "array"},
+               {"items", axis},
+               {"description", "named axes read from keys, -1 to 1; these replace the built-in"}}},
+             {"buttons",
+              {{"type", "array"},
+               {"items", button},
+               {"description", "named buttons read from keys; these replace the built-in"}}}}},
+           {"additionalProperties", false},
+           {"description", "the axes and buttons game code reads by name"}}},
          {"physics",
           {{"type", "object"},
            {"properties",
-            {{"gravity", VectorSchema(3)},
+            {{"gravity",
+              Described(VectorSchema(3), "the world's gravity, in units a second squared")},
              {"fixedTimestep",
               {{"type", "number"},
                {"exclusiveMinimum", 0},
                {"description", "the physics step in seconds"}}},
-             {"solverIterations", {{"type", "integer"}, {"minimum", 1}}}}},
-           {"additionalProperties", false}}},
+             {"solverIterations",
+              {{"type", "integer"},
+               {"minimum", 1},
+               {"description", "passes the solver makes over contacts and joints each step"}}}}},
+           {"additionalProperties", false},
+           {"description", "the physics world's settings"}}},
          {"ui",
           {{"type", "object"},
-           {"properties", {{"referenceResolution", resolution}}},
-           {"additionalProperties", false}}},
-         {"targetFrameRate", {{"type", "integer"}, {"minimum", 1}, {"maximum", 1000}}}},
+           {"properties",
+            {{"referenceResolution",
+              Described(resolution, "the screen size canvases are laid out for, in pixels")}}},
+           {"additionalProperties", false},
+           {"description", "the UI's settings"}}},
+         {"targetFrameRate",
+          {{"type", "integer"},
+           {"minimum", 1},
+           {"maximum", 1000},
+           {"description", "frames a second the game aims for"}}}},
         "project.json: the scene list, layers, tags, input and physics settings");
     project["required"] = {"scenes"};
     return project;

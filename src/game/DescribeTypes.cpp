@@ -68,14 +68,15 @@ std::string DescribeTypesMarkdown(const json& types) {
             if (type["fields"].empty()) {
                 md << "No designer fields.\n";
             } else {
-                md << "| field | kind | default | limits |\n|---|---|---|---|\n";
+                md << "| field | kind | default | limits | what it does |\n|---|---|---|---|---|\n";
                 for (const json& f : type["fields"]) {
                     std::string limits;
                     for (const json& l : f["limits"])
                         limits += (limits.empty() ? "" : "; ") + l.get<std::string>();
                     md << "| `" << f["name"].get<std::string>() << "` | "
                        << Cell(f["kind"].get<std::string>()) << " | `" << Cell(f["default"].dump())
-                       << "` | " << Cell(limits) << " |\n";
+                       << "` | " << Cell(limits) << " | "
+                       << Cell(f.value("description", std::string())) << " |\n";
                 }
             }
             if (!type["callable"].empty()) {

@@ -1,6 +1,7 @@
 #include "game/DesignerRun.h"
 
 #include "flow/LevelPrefabs.h"
+#include "game/CheckContent.h"
 #include "platform/content/ContentProject.h"
 #include "platform/content/Template.h"
 #include "platform/core/GameObject.h"
@@ -138,16 +139,22 @@ void LevelReloader::Reload(World& world, const std::vector<std::string>& saved) 
         return Result<AssetRef<ScriptableLevelPrefabs>, ContentError>(AssetRef(*entry));
     }();
     if (!fresh) {
-        ContentError error = fresh.error();
-        if (levelFile_ && !levelFile_->inContent && error.file == levelFile_->name) {
-            error.file = levelFile_->disk.string();
-        } else {
-            error.file = (contentDir_ / error.file).string();
-        }
-        const std::string line = error.ToString();
-        Log::Warning("the level was not reloaded: " + line);
-        Trace::Global().Write("reload", {{"files", saved}, {"ok", false}, {"error", line}});
-        ShowError(world, line);
+        // Every mistake of the broken file goes to the log and the trace; the screen has room
+        // for the first.
+        const bool outside =
+            levelFile_ && !levelFile_->inContent && fresh.error().file == levelFile_->name;
+        std::vector<std::string> lines;
+        for (const ContentError& mistake :
+             EveryMistakeOf(contentDir_, fresh.error(), outside ? levelFile_->disk : fs::path()))
+            lines.push_back(mistake.ToString());
+        for (const std::string& line : lines) Log::Warning("the level was not reloaded: " + line);
+        Trace::Global().Write(
+            "reload",
+            {{"files", saved}, {"ok", false}, {"error", lines.front()}, {"errors", lines}});
+        ShowError(world, lines.size() == 1
+                             ? lines.front()
+                             : lines.front() + " (and " + std::to_string(lines.size() - 1) +
+                                   " more in the log)");
         return;
     }
     if (GameObject* panel = errorPanel_.get()) panel->SetActive(false);

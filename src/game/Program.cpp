@@ -4,6 +4,7 @@
 #include "flow/DevShortcuts.h"
 #include "flow/LevelPrefabs.h"
 #include "flow/SaveSystem.h"
+#include "game/CheckContent.h"
 #include "game/ContentChecks.h"
 #include "game/ContentFolder.h"
 #include "game/DesignerRun.h"
@@ -66,6 +67,24 @@ int FailToStart(const Options& options, const std::string& message) {
     (void)options;
 #endif
     return Fail(message);
+}
+
+// Content that cannot be played: every mistake of the file at fault, a line each.
+int FailOn(const std::vector<platform::ContentError>& mistakes) {
+    for (const platform::ContentError& mistake : mistakes) Fail(mistake.ToString());
+    return 1;
+}
+
+int FailToStart(const Options& options, const std::vector<platform::ContentError>& mistakes) {
+#if SKIPPERHOP_HAS_FRONTEND && !defined(__EMSCRIPTEN__)
+    std::string shown;
+    for (const platform::ContentError& mistake : mistakes)
+        shown += (shown.empty() ? "" : "\n") + mistake.ToString();
+    if (PlayerFacing(options)) platform::GameWindow::ShowStartError(shown);
+#else
+    (void)options;
+#endif
+    return FailOn(mistakes);
 }
 
 // Log lines go to stderr and, when tracing, into the trace too.
@@ -223,11 +242,7 @@ int RunProgram(const Options& options) {
     RegisterTypes();
     const std::filesystem::path contentDir = ContentFolderFor(options.contentDir);
     auto project = ContentProject::Open(contentDir);
-    if (!project) {
-        ContentError error = project.error();
-        error.file = (contentDir / error.file).string();
-        return FailToStart(options, error.ToString());
-    }
+    if (!project) return FailToStart(options, EveryMistakeOf(contentDir, project.error()));
     if (auto checked = CheckGameContent(**project); !checked) {
         ContentError error = checked.error();
         error.file = (contentDir / error.file).string();
@@ -242,10 +257,9 @@ int RunProgram(const Options& options) {
         levelFile = *found;
         auto entry = ReadLevelFile((*project)->assets(), *levelFile);
         if (!entry) {
-            ContentError error = entry.error();
-            if (error.file != levelFile->name || levelFile->inContent)
-                error.file = (contentDir / error.file).string();
-            return Fail(error.ToString());
+            const bool outside = entry.error().file == levelFile->name && !levelFile->inContent;
+            return FailOn(EveryMistakeOf(contentDir, entry.error(),
+                                         outside ? levelFile->disk : std::filesystem::path()));
         }
         levelFileEntry = *entry;
     }

@@ -4,6 +4,7 @@
 #include "flow/LevelPrefabs.h"
 #include "flow/PlayerData.h"
 #include "flow/SaveSystem.h"
+#include "game/CheckContent.h"
 #include "game/ContentChecks.h"
 #include "game/ContentFolder.h"
 #include "game/GameTypes.h"
@@ -739,9 +740,9 @@ int RunVerifyLevels(const VerifyOptions& options) {
     const std::filesystem::path contentDir = ContentFolderFor(options.contentDir);
     auto project = ContentProject::Open(contentDir);
     if (!project) {
-        ContentError error = project.error();
-        error.file = (contentDir / error.file).string();
-        return fail(error.ToString());
+        for (const ContentError& error : EveryMistakeOf(contentDir, project.error()))
+            fail(error.ToString());
+        return 1;
     }
     if (auto checked = CheckGameContent(**project); !checked) {
         ContentError error = checked.error();

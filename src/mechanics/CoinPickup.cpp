@@ -22,7 +22,7 @@ void CoinPickup::onOverlapBegin(Collider& other) {
 }
 
 SKIPPERHOP_COMPONENT(CoinPickup, "CoinPickup") {
-    t.Field("amount", &CoinPickup::amount);
+    t.Field("amount", &CoinPickup::amount).Doc("coins it is worth, at least 1");
     t.Rule("amount", [](const CoinPickup& c) -> std::string {
         return c.amount > 0 ? "" : "a coin is worth at least 1";
     });

@@ -34,8 +34,9 @@ SKIPPERHOP_COMPONENT(Hoop, "Hoop", MultiplyGate) {
     t.Inherit<MultiplyGate>();
     t.Field("destroyedVersion", &Hoop::destroyedVersion)
         .Doc("shown in the hoop's place once it has fired");
-    t.Field("_meshRenderer", &Hoop::_meshRenderer);
-    t.Field("_collider", &Hoop::_collider);
+    t.Field("_meshRenderer", &Hoop::_meshRenderer)
+        .Doc("the hoop's picture, hidden once it has fired; its own by default");
+    t.Field("_collider", &Hoop::_collider).Doc("the hoop's trigger, turned off once it has fired");
     t.Field("disableObject", &Hoop::disableObject).Doc("hidden once the hoop has fired");
 }
 

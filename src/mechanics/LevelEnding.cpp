@@ -136,15 +136,22 @@ void LevelEnding::Build() {
 }
 
 SKIPPERHOP_COMPONENT(LevelEnding, "LevelEnding") {
-    t.Field("_hueShiftSpeed", &LevelEnding::_hueShiftSpeed);
-    t.Field("_saturation", &LevelEnding::_saturation);
-    t.Field("_value", &LevelEnding::_value);
-    t.Field("levelEndingMultiplier", &LevelEnding::levelEndingMultiplier);
-    t.Field("minScaleY", &LevelEnding::minScaleY);
-    t.Field("maxScaleY", &LevelEnding::maxScaleY);
-    t.Field("minScaleZ", &LevelEnding::minScaleZ);
-    t.Field("maxScaleZ", &LevelEnding::maxScaleZ);
-    t.Field("amount", &LevelEnding::amount);
+    t.Field("_hueShiftSpeed", &LevelEnding::_hueShiftSpeed)
+        .Doc("how fast the steps' colours cycle, in hue turns a second");
+    t.Field("_saturation", &LevelEnding::_saturation)
+        .Doc("saturation of the steps' cycling colours, 0 to 1");
+    t.Field("_value", &LevelEnding::_value).Doc("brightness of the steps' cycling colours, 0 to 1");
+    t.Field("levelEndingMultiplier", &LevelEnding::levelEndingMultiplier)
+        .Doc("the step copied up the staircase, each a multiplier one higher");
+    t.Field("minScaleY", &LevelEnding::minScaleY)
+        .Doc("the least height a step may be drawn at random, as a scale");
+    t.Field("maxScaleY", &LevelEnding::maxScaleY)
+        .Doc("the greatest height a step may be drawn at random, as a scale");
+    t.Field("minScaleZ", &LevelEnding::minScaleZ)
+        .Doc("the least depth a step may be drawn at random, as a scale");
+    t.Field("maxScaleZ", &LevelEnding::maxScaleZ)
+        .Doc("the greatest depth a step may be drawn at random, as a scale");
+    t.Field("amount", &LevelEnding::amount).Doc("how many steps the staircase has");
 }
 
 }  // namespace game

@@ -77,12 +77,17 @@ Routine LevelEndingMultiplier::BlinkColor() {
 }
 
 SKIPPERHOP_COMPONENT(LevelEndingMultiplier, "LevelEndingMultiplier") {
-    t.Field("collectible", &LevelEndingMultiplier::collectible);
-    t.Field("mesh", &LevelEndingMultiplier::mesh);
-    t.Field("white", &LevelEndingMultiplier::white);
-    t.Field("multiplyAmount", &LevelEndingMultiplier::multiplyAmount);
-    t.Field("multiplierLabel", &LevelEndingMultiplier::multiplierLabel);
-    t.Field("playerLayer", &LevelEndingMultiplier::playerLayer);
+    t.Field("collectible", &LevelEndingMultiplier::collectible)
+        .Doc("the pickup on the step, hidden once the character has claimed it");
+    t.Field("mesh", &LevelEndingMultiplier::mesh)
+        .Doc("the step's model, whose colour blinks when it is claimed");
+    t.Field("white", &LevelEndingMultiplier::white).Doc("the material the step blinks to");
+    t.Field("multiplyAmount", &LevelEndingMultiplier::multiplyAmount)
+        .Doc("the coin multiplier the step gives when the character lands on it");
+    t.Field("multiplierLabel", &LevelEndingMultiplier::multiplierLabel)
+        .Doc("the label that shows the multiplier, \"x3\"");
+    t.Field("playerLayer", &LevelEndingMultiplier::playerLayer)
+        .Doc("the layers whose objects claim the step");
     t.Callable("Collision", &LevelEndingMultiplier::Collision);
 }
 

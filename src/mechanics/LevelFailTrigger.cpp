@@ -26,8 +26,10 @@ void LevelFailTrigger::onOverlapBegin(Collider& other) {
 }
 
 SKIPPERHOP_COMPONENT(LevelFailTrigger, "LevelFailTrigger") {
-    t.Field("fail", &LevelFailTrigger::fail);
-    t.Field("collisionLayer", &LevelFailTrigger::collisionLayer);
+    t.Field("fail", &LevelFailTrigger::fail)
+        .Doc("entering loses the level; off, it only starts the pulse of what entered");
+    t.Field("collisionLayer", &LevelFailTrigger::collisionLayer)
+        .Doc("the layers whose objects set it off (the character's)");
 }
 
 }  // namespace game

@@ -29,8 +29,8 @@ void Meta::WinAnimation() {
 }
 
 SKIPPERHOP_COMPONENT(Meta, "Meta") {
-    t.Field("layer", &Meta::layer);
-    t.Field("particles", &Meta::particles);
+    t.Field("layer", &Meta::layer).Doc("the layers whose objects set off the finish");
+    t.Field("particles", &Meta::particles).Doc("effects played at the finish");
     t.Callable("WinAnimation", &Meta::WinAnimation);
 }
 

@@ -125,9 +125,12 @@ void MultiplyGate::Sum() {
 }
 
 SKIPPERHOP_COMPONENT(MultiplyGate, "MultiplyGate") {
-    t.Field("plusSprite", &MultiplyGate::plusSprite);
-    t.Field("minusSprite", &MultiplyGate::minusSprite);
-    t.Field("noSignum", &MultiplyGate::noSignum);
+    t.Field("plusSprite", &MultiplyGate::plusSprite)
+        .Doc("shown for an operation that adds or multiplies");
+    t.Field("minusSprite", &MultiplyGate::minusSprite)
+        .Doc("shown for an operation that takes or divides");
+    t.Field("noSignum", &MultiplyGate::noSignum)
+        .Doc("the label shows the amount alone, without the operation's sign");
     t.Field("text", &MultiplyGate::text)
         .Doc("the label that shows the operation, \"x2\" or \"+5\"");
     // Each unit of an operation is a stack step with its sound and its item, so the operand is

@@ -54,11 +54,16 @@ void ObstacleHandler::Prepare() {
 }
 
 SKIPPERHOP_COMPONENT(ObstacleHandler, "ObstacleHandler") {
-    t.Field("obstacleLayer", &ObstacleHandler::obstacleLayer);
-    t.Field("failLayer", &ObstacleHandler::failLayer);
-    t.Field("hitForce", &ObstacleHandler::hitForce);
-    t.Field("character", &ObstacleHandler::character);
-    t.Field("bike", &ObstacleHandler::bike);
+    t.Field("obstacleLayer", &ObstacleHandler::obstacleLayer)
+        .Doc("the layers of obstacles, which throw the character back with hitForce");
+    t.Field("failLayer", &ObstacleHandler::failLayer)
+        .Doc("the layers whose objects lose the level on a solid contact");
+    t.Field("hitForce", &ObstacleHandler::hitForce)
+        .Doc("velocity the character is thrown with on hitting an obstacle, in units a second");
+    t.Field("character", &ObstacleHandler::character)
+        .Doc("the character's model, turned back on at each level's start");
+    t.Field("bike", &ObstacleHandler::bike)
+        .Doc("the bike's model, turned back on at each level's start");
 }
 
 }  // namespace game

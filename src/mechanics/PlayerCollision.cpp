@@ -64,8 +64,10 @@ void PlayerCollision::Fail(Vec3 /*hitPosition*/) {
 }
 
 SKIPPERHOP_COMPONENT(PlayerCollision, "PlayerCollision") {
-    t.Field("metaLayer", &PlayerCollision::metaLayer);
-    t.Field("stackDownLayer", &PlayerCollision::stackDownLayer);
+    t.Field("metaLayer", &PlayerCollision::metaLayer)
+        .Doc("the layers of the finish: touching it wins the level");
+    t.Field("stackDownLayer", &PlayerCollision::stackDownLayer)
+        .Doc("the layers whose objects spill one item from the stack at a touch");
 }
 
 }  // namespace game

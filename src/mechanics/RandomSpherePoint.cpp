@@ -10,7 +10,8 @@ void RandomSpherePoint::onCreate() {
 }
 
 SKIPPERHOP_COMPONENT(RandomSpherePoint, "RandomSpherePoint") {
-    t.Field("point", &RandomSpherePoint::point);
+    t.Field("point", &RandomSpherePoint::point)
+        .Doc("the item's place in the trail's cloud, a point in the unit sphere; drawn at random");
 }
 
 }  // namespace game

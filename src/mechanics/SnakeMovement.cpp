@@ -49,15 +49,22 @@ void SnakeMovement::DropMissingMembers() {
 }
 
 SKIPPERHOP_COMPONENT(SnakeMovement, "SnakeMovement") {
-    t.Field("playerMovement", &SnakeMovement::playerMovement);
-    t.Field("firstPart", &SnakeMovement::firstPart);
-    t.Field("minDistance", &SnakeMovement::minDistance);
-    t.Field("_allBodyParts", &SnakeMovement::_allBodyParts);
-    t.Field("followSpeed", &SnakeMovement::followSpeed);
-    t.Field("offset", &SnakeMovement::offset);
-    t.Field("minOffset", &SnakeMovement::minOffset);
-    t.Field("maxOffset", &SnakeMovement::maxOffset);
-    t.Field("fixY", &SnakeMovement::fixY);
+    t.Field("playerMovement", &SnakeMovement::playerMovement)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("firstPart", &SnakeMovement::firstPart).Doc("the leader the chain follows");
+    t.Field("minDistance", &SnakeMovement::minDistance)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("_allBodyParts", &SnakeMovement::_allBodyParts)
+        .Doc("the chain's members in order; the first is placed on the leader");
+    t.Field("followSpeed", &SnakeMovement::followSpeed)
+        .Doc("share of the gap to its place each member closes per second");
+    t.Field("offset", &SnakeMovement::offset)
+        .Doc("spacing of a row's three members across (x) and up (y), in units");
+    t.Field("minOffset", &SnakeMovement::minOffset)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("maxOffset", &SnakeMovement::maxOffset)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("fixY", &SnakeMovement::fixY).Doc("members keep their own height");
 }
 
 }  // namespace game

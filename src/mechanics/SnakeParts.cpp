@@ -45,16 +45,22 @@ void SnakeParts::SetPos(GameObject& currentBody, GameObject& prevBody, bool /*is
 }
 
 SKIPPERHOP_COMPONENT(SnakeParts, "SnakeParts") {
-    t.Field("playerMovement", &SnakeParts::playerMovement);
-    t.Field("targetPart", &SnakeParts::targetPart);
-    t.Field("firstPart", &SnakeParts::firstPart);
-    t.Field("minDistance", &SnakeParts::minDistance);
-    t.Field("_allBodyParts", &SnakeParts::_allBodyParts);
-    t.Field("followSpeed", &SnakeParts::followSpeed);
-    t.Field("lastBoneSpeed", &SnakeParts::lastBoneSpeed);
-    t.Field("offset", &SnakeParts::offset);
-    t.Field("allParts", &SnakeParts::allParts);
-    t.Field("armShrinkSpeed", &SnakeParts::armShrinkSpeed);
+    t.Field("playerMovement", &SnakeParts::playerMovement)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("targetPart", &SnakeParts::targetPart).Doc("what the chain reaches toward (the hand)");
+    t.Field("firstPart", &SnakeParts::firstPart).Doc("where the chain is pinned (the shoulder)");
+    t.Field("minDistance", &SnakeParts::minDistance)
+        .Doc("the spacing each member eases to behind the one before, in units");
+    t.Field("_allBodyParts", &SnakeParts::_allBodyParts)
+        .Doc("the chain's members in order, from the pinned one");
+    t.Field("followSpeed", &SnakeParts::followSpeed)
+        .Doc("share of the gap to its place each member closes per second");
+    t.Field("lastBoneSpeed", &SnakeParts::lastBoneSpeed)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("offset", &SnakeParts::offset).Doc("not used in play; kept so older content loads");
+    t.Field("allParts", &SnakeParts::allParts).Doc("not used in play; kept so older content loads");
+    t.Field("armShrinkSpeed", &SnakeParts::armShrinkSpeed)
+        .Doc("not used in play; kept so older content loads");
 }
 
 }  // namespace game

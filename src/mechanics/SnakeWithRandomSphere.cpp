@@ -73,18 +73,31 @@ void SnakeWithRandomSphere::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(SnakeWithRandomSphere, "SnakeWithRandomSphere") {
-    t.Field("firstPart", &SnakeWithRandomSphere::firstPart);
-    t.Field("followSpeed", &SnakeWithRandomSphere::followSpeed);
-    t.Field("sphereAmount", &SnakeWithRandomSphere::sphereAmount).AtLeast(1);
-    t.Field("offset", &SnakeWithRandomSphere::offset);
-    t.Field("collider", &SnakeWithRandomSphere::collider);
-    t.Field("colliderPrefab", &SnakeWithRandomSphere::colliderPrefab);
-    t.Field("radiusSize", &SnakeWithRandomSphere::radiusSize);
-    t.Field("radiusZsize", &SnakeWithRandomSphere::radiusZsize);
-    t.Field("fixY", &SnakeWithRandomSphere::fixY);
-    t.Field("colliderFollowSpeed", &SnakeWithRandomSphere::colliderFollowSpeed);
-    t.Field("_beans", &SnakeWithRandomSphere::_beans);
-    t.Field("useCollider", &SnakeWithRandomSphere::useCollider);
+    t.Field("firstPart", &SnakeWithRandomSphere::firstPart)
+        .Doc("the point on the character the trail follows");
+    t.Field("followSpeed", &SnakeWithRandomSphere::followSpeed)
+        .Doc("share of the gap to its place each trail point closes per second");
+    t.Field("sphereAmount", &SnakeWithRandomSphere::sphereAmount)
+        .Doc("stack items that sit around each trail point")
+        .AtLeast(1);
+    t.Field("offset", &SnakeWithRandomSphere::offset)
+        .Doc("where each trail point sits from the one before, in units");
+    t.Field("collider", &SnakeWithRandomSphere::collider)
+        .Doc("the bodies that follow the trail points, made from colliderPrefab at the start");
+    t.Field("colliderPrefab", &SnakeWithRandomSphere::colliderPrefab)
+        .Doc("a body made for each trail point; without it the trail has points only");
+    t.Field("radiusSize", &SnakeWithRandomSphere::radiusSize)
+        .Doc("width and height of an item's cloud around its point, in units");
+    t.Field("radiusZsize", &SnakeWithRandomSphere::radiusZsize)
+        .Doc("depth of an item's cloud around its point, in units");
+    t.Field("fixY", &SnakeWithRandomSphere::fixY)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("colliderFollowSpeed", &SnakeWithRandomSphere::colliderFollowSpeed)
+        .Doc("how hard a trail body is pulled to its point, per second");
+    t.Field("_beans", &SnakeWithRandomSphere::_beans)
+        .Doc("the stack's items, placed in the clouds around the trail points");
+    t.Field("useCollider", &SnakeWithRandomSphere::useCollider)
+        .Doc("trail points follow their bodies, so the trail bumps into the level");
 }
 
 }  // namespace game

@@ -110,11 +110,15 @@ void StackManager::SetText() {
 }
 
 SKIPPERHOP_COMPONENT(StackManager, "StackManager") {
-    t.Field("stackText", &StackManager::stackText);
-    t.Field("stackList", &StackManager::stackList);
-    t.Field("snake", &StackManager::snake);
-    t.Field("currentStackAmount", &StackManager::currentStackAmount);
-    t.Field("startStack", &StackManager::startStack);
+    t.Field("stackText", &StackManager::stackText)
+        .Doc("the label over the character that shows the stack's count");
+    t.Field("stackList", &StackManager::stackList)
+        .Doc("the item objects shown for the count, built from the trail's items");
+    t.Field("snake", &StackManager::snake).Doc("the trail whose items show the stack");
+    t.Field("currentStackAmount", &StackManager::currentStackAmount)
+        .Doc("items in the stack now; startStack at each level's start");
+    t.Field("startStack", &StackManager::startStack)
+        .Doc("items the character starts each level with");
 }
 
 }  // namespace game

@@ -63,9 +63,13 @@ void TindlePool::Prepare() {
 }
 
 SKIPPERHOP_COMPONENT(TindlePool, "TindlePool") {
-    t.Field("tindlePrefab", &TindlePool::tindlePrefab);
-    t.Field("poolSize", &TindlePool::poolSize).AtLeast(1);
-    t.Field("tindleQueue", &TindlePool::tindleQueue);
+    t.Field("tindlePrefab", &TindlePool::tindlePrefab)
+        .Doc("the item spilled from a crash or eaten by a machine; it needs a Rigidbody");
+    t.Field("poolSize", &TindlePool::poolSize)
+        .Doc("how many spilled items may be out at once, reused in turn")
+        .AtLeast(1);
+    t.Field("tindleQueue", &TindlePool::tindleQueue)
+        .Doc("the spilled items' bodies, made at the start");
 }
 
 }  // namespace game

@@ -27,8 +27,9 @@ void TreasureChest::OpenChest() {
 }
 
 SKIPPERHOP_COMPONENT(TreasureChest, "TreasureChest") {
-    t.Field("anim", &TreasureChest::anim);
-    t.Field("amountOfCoins", &TreasureChest::amountOfCoins);
+    t.Field("anim", &TreasureChest::anim).Doc("the animator told to open the chest (\"open\")");
+    t.Field("amountOfCoins", &TreasureChest::amountOfCoins)
+        .Doc("coins the chest credits when the character reaches it");
 }
 
 }  // namespace game

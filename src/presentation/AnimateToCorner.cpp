@@ -66,8 +66,11 @@ Routine AnimateToCorner::DiamondAnimation() {
 }
 
 SKIPPERHOP_COMPONENT(AnimateToCorner, "AnimateToCorner") {
-    t.Field("meter", &AnimateToCorner::meter);
-    t.Field("coins", &AnimateToCorner::coins).AtLeast(0);
+    t.Field("meter", &AnimateToCorner::meter)
+        .Doc("where it flies to; without one it stays where it is");
+    t.Field("coins", &AnimateToCorner::coins)
+        .Doc("coins credited when it lands; 0 for an icon that only decorates")
+        .AtLeast(0);
 }
 
 }  // namespace game

@@ -55,15 +55,16 @@ void BtnPulse::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(BtnPulse, "BtnPulse") {
-    t.Field("combo", &BtnPulse::combo);
-    t.Field("approachSpeed", &BtnPulse::approachSpeed);
-    t.Field("growthBound", &BtnPulse::growthBound);
-    t.Field("shrinkBound", &BtnPulse::shrinkBound);
-    t.Field("currentRatio", &BtnPulse::currentRatio);
-    t.Field("wait", &BtnPulse::wait);
-    t.Field("waitCounter", &BtnPulse::waitCounter);
-    t.Field("waitSeconds", &BtnPulse::waitSeconds);
-    t.Field("otherScale", &BtnPulse::otherScale);
+    t.Field("combo", &BtnPulse::combo).Doc("start from nothing and hide after the rest");
+    t.Field("approachSpeed", &BtnPulse::approachSpeed)
+        .Doc("how much the scale ratio moves toward its bound each frame");
+    t.Field("growthBound", &BtnPulse::growthBound).Doc("the scale ratio of the peak");
+    t.Field("shrinkBound", &BtnPulse::shrinkBound).Doc("the scale ratio of the low point");
+    t.Field("currentRatio", &BtnPulse::currentRatio).Doc("the scale ratio it starts at");
+    t.Field("wait", &BtnPulse::wait).Doc("rest at the peak after waitCounter growths");
+    t.Field("waitCounter", &BtnPulse::waitCounter).Doc("growths before it rests");
+    t.Field("waitSeconds", &BtnPulse::waitSeconds).Doc("seconds it rests at the peak");
+    t.Field("otherScale", &BtnPulse::otherScale).Doc("pulse about its own scale rather than 1");
 }
 
 }  // namespace game

@@ -72,11 +72,15 @@ void CameraFollow::Prepare() {
 }
 
 SKIPPERHOP_COMPONENT(CameraFollow, "CameraFollow") {
-    t.Field("target", &CameraFollow::target);
-    t.Field("offset", &CameraFollow::offset);
-    t.Field("lerpSpeed", &CameraFollow::lerpSpeed);
-    t.Field("lossOffset", &CameraFollow::lossOffset);
-    t.Field("lossLowestY", &CameraFollow::lossLowestY);
+    t.Field("target", &CameraFollow::target).Doc("what the camera follows");
+    t.Field("offset", &CameraFollow::offset)
+        .Doc("where it keeps from its target, in units; taken from where they start");
+    t.Field("lerpSpeed", &CameraFollow::lerpSpeed)
+        .Doc("share of the gap to its place closed per second");
+    t.Field("lossOffset", &CameraFollow::lossOffset)
+        .Doc("where it keeps from the fallen ragdoll, in units; zero: the play offset");
+    t.Field("lossLowestY", &CameraFollow::lossLowestY)
+        .Doc("the lowest height it follows a falling ragdoll to, in units");
 }
 
 }  // namespace game

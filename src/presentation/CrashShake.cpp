@@ -52,8 +52,12 @@ Routine CrashShake::TakeOffEachFrame() {
 }
 
 SKIPPERHOP_COMPONENT(CrashShake, "CrashShake") {
-    t.Field("duration", &CrashShake::duration).AtLeast(0);
-    t.Field("amplitude", &CrashShake::amplitude).AtLeast(0);
+    t.Field("duration", &CrashShake::duration)
+        .Doc("seconds of real time a crash's shake lasts")
+        .AtLeast(0);
+    t.Field("amplitude", &CrashShake::amplitude)
+        .Doc("how far it shakes at the start, in units, fading to none")
+        .AtLeast(0);
 }
 
 }  // namespace game

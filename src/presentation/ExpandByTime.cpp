@@ -28,10 +28,13 @@ void ExpandByTime::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(ExpandByTime, "ExpandByTime") {
-    t.Field("keepAlive", &ExpandByTime::keepAlive);
-    t.Field("growSpeed", &ExpandByTime::growSpeed);
-    t.Field("scaleVector", &ExpandByTime::scaleVector);
-    t.Field("maxScale", &ExpandByTime::maxScale);
+    t.Field("keepAlive", &ExpandByTime::keepAlive)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("growSpeed", &ExpandByTime::growSpeed)
+        .Doc("how fast it grows, times scaleVector, per second");
+    t.Field("scaleVector", &ExpandByTime::scaleVector)
+        .Doc("how much each axis grows, relative to the others");
+    t.Field("maxScale", &ExpandByTime::maxScale).Doc("the scale it stops growing at");
 }
 
 }  // namespace game

@@ -44,8 +44,8 @@ Routine Fade::FadeCoro(bool fadeIn) {
 }
 
 SKIPPERHOP_COMPONENT(Fade, "Fade") {
-    t.Field("textToFade", &Fade::textToFade);
-    t.Field("speed", &Fade::speed);
+    t.Field("textToFade", &Fade::textToFade).Doc("labels faded with the image");
+    t.Field("speed", &Fade::speed).Doc("opacity gained or lost per second");
     t.Callable("DisableCoro", &Fade::DisableCoro);
 }
 

@@ -58,7 +58,7 @@ void GateBurst::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(GateBurst, "GateBurst") {
-    t.Field("burst", &GateBurst::burst);
+    t.Field("burst", &GateBurst::burst).Doc("the effect played when the gate is taken");
 }
 
 }  // namespace game

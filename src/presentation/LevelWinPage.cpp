@@ -64,13 +64,18 @@ void LevelWinPage::SetImages(int i) {
 }
 
 SKIPPERHOP_COMPONENT(LevelWinPage, "LevelWinPage") {
-    t.Field("levelText", &LevelWinPage::levelText);
-    t.Field("levelImages", &LevelWinPage::levelImages);
-    t.Field("currentLevelImage", &LevelWinPage::currentLevelImage);
-    t.Field("nextLevelImage", &LevelWinPage::nextLevelImage);
-    t.Field("fillImages", &LevelWinPage::fillImages);
-    t.Field("particles", &LevelWinPage::particles);
-    t.Field("player", &LevelWinPage::player);
+    t.Field("levelText", &LevelWinPage::levelText).Doc("the label that says \"Level N\"");
+    t.Field("levelImages", &LevelWinPage::levelImages)
+        .Doc("a picture for each level of a group, by level");
+    t.Field("currentLevelImage", &LevelWinPage::currentLevelImage)
+        .Doc("shows the picture of the level just won");
+    t.Field("nextLevelImage", &LevelWinPage::nextLevelImage)
+        .Doc("shows the picture of the next level");
+    t.Field("fillImages", &LevelWinPage::fillImages)
+        .Doc("one segment of the group's progress bar per level, filled for each behind");
+    t.Field("particles", &LevelWinPage::particles)
+        .Doc("an effect per segment, shown on the current one");
+    t.Field("player", &LevelWinPage::player).Doc("the player whose level number the page shows");
     t.Callable("SetImages", &LevelWinPage::SetImages);
 }
 

@@ -53,9 +53,10 @@ void MoveToCorner::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(MoveToCorner, "MoveToCorner") {
-    t.Field("target", &MoveToCorner::target);
-    t.Field("speed", &MoveToCorner::speed);
-    t.Field("rect", &MoveToCorner::rect);
+    t.Field("target", &MoveToCorner::target).Doc("the corner it flies to");
+    t.Field("speed", &MoveToCorner::speed).Doc("how fast it flies, in canvas units a second");
+    t.Field("rect", &MoveToCorner::rect)
+        .Doc("its own rectangle, put back at its start each time it is shown");
 }
 
 }  // namespace game

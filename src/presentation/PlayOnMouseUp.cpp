@@ -11,7 +11,7 @@ void PlayOnMouseUp::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(PlayOnMouseUp, "PlayOnMouseUp") {
-    t.Field("ps", &PlayOnMouseUp::ps);
+    t.Field("ps", &PlayOnMouseUp::ps).Doc("the effect played each time the pointer is released");
 }
 
 }  // namespace game

@@ -120,9 +120,9 @@ void RisingScoresPool::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(RisingScoresPool, "RisingScoresPool") {
-    t.Field("risingScore", &RisingScoresPool::risingScore);
-    t.Field("wordsScore", &RisingScoresPool::wordsScore);
-    t.Field("extraWords", &RisingScoresPool::extraWords);
+    t.Field("risingScore", &RisingScoresPool::risingScore).Doc("the label copied for points");
+    t.Field("wordsScore", &RisingScoresPool::wordsScore).Doc("the label copied for combo words");
+    t.Field("extraWords", &RisingScoresPool::extraWords).Doc("the label copied for extra words");
 }
 
 }  // namespace game

@@ -79,24 +79,31 @@ void RisingText::ShowFontSize() {
 }
 
 SKIPPERHOP_COMPONENT(RisingText, "RisingText") {
-    t.Field("lookAtTransform", &RisingText::lookAtTransform);
-    t.Field("duration", &RisingText::duration).Above(0);  // the fade divides by it
-    t.Field("riseDuration", &RisingText::riseDuration);
-    t.Field("rise_speed", &RisingText::rise_speed);
-    t.Field("scaleSpeed", &RisingText::scaleSpeed);
-    t.Field("MaxFontsize", &RisingText::MaxFontsize);
-    t.Field("minus", &RisingText::minus);
-    t.Field("words", &RisingText::words);
-    t.Field("points", &RisingText::points);
-    t.Field("word", &RisingText::word);
-    t.Field("noise", &RisingText::noise);
-    t.Field("noiseFactor", &RisingText::noiseFactor);
-    t.Field("noiseMoveFactor", &RisingText::noiseMoveFactor);
-    t.Field("noiseMovement", &RisingText::noiseMovement);
-    t.Field("text", &RisingText::text);
-    t.Field("startPosition", &RisingText::startPosition);
-    t.Field("color", &RisingText::color);
-    t.Field("globalSpace", &RisingText::globalSpace);
+    t.Field("lookAtTransform", &RisingText::lookAtTransform)
+        .Doc("whose turn the label takes, tilted back 30 degrees, when it appears");
+    t.Field("duration", &RisingText::duration)
+        .Doc("seconds it takes to fade out")
+        .Above(0);  // the fade divides by it
+    t.Field("riseDuration", &RisingText::riseDuration).Doc("seconds it rises before it fades");
+    t.Field("rise_speed", &RisingText::rise_speed).Doc("how fast it rises, in units a second");
+    t.Field("scaleSpeed", &RisingText::scaleSpeed)
+        .Doc("font size it gains each frame until MaxFontsize");
+    t.Field("MaxFontsize", &RisingText::MaxFontsize).Doc("the font size it grows to");
+    t.Field("minus", &RisingText::minus).Doc("show the points with a minus sign");
+    t.Field("words", &RisingText::words).Doc("show the word rather than the points");
+    t.Field("points", &RisingText::points)
+        .Doc("the points it shows, with a plus sign unless minus");
+    t.Field("word", &RisingText::word).Doc("the word it shows when words is set");
+    t.Field("noise", &RisingText::noise).Doc("wobble as it rises");
+    t.Field("noiseFactor", &RisingText::noiseFactor).Doc("how fast it rocks, in degrees a second");
+    t.Field("noiseMoveFactor", &RisingText::noiseMoveFactor)
+        .Doc("how fast it sways sideways, in units a second");
+    t.Field("noiseMovement", &RisingText::noiseMovement).Doc("how far it sways sideways, in units");
+    t.Field("text", &RisingText::text).Doc("the world label it writes into");
+    t.Field("startPosition", &RisingText::startPosition).Doc("where it appears, in world units");
+    t.Field("color", &RisingText::color).Doc("the label's colour; its opacity fades");
+    t.Field("globalSpace", &RisingText::globalSpace)
+        .Doc("not used in play; kept so older content loads");
 }
 
 }  // namespace game

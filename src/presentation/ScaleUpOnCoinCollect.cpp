@@ -39,8 +39,9 @@ Routine ScaleUpOnCoinCollect::ScaleUpDown() {
 }
 
 SKIPPERHOP_COMPONENT(ScaleUpOnCoinCollect, "ScaleUpOnCoinCollect") {
-    t.Field("scaleSpeed", &ScaleUpOnCoinCollect::scaleSpeed);
-    t.Field("maxScale", &ScaleUpOnCoinCollect::maxScale);
+    t.Field("scaleSpeed", &ScaleUpOnCoinCollect::scaleSpeed)
+        .Doc("how fast it grows and shrinks, per second");
+    t.Field("maxScale", &ScaleUpOnCoinCollect::maxScale).Doc("the peak, times its resting scale");
 }
 
 }  // namespace game

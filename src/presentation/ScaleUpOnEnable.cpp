@@ -53,17 +53,24 @@ Routine ScaleUpOnEnable::ScaleUpDown() {
 }
 
 SKIPPERHOP_COMPONENT(ScaleUpOnEnable, "ScaleUpOnEnable") {
-    t.Field("force", &ScaleUpOnEnable::force);
-    t.Field("noSound", &ScaleUpOnEnable::noSound);
-    t.Field("_maxScale", &ScaleUpOnEnable::_maxScale);
-    t.Field("startScale", &ScaleUpOnEnable::startScale);
-    t.Field("stayThick", &ScaleUpOnEnable::stayThick);
-    t.Field("rb", &ScaleUpOnEnable::rb);
-    t.Field("scale", &ScaleUpOnEnable::scale);
-    t.Field("m_speed", &ScaleUpOnEnable::m_speed);
-    t.Field("delayTimer", &ScaleUpOnEnable::delayTimer);
-    t.Field("dontUseStartScale", &ScaleUpOnEnable::dontUseStartScale);
-    t.Field("disable", &ScaleUpOnEnable::disable);
+    t.Field("force", &ScaleUpOnEnable::force)
+        .Doc("velocity given to rb when the pop ends, in units a second");
+    t.Field("noSound", &ScaleUpOnEnable::noSound)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("_maxScale", &ScaleUpOnEnable::_maxScale)
+        .Doc("the peak, times its resting scale (1.3 when it vanishes)");
+    t.Field("startScale", &ScaleUpOnEnable::startScale)
+        .Doc("the scale it pops from when dontUseStartScale is set");
+    t.Field("stayThick", &ScaleUpOnEnable::stayThick)
+        .Doc("stay at the peak instead of falling back");
+    t.Field("rb", &ScaleUpOnEnable::rb).Doc("the body pushed with force when the pop ends");
+    t.Field("scale", &ScaleUpOnEnable::scale).Doc("not used in play; kept so older content loads");
+    t.Field("m_speed", &ScaleUpOnEnable::m_speed)
+        .Doc("how fast it grows and shrinks, per second; 0 or less keeps 8");
+    t.Field("delayTimer", &ScaleUpOnEnable::delayTimer).Doc("seconds it waits before it pops");
+    t.Field("dontUseStartScale", &ScaleUpOnEnable::dontUseStartScale)
+        .Doc("pop about a scale of 1 from startScale rather than about its own");
+    t.Field("disable", &ScaleUpOnEnable::disable).Doc("after the peak shrink to nothing and hide");
     t.Callable("Scale", &ScaleUpOnEnable::Scale);
 }
 

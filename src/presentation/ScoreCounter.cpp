@@ -65,9 +65,9 @@ void ScoreCounter::ExtraScore(int m, bool /*showTxt*/) {
 }
 
 SKIPPERHOP_COMPONENT(ScoreCounter, "ScoreCounter") {
-    t.Field("score", &ScoreCounter::score);
-    t.Field("scoreText", &ScoreCounter::scoreText);
-    t.Field("extraScore", &ScoreCounter::extraScore);
+    t.Field("score", &ScoreCounter::score).Doc("the level's running score; 0 at each start");
+    t.Field("scoreText", &ScoreCounter::scoreText).Doc("the label that shows the score");
+    t.Field("extraScore", &ScoreCounter::extraScore).Doc("the \"+\" labels that show the bonus");
     t.Callable("AddScore", &ScoreCounter::AddScore);
 }
 

@@ -28,10 +28,13 @@ void ShineImage::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(ShineImage, "ShineImage") {
-    t.Field("moveUp", &ShineImage::moveUp);
-    t.Field("stopOnGameOver", &ShineImage::stopOnGameOver);
-    t.Field("moveSpeed", &ShineImage::moveSpeed);
-    t.Field("startPos", &ShineImage::startPos);
+    t.Field("moveUp", &ShineImage::moveUp).Doc("sweep upward rather than across");
+    t.Field("stopOnGameOver", &ShineImage::stopOnGameOver)
+        .Doc("not used in play; kept so older content loads");
+    t.Field("moveSpeed", &ShineImage::moveSpeed)
+        .Doc("how fast it sweeps, in canvas pixels a second");
+    t.Field("startPos", &ShineImage::startPos)
+        .Doc("where each sweep starts; it ends at the mirrored point");
 }
 
 }  // namespace game

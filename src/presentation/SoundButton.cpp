@@ -21,8 +21,8 @@ void SoundButton::ToggleButton() {
 }
 
 SKIPPERHOP_COMPONENT(SoundButton, "SoundButton") {
-    t.Field("activeObject", &SoundButton::activeObject);
-    t.Field("disableObject", &SoundButton::disableObject);
+    t.Field("activeObject", &SoundButton::activeObject).Doc("shown while the sound is on");
+    t.Field("disableObject", &SoundButton::disableObject).Doc("shown while the sound is off");
     t.Callable("ToggleButton", &SoundButton::ToggleButton);
 }
 

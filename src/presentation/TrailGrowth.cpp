@@ -30,7 +30,7 @@ void TrailGrowth::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(TrailGrowth, "TrailGrowth") {
-    t.Field("snake", &TrailGrowth::snake);
+    t.Field("snake", &TrailGrowth::snake).Doc("the trail it grows as the stack does");
 }
 
 }  // namespace game

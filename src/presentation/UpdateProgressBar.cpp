@@ -65,8 +65,12 @@ void UpdateProgressBar::UpdateFillAmount() {
 }
 
 SKIPPERHOP_COMPONENT(UpdateProgressBar, "UpdateProgressBar") {
-    t.Field("progressFillbar", &UpdateProgressBar::progressFillbar);
-    t.Field("character", &UpdateProgressBar::character);
+    t.Field("progressFillbar", &UpdateProgressBar::progressFillbar)
+        .Doc("the bar filled as the character nears the level's end");
+    t.Field("character", &UpdateProgressBar::character)
+        .Doc(
+            "whose progress is shown (a walking level's Player instead); without it its own "
+            "object");
 }
 
 }  // namespace game

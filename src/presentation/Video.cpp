@@ -33,8 +33,8 @@ void Video::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(Video, "Video") {
-    t.Field("rate", &Video::rate);
-    t.Field("hide", &Video::hide);
+    t.Field("rate", &Video::rate).Doc("a fixed frame rate for recording; 0 leaves it");
+    t.Field("hide", &Video::hide).Doc("objects hidden from the recording (scaled to zero)");
     t.Callable("Hide", &Video::Hide);
 }
 

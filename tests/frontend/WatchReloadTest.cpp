@@ -93,6 +93,8 @@ TEST(WatchReload, ASavedGateAmountIsPlayedAndABrokenSaveKeepsTheLastGoodLevel) {
                   "ShortRun/Plus7: MultiplyGate.amount: expected a whole number, got \"nine\""),
               std::string::npos)
         << reloads[0];
+    // The file's one mistake, told once.
+    EXPECT_EQ(reloads[0]["errors"], json::array({reloads[0]["error"]})) << reloads[0];
     EXPECT_EQ(reloads[1]["files"], json::array({"ShortRun.json"}));
     // The rebuilt level is the only one, and it holds the new amount; the error is gone.
     const json dump = json::parse(ReadText(dir.File("dump.json")))["dumps"][0];

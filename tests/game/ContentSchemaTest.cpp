@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 using nlohmann::json;
 using testing_support::ReadText;
@@ -95,6 +97,35 @@ TEST(ContentSchema, FieldsCarryTheirTablesLimitsEnumsReferencesAndDefaults) {
         if (name.rfind("fields.", 0) != 0) continue;
         for (const auto& [f, s] : def["properties"].items())
             EXPECT_FALSE(s.value("description", "").empty()) << name << "." << f;
+    }
+}
+
+// A field without its own line would show only its kind in an editor's hover.
+TEST(ContentSchema, EveryFieldAndProjectSettingSaysWhatItIsFor) {
+    game::RegisterTypes();
+    const platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    for (const std::string& name : registry.ComponentNames()) {
+        for (const auto& field : registry.FindComponent(name)->table().fields())
+            EXPECT_FALSE(field->description().empty()) << name << "." << field->name();
+    }
+    for (const std::string& name : registry.DataAssetNames()) {
+        for (const auto& field : registry.FindDataAsset(name)->table().fields())
+            EXPECT_FALSE(field->description().empty()) << name << "." << field->name();
+    }
+    // Every key of project.json at any depth, the layer list's items aside.
+    std::vector<std::pair<std::string, json>> open = {
+        {"project", game::ContentSchema(registry)["$defs"]["project"]}};
+    while (!open.empty()) {
+        auto [where, schema] = std::move(open.back());
+        open.pop_back();
+        if (schema.contains("items")) open.emplace_back(where + "[]", schema["items"]);
+        if (!schema.contains("properties")) continue;
+        for (const auto& [key, property] : schema["properties"].items()) {
+            EXPECT_FALSE(property.value("description", "").empty()) << where << "." << key;
+            std::string path = where;
+            path.append(".").append(key);
+            open.emplace_back(std::move(path), property);
+        }
     }
 }
 

@@ -90,7 +90,9 @@ TEST(DescribeTypes, TheProgramPrintsEveryRegisteredTypeWithItsTable) {
     const auto markdown = RunSkipperhop({"describe-types"});
     ASSERT_EQ(markdown.exitCode, 0);
     EXPECT_NE(markdown.out.find("### TindlMachine\n"), std::string::npos);
-    EXPECT_NE(markdown.out.find("| `amount` | int32 | `0` | at most 100 |"), std::string::npos);
+    EXPECT_NE(markdown.out.find("| `amount` | int32 | `0` | at most 100 | how many items the "
+                                "operation adds, takes, multiplies or divides by |"),
+              std::string::npos);
 }
 
 TEST(DesignerReadme, EveryJsonExamplePassesTheContentCheck) {

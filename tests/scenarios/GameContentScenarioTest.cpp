@@ -1,6 +1,7 @@
 // The real binary on a copy of the shipped content with one thing wrong in it: each mistake a
 // designer can make with levels and the catalogue stops the game at start with one line that
-// names the file, the object and the field, and exit 1. A mirroring negative scale still plays.
+// names the file, the object and the field, ahead of the lines of whatever else that makes
+// wrong in the file, and exit 1. A mirroring negative scale still plays.
 
 #include "support/RunBinary.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 using nlohmann::json;
@@ -143,8 +145,13 @@ TEST(GameContentScenario, EachLevelMistakeIsOneLineAndExit1) {
             continue;
         }
         EXPECT_EQ(run.exitCode, 1) << bad.what;
+        // The mistake leads; whatever else is wrong in the file follows, a line each.
+        const std::string first = run.err.substr(0, run.err.find('\n') + 1);
         EXPECT_TRUE(
-            testing_support::IsContentErrorLine(run.err, (content / bad.file).string(), bad.line))
+            testing_support::IsContentErrorLine(first, (content / bad.file).string(), bad.line))
             << bad.what << ": " << run.err;
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("skipperhop: " + content.string(), 0), 0u) << line;
     }
 }

@@ -46,11 +46,15 @@ void AudioSource::Record(const AssetRef<AudioClip>& played, float playedVolume, 
 }
 
 SKIPPERHOP_COMPONENT(AudioSource, "AudioSource") {
-    t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume).InRange(0, 1);
-    t.Field("pitch", &AudioSource::pitch).Above(0);
-    t.Field("loop", &AudioSource::loop);
-    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("clip", &AudioSource::clip).Doc("the sound it plays");
+    t.Field("volume", &AudioSource::volume)
+        .Doc("loudness, 0 (silent) to 1 (as recorded)")
+        .InRange(0, 1);
+    t.Field("pitch", &AudioSource::pitch).Doc("playback speed and pitch, 1 as recorded").Above(0);
+    t.Field("loop", &AudioSource::loop)
+        .Doc("play the clip again from its start when it ends, until stopped");
+    t.Field("playOnAwake", &AudioSource::playOnAwake)
+        .Doc("start playing as soon as the object comes into play");
     t.Callable("Play", &AudioSource::Play);
     t.Callable("Stop", &AudioSource::Stop);
 }

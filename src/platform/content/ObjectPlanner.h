@@ -41,6 +41,9 @@ class ObjectPlanner {
     // without this the first mistake throws. Either way each error names its line and column
     // when the file's text can be read from the content folder.
     void CollectErrors(std::vector<ContentError>& errors, size_t cap);
+    // The text of the document to be added, for the lines and columns of its errors, when it
+    // is read from elsewhere than the content folder (a level played from another folder).
+    void UseText(std::string text) { documentText_ = std::move(text); }
 
   private:
     struct PendingCheck {

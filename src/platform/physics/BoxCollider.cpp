@@ -17,7 +17,9 @@ void BoxCollider::SetSize(Vec3 size) {
 
 SKIPPERHOP_COMPONENT(BoxCollider, "BoxCollider", Collider) {
     t.Inherit<Collider>();
-    t.Property("size", &BoxCollider::size, &BoxCollider::SetSize).AtLeast(Vec3::Zero());
+    t.Property("size", &BoxCollider::size, &BoxCollider::SetSize)
+        .Doc("the box's full size on each local axis, in units, before the object's scale")
+        .AtLeast(Vec3::Zero());
 }
 
 }  // namespace platform

@@ -31,10 +31,15 @@ void CapsuleCollider::SetDirection(CapsuleAxis axis) {
 
 SKIPPERHOP_COMPONENT(CapsuleCollider, "CapsuleCollider", Collider) {
     t.Inherit<Collider>();
-    t.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius).Above(0);
-    t.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight).AtLeast(0);
+    t.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius)
+        .Doc("the capsule's radius, in units")
+        .Above(0);
+    t.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight)
+        .Doc("the capsule's full length, both caps included, in units")
+        .AtLeast(0);
     t.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection,
-               {"X", "Y", "Z"});
+               {"X", "Y", "Z"})
+        .Doc("the local axis the capsule lies along");
 }
 
 }  // namespace platform

@@ -257,12 +257,23 @@ void CharacterController::DeliverHits() {
 // Content never makes a controller a trigger: of the collider fields it takes the centre only.
 SKIPPERHOP_COMPONENT(CharacterController, "CharacterController", Collider) {
     using CC = CharacterController;
-    t.Property("center", &Collider::center, &Collider::SetCenter);
-    t.Property("radius", &CC::radius, &CC::SetRadius).Above(0);
-    t.Property("height", &CC::height, &CC::SetHeight).AtLeast(0);
-    t.Property("stepOffset", &CC::stepOffset, &CC::SetStepOffset).AtLeast(0);
-    t.Property("slopeLimit", &CC::slopeLimit, &CC::SetSlopeLimit).AtLeast(0);
-    t.Property("skinWidth", &CC::skinWidth, &CC::SetSkinWidth).AtLeast(0);
+    t.Property("center", &Collider::center, &Collider::SetCenter)
+        .Doc("the capsule's centre in the object's own space, in units");
+    t.Property("radius", &CC::radius, &CC::SetRadius)
+        .Doc("the capsule's radius, in units")
+        .Above(0);
+    t.Property("height", &CC::height, &CC::SetHeight)
+        .Doc("the capsule's full height, both caps included, in units")
+        .AtLeast(0);
+    t.Property("stepOffset", &CC::stepOffset, &CC::SetStepOffset)
+        .Doc("the highest step it climbs without a jump, in units")
+        .AtLeast(0);
+    t.Property("slopeLimit", &CC::slopeLimit, &CC::SetSlopeLimit)
+        .Doc("the steepest slope it walks up, in degrees")
+        .AtLeast(0);
+    t.Property("skinWidth", &CC::skinWidth, &CC::SetSkinWidth)
+        .Doc("the gap kept between the capsule and what it touches, in units")
+        .AtLeast(0);
 }
 
 }  // namespace platform

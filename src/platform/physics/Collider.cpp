@@ -59,8 +59,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 // The fields every collider shape has; the shapes take them over with Inherit<Collider>().
 SKIPPERHOP_COMPONENT(Collider, "Collider") {
-    t.Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger);
-    t.Property("center", &Collider::center, &Collider::SetCenter);
+    t.Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger)
+        .Doc("report entries and exits instead of blocking what touches it");
+    t.Property("center", &Collider::center, &Collider::SetCenter)
+        .Doc("the shape's centre in the object's own space, in units");
 }
 
 }  // namespace platform

@@ -29,14 +29,23 @@ bool Joint::engaged() const {
 
 SKIPPERHOP_COMPONENT(Joint, "Joint") {
     // A joint holds two bodies together: without another one it would silently do nothing.
-    t.Field("connectedBody", &Joint::connectedBody).RequiredOther();
-    t.Field("kind", &Joint::kind, {"ConeTwist", "Hinge"});
-    t.Field("anchor", &Joint::anchor);
-    t.Field("axis", &Joint::axis);
-    t.Field("swingLimit", &Joint::swingLimit).InRange(0, 180);
-    t.Field("twistLimit", &Joint::twistLimit).InRange(0, 180);
-    t.Field("lowLimit", &Joint::lowLimit);
-    t.Field("highLimit", &Joint::highLimit);
+    t.Field("connectedBody", &Joint::connectedBody)
+        .Doc("the other body this one is held to; it must be set and not its own")
+        .RequiredOther();
+    t.Field("kind", &Joint::kind, {"ConeTwist", "Hinge"})
+        .Doc("a cone twist (shoulder, hip) or a hinge (knee, elbow)");
+    t.Field("anchor", &Joint::anchor)
+        .Doc("where the bodies are joined, in this object's own space, in units");
+    t.Field("axis", &Joint::axis)
+        .Doc("the joint's axis in this object's own space: the cone's middle or the hinge's pin");
+    t.Field("swingLimit", &Joint::swingLimit)
+        .Doc("how far a cone twist swings away from the axis, in degrees")
+        .InRange(0, 180);
+    t.Field("twistLimit", &Joint::twistLimit)
+        .Doc("how far a cone twist turns about the axis, in degrees")
+        .InRange(0, 180);
+    t.Field("lowLimit", &Joint::lowLimit).Doc("the hinge's lowest angle, in degrees");
+    t.Field("highLimit", &Joint::highLimit).Doc("the hinge's highest angle, in degrees");
 }
 
 }  // namespace platform

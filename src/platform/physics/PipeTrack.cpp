@@ -33,12 +33,19 @@ void PipeTrack::Rebuild() {
 }
 
 SKIPPERHOP_COMPONENT(PipeTrack, "PipeTrack") {
-    t.Field("length", &PipeTrack::length).Above(0);
-    t.Field("radius", &PipeTrack::radius).Above(0);
-    t.Field("arcDegrees", &PipeTrack::arcDegrees).Above(0).AtMost(360);
-    t.Field("arcSegments", &PipeTrack::arcSegments).InRange(1, kMaxArcSegments);
-    t.Field("lengthSegments", &PipeTrack::lengthSegments).InRange(1, kMaxLengthSegments);
-    t.Field("material", &PipeTrack::material);
+    t.Field("length", &PipeTrack::length).Doc("the track's length along +z, in units").Above(0);
+    t.Field("radius", &PipeTrack::radius).Doc("the pipe's radius, in units").Above(0);
+    t.Field("arcDegrees", &PipeTrack::arcDegrees)
+        .Doc("how much of the pipe's round is there, in degrees (180: the lower half)")
+        .Above(0)
+        .AtMost(360);
+    t.Field("arcSegments", &PipeTrack::arcSegments)
+        .Doc("flat strips that make up the round")
+        .InRange(1, kMaxArcSegments);
+    t.Field("lengthSegments", &PipeTrack::lengthSegments)
+        .Doc("pieces that make up the length")
+        .InRange(1, kMaxLengthSegments);
+    t.Field("material", &PipeTrack::material).Doc("the track's material");
 }
 
 }  // namespace platform

@@ -156,14 +156,25 @@ void Rigidbody::MoveRotation(Quat rotation) {
 }
 
 SKIPPERHOP_COMPONENT(Rigidbody, "Rigidbody") {
-    t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass).Above(0);
-    t.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag).AtLeast(0);
-    t.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag).AtLeast(0);
-    t.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
-    t.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
-    t.Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);
-    t.Property("sleepThreshold", &Rigidbody::sleepThreshold, &Rigidbody::SetSleepThreshold);
-    t.Property("interpolate", &Rigidbody::interpolate, &Rigidbody::SetInterpolate);
+    t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass)
+        .Doc("how heavy the body is; a heavier one is moved less by the same hit")
+        .Above(0);
+    t.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag)
+        .Doc("share of its speed lost per second")
+        .AtLeast(0);
+    t.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag)
+        .Doc("share of its spin lost per second")
+        .AtLeast(0);
+    t.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
+        .Doc("whether the world's gravity pulls it");
+    t.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic)
+        .Doc("moved only by code and animation, never by forces; it still pushes others");
+    t.Property("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation)
+        .Doc("never turned by collisions");
+    t.Property("sleepThreshold", &Rigidbody::sleepThreshold, &Rigidbody::SetSleepThreshold)
+        .Doc("below this speed it rests and costs nothing; 0 never rests");
+    t.Property("interpolate", &Rigidbody::interpolate, &Rigidbody::SetInterpolate)
+        .Doc("drawn between physics steps, for smooth motion at any frame rate");
 }
 
 }  // namespace platform

@@ -17,7 +17,9 @@ void SphereCollider::SetRadius(float radius) {
 
 SKIPPERHOP_COMPONENT(SphereCollider, "SphereCollider", Collider) {
     t.Inherit<Collider>();
-    t.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius).Above(0);
+    t.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius)
+        .Doc("the sphere's radius, in units, scaled by the object's largest axis")
+        .Above(0);
 }
 
 }  // namespace platform

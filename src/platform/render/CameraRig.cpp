@@ -25,10 +25,13 @@ void CameraRig::Follow() {
 }
 
 SKIPPERHOP_COMPONENT(CameraRig, "CameraRig") {
-    t.Field("target", &CameraRig::target);
-    t.Field("offset", &CameraRig::offset);
-    t.Field("smoothing", &CameraRig::smoothing);
-    t.Field("manualUpdate", &CameraRig::manualUpdate);
+    t.Field("target", &CameraRig::target).Doc("what the rig follows");
+    t.Field("offset", &CameraRig::offset)
+        .Doc("where the rig keeps from its target, in world units");
+    t.Field("smoothing", &CameraRig::smoothing)
+        .Doc("how fast it eases toward its place, per second; 0 keeps up at once");
+    t.Field("manualUpdate", &CameraRig::manualUpdate)
+        .Doc("moved only when its owner asks (the flying character), not every frame");
     t.Callable("ManualUpdate", &CameraRig::ManualUpdate);
 }
 

@@ -15,10 +15,12 @@ void MeshRenderer::onDeactivate() {
 }
 
 SKIPPERHOP_COMPONENT(MeshRenderer, "MeshRenderer") {
-    t.Field("mesh", &MeshRenderer::mesh);
-    t.Field("sharedMaterial", &MeshRenderer::sharedMaterial);
-    t.Field("castShadows", &MeshRenderer::castShadows);
-    t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+    t.Field("mesh", &MeshRenderer::mesh)
+        .Doc("what it draws: a built-in shape (builtin/Cube) or a model file");
+    t.Field("sharedMaterial", &MeshRenderer::sharedMaterial)
+        .Doc("its colour, shared with every renderer that names the material");
+    t.Field("castShadows", &MeshRenderer::castShadows).Doc("it casts a shadow on what is below it");
+    t.Field("receiveShadows", &MeshRenderer::receiveShadows).Doc("shadows of others fall on it");
 }
 
 }  // namespace platform

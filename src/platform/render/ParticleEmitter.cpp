@@ -40,15 +40,24 @@ bool ParticleEmitter::isPlaying() const {
 }
 
 SKIPPERHOP_COMPONENT(ParticleEmitter, "ParticleEmitter") {
-    t.Field("duration", &ParticleEmitter::duration).AtLeast(0);
-    t.Field("loop", &ParticleEmitter::loop);
-    t.Field("playOnAwake", &ParticleEmitter::playOnAwake);
-    t.Field("burstCount", &ParticleEmitter::burstCount).AtLeast(0);
-    t.Field("startSpeed", &ParticleEmitter::startSpeed);
-    t.Field("startLifetime", &ParticleEmitter::startLifetime).AtLeast(0);
-    t.Field("startSize", &ParticleEmitter::startSize).AtLeast(0);
-    t.Field("startColor", &ParticleEmitter::startColor);
-    t.Field("gravityModifier", &ParticleEmitter::gravityModifier);
+    t.Field("duration", &ParticleEmitter::duration)
+        .Doc("seconds it emits for once played")
+        .AtLeast(0);
+    t.Field("loop", &ParticleEmitter::loop).Doc("keep emitting until stopped");
+    t.Field("playOnAwake", &ParticleEmitter::playOnAwake)
+        .Doc("start as soon as the object comes into play");
+    t.Field("burstCount", &ParticleEmitter::burstCount)
+        .Doc("particles thrown at each play (up to 500)")
+        .AtLeast(0);
+    t.Field("startSpeed", &ParticleEmitter::startSpeed)
+        .Doc("a particle's speed as it is thrown, in units a second");
+    t.Field("startLifetime", &ParticleEmitter::startLifetime)
+        .Doc("seconds a particle lives")
+        .AtLeast(0);
+    t.Field("startSize", &ParticleEmitter::startSize).Doc("a particle's size, in units").AtLeast(0);
+    t.Field("startColor", &ParticleEmitter::startColor).Doc("a particle's colour");
+    t.Field("gravityModifier", &ParticleEmitter::gravityModifier)
+        .Doc("how much of the world's gravity pulls the particles");
     t.Callable("Play", &ParticleEmitter::Play);
     t.Callable("Stop", &ParticleEmitter::Stop);
 }

@@ -15,9 +15,9 @@ void WorldText::onDeactivate() {
 }
 
 SKIPPERHOP_COMPONENT(WorldText, "WorldText") {
-    t.Field("text", &WorldText::text);
-    t.Field("color", &WorldText::color);
-    t.Field("size", &WorldText::size).AtLeast(0);
+    t.Field("text", &WorldText::text).Doc("what the label says");
+    t.Field("color", &WorldText::color).Doc("the label's colour");
+    t.Field("size", &WorldText::size).Doc("height of its letters, in units").AtLeast(0);
 }
 
 }  // namespace platform

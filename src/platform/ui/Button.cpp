@@ -20,8 +20,8 @@ void Button::Click() {
 }
 
 SKIPPERHOP_COMPONENT(Button, "Button") {
-    t.Field("interactable", &Button::interactable);
-    t.Field("onClick", &Button::onClick);
+    t.Field("interactable", &Button::interactable).Doc("whether a tap presses it");
+    t.Field("onClick", &Button::onClick).Doc("the calls run when it is pressed");
 }
 
 }  // namespace platform

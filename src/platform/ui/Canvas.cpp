@@ -23,9 +23,14 @@ Vec2 Canvas::size() const {
 }
 
 SKIPPERHOP_COMPONENT(Canvas, "Canvas") {
-    t.Field("referenceResolution", &Canvas::referenceResolution).Above(Vec2::Zero());
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).InRange(0, 1);
-    t.Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Doc("the screen size the layout is made for, in pixels")
+        .Above(Vec2::Zero());
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Doc("scale with the screen's width (0), its height (1) or between")
+        .InRange(0, 1);
+    t.Field("sortingOrder", &Canvas::sortingOrder)
+        .Doc("canvases with a higher order are drawn over and take taps first");
 }
 
 }  // namespace platform

@@ -113,13 +113,19 @@ Vec2 Joystick::ScreenPointToAnchoredPosition(Vec2 screenPoint) const {
 }
 
 SKIPPERHOP_COMPONENT(Joystick, "Joystick") {
-    t.Field("handleRange", &Joystick::handleRange).InRange(0, 1);
-    t.Field("deadZone", &Joystick::deadZone).InRange(0, 1);
-    t.Field("axisOptions", &Joystick::axisOptions, {"Both", "Horizontal", "Vertical"});
-    t.Field("snapX", &Joystick::snapX);
-    t.Field("snapY", &Joystick::snapY);
-    t.Field("background", &Joystick::background);
-    t.Field("handle", &Joystick::handle);
+    t.Field("handleRange", &Joystick::handleRange)
+        .Doc("how far the handle travels, as a share of the ring's half size")
+        .InRange(0, 1);
+    t.Field("deadZone", &Joystick::deadZone)
+        .Doc("inputs no longer than this, as a share of the range, read as none")
+        .InRange(0, 1);
+    t.Field("axisOptions", &Joystick::axisOptions, {"Both", "Horizontal", "Vertical"})
+        .Doc("which axes the stick reads: both, or only one");
+    t.Field("snapX", &Joystick::snapX).Doc("the horizontal axis reads only -1, 0 or 1");
+    t.Field("snapY", &Joystick::snapY).Doc("the vertical axis reads only -1, 0 or 1");
+    t.Field("background", &Joystick::background)
+        .Doc("the ring, which jumps to where a finger first presses");
+    t.Field("handle", &Joystick::handle).Doc("the knob that follows the finger inside the ring");
 }
 
 }  // namespace platform

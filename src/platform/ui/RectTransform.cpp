@@ -60,11 +60,18 @@ Canvas* RectTransform::canvas() const {
 }
 
 SKIPPERHOP_COMPONENT(RectTransform, "RectTransform") {
-    t.Field("anchorMin", &RectTransform::anchorMin).InRange(Vec2::Zero(), Vec2::One());
-    t.Field("anchorMax", &RectTransform::anchorMax).InRange(Vec2::Zero(), Vec2::One());
-    t.Field("pivot", &RectTransform::pivot);
-    t.Field("sizeDelta", &RectTransform::sizeDelta);
-    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.Field("anchorMin", &RectTransform::anchorMin)
+        .Doc("lower left anchor, as a share of the parent's rectangle")
+        .InRange(Vec2::Zero(), Vec2::One());
+    t.Field("anchorMax", &RectTransform::anchorMax)
+        .Doc("upper right anchor, as a share of the parent's rectangle")
+        .InRange(Vec2::Zero(), Vec2::One());
+    t.Field("pivot", &RectTransform::pivot)
+        .Doc("the point it is placed and scaled about, as a share of its own size");
+    t.Field("sizeDelta", &RectTransform::sizeDelta)
+        .Doc("its size beyond the span between its anchors, in canvas pixels");
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Doc("where its pivot sits from its anchors, in canvas pixels");
 }
 
 }  // namespace platform

@@ -26,10 +26,10 @@ void Toggle::ShowGraphic() {
 }
 
 SKIPPERHOP_COMPONENT(Toggle, "Toggle") {
-    t.Field("interactable", &Toggle::interactable);
-    t.Field("isOn", &Toggle::isOn);
-    t.Field("graphic", &Toggle::graphic);
-    t.Field("onValueChanged", &Toggle::onValueChanged);
+    t.Field("interactable", &Toggle::interactable).Doc("whether a tap flips it");
+    t.Field("isOn", &Toggle::isOn).Doc("whether it is on");
+    t.Field("graphic", &Toggle::graphic).Doc("shown while it is on");
+    t.Field("onValueChanged", &Toggle::onValueChanged).Doc("the calls run when it flips");
 }
 
 }  // namespace platform
