@@ -30,10 +30,18 @@ void TriggerSlide::onFrame() {
 }
 
 SKIPPERHOP_COMPONENT(TriggerSlide, "TriggerSlide") {
-    t.Field("animator", &TriggerSlide::animator);
-    t.Field("trigger", &TriggerSlide::trigger);
-    t.Field("offset", &TriggerSlide::offset);
-    t.Field("duration", &TriggerSlide::duration).AtLeast(0);
+    t.Field("animator", &TriggerSlide::animator).Doc("the animator whose trigger starts the slide");
+    t.Field("trigger", &TriggerSlide::trigger)
+        .Doc(
+            "the animation trigger that plays the slide; it is taken (reset) when the slide "
+            "starts");
+    t.Field("offset", &TriggerSlide::offset)
+        .Doc(
+            "where the slide ends, from where the object first stood, in its parent's space "
+            "(units)");
+    t.Field("duration", &TriggerSlide::duration)
+        .Doc("how long the slide takes, easing out (seconds; 0 jumps there)")
+        .AtLeast(0);
 }
 
 }  // namespace game
