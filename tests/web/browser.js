@@ -149,6 +149,10 @@ let base;
     const first = await browser.newContext(options);
     const menuPage = await open(first, '?trace');
     const loadMs = await menuPage.evaluate(() => window.skipperhop.playingAt);
+    // The loading screen leaves once the scenery is in, some frames on; a busy machine runs
+    // fewer frames a second, so the wait counts frames rather than only time.
+    await menuPage.waitForFunction(() => Browser.mainLoop.currentFrameNumber > 60, null,
+                                   { timeout: 60000 });
     await menuPage.waitForTimeout(1000);
     const menu = await shoot(menuPage, 'menu.png');
     assert.ok(share(menu, 0, 0.15, sky) > 0.5, 'the menu shows the sky at the top');
