@@ -1,8 +1,11 @@
 // node tests/web/browser.js PAGE_DIR NATIVE_BINARY SHOTS_DIR
 // Plays the page in headless Chromium (SwiftShader WebGL): it loads and draws the menu, a tap
 // starts level 1, the level-1 win timeline fed through the page wins, and the save it leaves in
-// IndexedDB survives a reload with the native build's bytes. Prints the load time and the
-// frame times of level 1; writes menu.png, play.png, win.png, reloaded.png and landscape.png.
+// IndexedDB survives a reload with the native build's bytes. Then the benchmark: the level-1 win
+// timeline played RUNS times (WEB_BENCH_RUNS, 3 unless set) on a fresh browser profile each, the
+// median of the runs' frame times (median, 95th percentile, slowest) and of their time from the
+// start of loading to the menu's first frame, printed and written to SHOTS_DIR/figures.json.
+// Writes menu.png, play.png, win.png, reloaded.png and landscape.png.
 'use strict';
 const { chromium } = require('playwright-core');
 const assert = require('node:assert/strict');
@@ -101,6 +104,31 @@ async function touch(page, x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// Times each frame the browser runs from now on, into window.skipperhop.frameMs.
+const timeFrames = (page) => page.evaluate(() => {
+  const frames = window.skipperhop.frameMs = [];
+  const runner = Browser.mainLoop.runner;
+  Browser.mainLoop.runner = () => {
+    const start = performance.now();
+    runner();
+    frames.push(performance.now() - start);
+  };
+});
+
+// The figures of one run: milliseconds from the start of loading to the menu's first frame, and
+// the median, 95th percentile and slowest of the frames timed.
+async function figuresOf(page) {
+  const frameMs = (await page.evaluate(() => window.skipperhop.frameMs)).sort((a, b) => a - b);
+  const at = (q) => frameMs[Math.min(frameMs.length - 1, Math.floor(q * frameMs.length))];
+  return { firstFrameMs: await page.evaluate(() => window.skipperhop.playingAt),
+           frames: frameMs.length, medianMs: at(0.5), p95Ms: at(0.95), slowestMs: at(1) };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
 const readText = (page, file) => page.evaluate((f) => FS.readFile(f, { encoding: 'utf8' }), file);
 const readBytes = (page, file) =>
   page.evaluate((f) => Array.from(FS.readFile(f)), file).then((a) => Buffer.from(a));
@@ -121,6 +149,10 @@ let base;
     const first = await browser.newContext(options);
     const menuPage = await open(first, '?trace');
     const loadMs = await menuPage.evaluate(() => window.skipperhop.playingAt);
+    // The loading screen leaves once the scenery is in, some frames on; a busy machine runs
+    // fewer frames a second, so the wait counts frames rather than only time.
+    await menuPage.waitForFunction(() => Browser.mainLoop.currentFrameNumber > 60, null,
+                                   { timeout: 60000 });
     await menuPage.waitForTimeout(1000);
     const menu = await shoot(menuPage, 'menu.png');
     assert.ok(share(menu, 0, 0.15, sky) > 0.5, 'the menu shows the sky at the top');
@@ -141,20 +173,12 @@ let base;
     // A win by the level-1 timeline, on a browser with nothing saved yet.
     const second = await browser.newContext(options);
     const winPage = await open(second, '?input=/fixtures/Level1Win.json');
-    await winPage.evaluate(() => {
-      const frames = window.skipperhop.frameMs = [];
-      const runner = Browser.mainLoop.runner;
-      Browser.mainLoop.runner = () => {
-        const start = performance.now();
-        runner();
-        frames.push(performance.now() - start);
-      };
-    });
+    await timeFrames(winPage);
     await winPage.waitForFunction(() => window.skipperhop.ended !== null, null, { timeout: 900000 });
     await winPage.waitForFunction(() => window.skipperhop.saves > 0 && !window.skipperhop.syncing);
     await winPage.waitForTimeout(500);
     await shoot(winPage, 'win.png');
-    const frameMs = (await winPage.evaluate(() => window.skipperhop.frameMs)).sort((a, b) => a - b);
+    const runs = [await figuresOf(winPage)];
     const saved = await readBytes(winPage, '/data/SkipperHop.save');
 
     const data = fs.mkdtempSync(path.join(os.tmpdir(), 'skipperhop-web-'));
@@ -192,10 +216,27 @@ let base;
     assert.ok(share(landscape, 0.8, 1, grass) > 0.15, 'the landscape page shows the game');
     console.log('ok   a landscape page keeps the portrait game, as large as fits');
 
-    const at = (q) => frameMs[Math.min(frameMs.length - 1, Math.floor(q * frameMs.length))];
-    console.log(`load to playing: ${loadMs.toFixed(0)} ms`);
-    console.log(`level 1 frame (${frameMs.length} frames): median ${at(0.5).toFixed(2)} ms, ` +
-                `p95 ${at(0.95).toFixed(2)} ms, max ${at(1).toFixed(2)} ms`);
+    // The benchmark: the win above is its first run; each further run is a fresh profile, so the
+    // page loads from the network and compiles its wasm anew, as on a first visit.
+    const wanted = Number(process.env.WEB_BENCH_RUNS || 3);
+    while (runs.length < wanted) {
+      const fresh = await browser.newContext(options);
+      const page = await open(fresh, '?input=/fixtures/Level1Win.json');
+      await timeFrames(page);
+      await page.waitForFunction(() => window.skipperhop.ended !== null, null, { timeout: 900000 });
+      runs.push(await figuresOf(page));
+      await fresh.close();
+    }
+    const figures = { runs: runs.length, frames: runs[0].frames };
+    for (const key of ['firstFrameMs', 'medianMs', 'p95Ms', 'slowestMs']) {
+      figures[key] = Number(median(runs.map((r) => r[key])).toFixed(2));
+    }
+    fs.writeFileSync(path.join(shots, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+    console.log(`menu's first frame after ${figures.firstFrameMs.toFixed(0)} ms (the menu test ` +
+                `page: ${loadMs.toFixed(0)} ms)`);
+    console.log(`level 1 frame (${figures.frames} frames, median of ${runs.length} runs): ` +
+                `median ${figures.medianMs.toFixed(2)} ms, p95 ${figures.p95Ms.toFixed(2)} ms, ` +
+                `slowest ${figures.slowestMs.toFixed(2)} ms`);
   } finally {
     await browser.close();
     server.close();
