@@ -103,6 +103,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, EndScreenSound);
     SKIPPERHOP_REGISTER(registry, GateBurst);
     SKIPPERHOP_REGISTER(registry, CrashShake);
+    SKIPPERHOP_REGISTER(registry, FigurePose);
     SKIPPERHOP_REGISTER(registry, TrailGrowth);
     // Shared utilities.
     ZarvGames::Utils::RegisterUtilityTypes(registry);
