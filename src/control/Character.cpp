@@ -1,6 +1,7 @@
 #include "control/Character.h"
 
 #include "flow/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/services/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -46,6 +48,7 @@ void Character::onFrame() {
         held ? Vec3::Zero() : Vec3{Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")};
     if (controller) controller->Move(move * dt * Speed);
     if (move != Vec3::Zero()) transform().SetForward(move);
+    if (Animator* a = anim.get()) a->SetFloat("Speed", std::min(move.Magnitude(), 1.0f));
 
     if (!held && Input::GetButtonDown("Jump") && _isGrounded)
         _velocity.y += std::sqrt(JumpHeight * -2 * Gravity);
@@ -68,6 +71,7 @@ SKIPPERHOP_COMPONENT(Character, "Character") {
     t.Field("JumpHeight", &Character::JumpHeight);
     t.Field("Gravity", &Character::Gravity);
     t.Field("GroundDistance", &Character::GroundDistance);
+    t.Field("anim", &Character::anim);
     t.Field("DashDistance", &Character::DashDistance);
     t.Field("Ground", &Character::Ground);
     t.Field("Drag", &Character::Drag);

@@ -1,6 +1,7 @@
 #include "control/RigidbodyCharacter.h"
 
 #include "flow/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Joystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -29,11 +31,13 @@ void RigidbodyCharacter::onFrame() {
     // Held still while no level runs: the menu and a finished level.
     if (game && game->gameOver()) {
         _inputs = Vec3::Zero();
+        if (Animator* a = anim.get()) a->SetFloat("Speed", 0);
         return;
     }
     const Joystick* stick = joystick.get();
     _inputs = stick ? Vec3{stick->Horizontal(), 0, stick->Vertical()} : Vec3::Zero();
     if (_inputs != Vec3::Zero()) transform().SetForward(_inputs);
+    if (Animator* a = anim.get()) a->SetFloat("Speed", std::min(_inputs.Magnitude(), 1.0f));
     // The jump ignores the mass: it is a change of velocity, not a push.
     if (Rigidbody* body = _body.get(); body && Input::GetButtonDown("Jump") && _isGrounded)
         body->AddVelocityChange({0, std::sqrt(JumpHeight * -2 * Physics::gravity().y), 0});
@@ -51,6 +55,7 @@ SKIPPERHOP_COMPONENT(RigidbodyCharacter, "RigidbodyCharacter") {
     t.Field("DashDistance", &RigidbodyCharacter::DashDistance);
     t.Field("Ground", &RigidbodyCharacter::Ground);
     t.Field("joystick", &RigidbodyCharacter::joystick);
+    t.Field("anim", &RigidbodyCharacter::anim);
 }
 
 }  // namespace game
