@@ -37,7 +37,7 @@ class Animator final : public Component {
     size_t parameterCount() const { return parameters_.size(); }
 
     // For UI controls and animation events.
-    void SetTriggerByName(std::string name) { SetTrigger(name); }
+    void SetTriggerByName(const std::string& name) { SetTrigger(name); }
 
   private:
     struct Parameter {

@@ -21,6 +21,15 @@ float DistanceToBox(const WorldBox& box, Vec3 p) {
     return outside.Magnitude();
 }
 
+float DistanceAcross(const WorldBox& box, Vec3 p) {
+    const Vec3 local = box.rotation.Inverse() * (p - box.centre);
+    const Vec3& h = box.halfSize;
+    const float across = h.x <= h.y && h.x <= h.z   ? std::abs(local.x) - h.x
+                         : h.y <= h.x && h.y <= h.z ? std::abs(local.y) - h.y
+                                                    : std::abs(local.z) - h.z;
+    return std::max(across, 0.0f);
+}
+
 bool BlocksSight(const WorldBox& box, Vec3 camera, Vec3 character, float margin) {
     const float length = Vec3::Distance(camera, character);
     if (length <= margin) return false;

@@ -25,6 +25,10 @@ struct WorldBox {
 // Distance from p to the nearest point of the box (0 inside).
 float DistanceToBox(const WorldBox& box, Vec3 p);
 
+// Distance from p to the slab the box's thinnest side spans, however far off to the side p is:
+// how near a camera at p is to passing through the box taken as a panel (0 within it).
+float DistanceAcross(const WorldBox& box, Vec3 p);
+
 // Whether the box cuts the sight line from the camera to the character, or holds the camera.
 // The line stops `margin` short of the character, so what the character touches (the floor under
 // its feet, a wall it brushes) is not taken for a wall in the way.

@@ -103,3 +103,27 @@ TEST(SightLine, APanelFillingTheViewClears) {
     EXPECT_EQ(platform::ShareFade(0.5f, 0.3f, 0.5f), 0);
     EXPECT_EQ(platform::ShareFade(1, 0.3f, 0.5f), 0);
 }
+
+TEST(SightLine, HowNearThePanelsPlaneIsHoldsHoweverFarOffToTheSide) {
+    // A gate's panel, 8 wide and 6 high, standing across z at z = 20.
+    const WorldBox panel{{0, 3, 20}, Quat::Identity(), {4, 3, 0.05f}};
+    struct Case {
+        const char* what;
+        Vec3 camera;
+        float across;
+    };
+    const Case cases[] = {
+        {"straight behind it", {0, 3, 10}, 9.95f},
+        {"above it, a step short of its plane", {0, 9, 19}, 0.95f},
+        {"off to the side", {30, 3, 17}, 2.95f},
+        {"in it", {0, 3, 20.01f}, 0},
+        {"past it", {0, 3, 23}, 2.95f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(platform::DistanceAcross(panel, c.camera), c.across, 1e-4f);
+    }
+    // Turned a quarter, its thin side runs along x.
+    const WorldBox turned{{0, 3, 20}, Quat::Euler(0, 90, 0), {4, 3, 0.05f}};
+    EXPECT_NEAR(platform::DistanceAcross(turned, {5, 3, 20}), 4.95f, 1e-4f);
+}

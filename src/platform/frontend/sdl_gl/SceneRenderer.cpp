@@ -140,8 +140,8 @@ constexpr float kPanelClear = 2.5f;
 constexpr float kPanelFull = 12.0f;
 // And fully there while they cover at most kPanelShareFull of the screen, clear from
 // kPanelShareClear (a tint over most of the screen hides the way on).
-constexpr float kPanelShareFull = 0.3f;
-constexpr float kPanelShareClear = 0.5f;
+constexpr float kPanelShareFull = 0.2f;
+constexpr float kPanelShareClear = 0.4f;
 // Below this opacity a panel's tint is too faint to count as tinting the screen.
 [[maybe_unused]] constexpr float kVisibleTint = 0.05f;
 // What stands between the camera and the character is drawn this opaque.
@@ -365,9 +365,10 @@ void SceneRenderer::Collect(World& world, const OutputLists& lists, const Camera
         const WorldBox box = WorldBox::Of(item.mesh->boundsMin, item.mesh->boundsMax, item.position,
                                           item.rotation, item.scale);
         if (color.a < 1) {
-            // A see-through panel clears as the camera nears it, and as it fills the view (with
-            // the panels nearer to the camera; see below).
-            const float nearness = DistanceToBox(box, camera.position);
+            // A see-through panel clears as the camera nears its plane (from above a lower gate
+            // too, looking down through it), and as it fills the view (with the panels nearer
+            // to the camera; see below).
+            const float nearness = DistanceAcross(box, camera.position);
             item.color.a *= NearFade(nearness, kPanelClear, kPanelFull);
             if (item.color.a < 0.01f) continue;
             item.castShadows = false;
