@@ -88,7 +88,7 @@ TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
     // A drawn frame has sky, ground, UI and text: many colours, not one cleared colour.
     std::set<unsigned> colours;
     for (int i = 0; i < width * height; ++i) {
-        const unsigned char* p = pixels + i * 3;
+        const unsigned char* p = pixels + static_cast<ptrdiff_t>(i) * 3;
         colours.insert(static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2]);
     }
     stbi_image_free(pixels);
@@ -118,7 +118,7 @@ TEST(WindowedRun, ALandscapeWindowLetterboxesThePortraitFrame) {
     EXPECT_EQ(width, 960);
     EXPECT_EQ(height, 540);
     const auto at = [&](int x, int y) {
-        const unsigned char* p = pixels + (y * width + x) * 3;
+        const unsigned char* p = pixels + static_cast<ptrdiff_t>(y * width + x) * 3;
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     // The frame is 303 wide from x = 328; outside it, the bars' one colour.
@@ -150,11 +150,16 @@ TEST(WindowedRun, ScreenshotsOfAReplayAreTheSameInTwoRuns) {
     for (int run = 0; run < 2; ++run) {
         const std::string data = dir.File("data" + std::to_string(run));
         const std::string shot = dir.File("shot" + std::to_string(run) + ".png");
-        const std::string command =
-            SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                    "' --input '" +
-            dir.File("replay.json") + "' --screenshot '" + shot + "' --at-frame 140 --data-dir '" +
-            data + "' >'" + dir.File("out") + "' 2>&1";
+        std::string command = SKIPPERHOP_WINDOWED_ENV
+            "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' --input '";
+        command += dir.File("replay.json");
+        command += "' --screenshot '";
+        command += shot;
+        command += "' --at-frame 140 --data-dir '";
+        command += data;
+        command += "' >'";
+        command += dir.File("out");
+        command += "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
         shots[run] = ReadText(shot);
     }
@@ -238,7 +243,7 @@ TEST(WindowedRun, DrawsThePipeTrackWithNoStickOverIt) {
     int knob = 0, track = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + (y * width + x) * 3;
+            const unsigned char* p = pixels + static_cast<ptrdiff_t>(y * width + x) * 3;
             if (near(p, 255, 89, 191)) ++knob;
             if (p[1] > p[0] + 30 && p[1] > p[2] + 30) ++track;  // the green of the track
         }
@@ -316,7 +321,7 @@ TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
     int body = 0;
     for (int y = height * 27 / 100; y < height * 56 / 100; ++y) {
         for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + (y * width + x) * 3;
+            const unsigned char* p = pixels + static_cast<ptrdiff_t>(y * width + x) * 3;
             // Shaded orange: not the yellow of the button, the green ground or the grey wall.
             if (p[0] > 80 && 10 * p[1] < 7 * p[0] && 5 * p[2] < 2 * p[0]) ++body;
         }

@@ -23,7 +23,7 @@ namespace {
 constexpr int kPipeRun = 8;
 constexpr int kLaneRun = 9;
 
-struct RunnerRun {
+struct RunnerRun {  // NOLINT(bugprone-exception-escape): a test's record; a throw fails the test
     std::vector<json> trace;
     json dumps;
 

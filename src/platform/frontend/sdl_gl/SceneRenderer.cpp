@@ -205,12 +205,15 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const std::vector<float>& vertices,
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    // GL takes the attributes' offsets into the bound buffer as pointers.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): an offset, never dereferenced here
+    const auto* normals = reinterpret_cast<const void*>(3 * sizeof(float));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, normals);
     if (floatsPerVertex >= 10) {
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, bytes,
-                              reinterpret_cast<const void*>(6 * sizeof(float)));
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): an offset, as above
+        const auto* colors = reinterpret_cast<const void*>(6 * sizeof(float));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, bytes, colors);
     } else {
         // Without colours the attribute reads its constant value, set to white before each draw.
         glDisableVertexAttribArray(2);
