@@ -1,6 +1,7 @@
 #include "control/Character.h"
 
 #include "flow/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/services/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -46,6 +48,7 @@ void Character::onFrame() {
         held ? Vec3::Zero() : Vec3{Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")};
     if (controller) controller->Move(move * dt * Speed);
     if (move != Vec3::Zero()) transform().SetForward(move);
+    if (Animator* a = anim.get()) a->SetFloat("Speed", std::min(move.Magnitude(), 1.0f));
 
     if (!held && Input::GetButtonDown("Jump") && _isGrounded)
         _velocity.y += std::sqrt(JumpHeight * -2 * Gravity);
@@ -70,6 +73,8 @@ SKIPPERHOP_COMPONENT(Character, "Character") {
         .Doc("the character's own vertical pull, in units a second squared (negative is down)");
     t.Field("GroundDistance", &Character::GroundDistance)
         .Doc("radius of the ground test sphere at its first child, in units");
+    t.Field("anim", &Character::anim)
+        .Doc("the animator whose Speed this walker sets (the figure's stride); empty: none");
     t.Field("DashDistance", &Character::DashDistance)
         .Doc("how far \"Dash\" throws it forward, in units, before Drag wears it down");
     t.Field("Ground", &Character::Ground)

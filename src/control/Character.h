@@ -3,6 +3,7 @@
 // walks; "Jump" leaps JumpHeight high under the character's own Gravity, "Dash" throws it
 // forward, and Drag wears both down. The ground test is a small sphere at its first child.
 // While no level runs (the menu, a finished level) it takes no input: only gravity moves it.
+// Its animation (optional) gets the walk's "Speed", from 0 standing to 1 at a full stride.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"
@@ -10,8 +11,9 @@
 #include "platform/math/Vec3.h"
 
 namespace platform {
+class Animator;
 class CharacterController;
-}
+}  // namespace platform
 
 namespace game {
 class GameManager;
@@ -28,6 +30,7 @@ class Character final : public platform::Component {
     float DashDistance = 5;
     platform::LayerMask Ground;
     platform::Vec3 Drag;
+    platform::Ref<platform::Animator> anim;
 
     void onFirstFrame() override;
     void onFrame() override;

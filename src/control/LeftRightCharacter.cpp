@@ -1,6 +1,7 @@
 #include "control/LeftRightCharacter.h"
 
 #include "flow/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -14,14 +15,20 @@ namespace game {
 using namespace platform;
 using ZarvGames::Utils::ZarvGamesUtils;
 
+namespace {
+constexpr const char* kRunning = "Running";
+}  // namespace
+
 void LeftRightCharacter::onActivate() {
     GameManager::OnLevelWin.Add<&LeftRightCharacter::LevelWin>(this);
     GameManager::OnPrepareLevel.Add<&LeftRightCharacter::Prepare>(this);
+    if (Animator* a = anim.get()) a->SetBool(kRunning, true);
 }
 
 void LeftRightCharacter::onDeactivate() {
     GameManager::OnLevelWin.Remove<&LeftRightCharacter::LevelWin>(this);
     GameManager::OnPrepareLevel.Remove<&LeftRightCharacter::Prepare>(this);
+    if (Animator* a = anim.get()) a->SetBool(kRunning, false);
 }
 
 void LeftRightCharacter::onFrame() {
@@ -110,6 +117,8 @@ SKIPPERHOP_COMPONENT(LeftRightCharacter, "LeftRightCharacter") {
     t.Field("currentMovement", &LeftRightCharacter::currentMovement,
             {"SlidePipe", "TranslateSwipe"})
         .Doc("ride a pipe track, or move sideways on a lane");
+    t.Field("anim", &LeftRightCharacter::anim)
+        .Doc("the animator told Running while it rides (the figure's pose); empty: none");
 }
 
 }  // namespace game

@@ -1,11 +1,17 @@
 #pragma once
 // Steers a runner sideways with horizontal swipes while something else carries it forward:
 // riding the inner surface of a pipe track (SlidePipe) or moving within a lane
-// (TranslateSwipe). Returns to its start, unturned, whenever a level is prepared.
+// (TranslateSwipe). Returns to its start, unturned, whenever a level is prepared. Its animation
+// (optional) is "Running" while the controller is on.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Vec3.h"
+
+namespace platform {
+class Animator;
+}  // namespace platform
 
 namespace game {
 
@@ -25,6 +31,7 @@ class LeftRightCharacter final : public platform::Component {
     float force = 0;
     float dampingForce = 0;
     Movement currentMovement = Movement::SlidePipe;
+    platform::Ref<platform::Animator> anim;
 
     void onActivate() override;
     void onDeactivate() override;

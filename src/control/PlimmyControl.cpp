@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "flow/PauseMenu.h"
 #include "flow/SoundManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -17,6 +18,19 @@ namespace game {
 
 using namespace platform;
 
+namespace {
+constexpr const char* kFlying = "Flying";
+constexpr const char* kFlap = "Flap";
+}  // namespace
+
+void PlimmyControl::onActivate() {
+    if (Animator* a = anim.get()) a->SetBool(kFlying, true);
+}
+
+void PlimmyControl::onDeactivate() {
+    if (Animator* a = anim.get()) a->SetBool(kFlying, false);
+}
+
 void PlimmyControl::onFirstFrame() {
     _soundManager = SoundManager::Instance;
     game = GameManager::Instance;
@@ -28,6 +42,7 @@ void PlimmyControl::onFrame() {
     // A press of a flap key (Space, Up, Enter, a gamepad's A) flaps like a tap.
     if (Input::GetMouseButtonDown(0) || Input::GetButtonDown("Flap")) {
         if (_soundManager) _soundManager->Flap();
+        if (Animator* a = anim.get()) a->SetTrigger(kFlap);
         if (body) body->SetVelocity({0, upForce, 0});
         return;
     }
@@ -79,6 +94,10 @@ SKIPPERHOP_COMPONENT(PlimmyControl, "PlimmyControl") {
         .Doc("the forward speed it flies at, in units a second");
     t.Field("rb", &PlimmyControl::rb).Doc("the character's body that flaps and flies");
     t.Field("brain", &PlimmyControl::brain).Doc("the camera rig moved after each physics step");
+    t.Field("anim", &PlimmyControl::anim)
+        .Doc(
+            "the animator told Flying while it flies and Flap on each flap (the figure's pose); "
+            "empty: none");
 }
 
 }  // namespace game

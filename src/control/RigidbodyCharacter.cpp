@@ -1,6 +1,7 @@
 #include "control/RigidbodyCharacter.h"
 
 #include "flow/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Joystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -29,11 +31,13 @@ void RigidbodyCharacter::onFrame() {
     // Held still while no level runs: the menu and a finished level.
     if (game && game->gameOver()) {
         _inputs = Vec3::Zero();
+        if (Animator* a = anim.get()) a->SetFloat("Speed", 0);
         return;
     }
     const Joystick* stick = joystick.get();
     _inputs = stick ? Vec3{stick->Horizontal(), 0, stick->Vertical()} : Vec3::Zero();
     if (_inputs != Vec3::Zero()) transform().SetForward(_inputs);
+    if (Animator* a = anim.get()) a->SetFloat("Speed", std::min(_inputs.Magnitude(), 1.0f));
     // The jump ignores the mass: it is a change of velocity, not a push.
     if (Rigidbody* body = _body.get(); body && Input::GetButtonDown("Jump") && _isGrounded)
         body->AddVelocityChange({0, std::sqrt(JumpHeight * -2 * Physics::gravity().y), 0});
@@ -56,6 +60,8 @@ SKIPPERHOP_COMPONENT(RigidbodyCharacter, "RigidbodyCharacter") {
     t.Field("Ground", &RigidbodyCharacter::Ground)
         .Doc("the layers that count as ground for jumping");
     t.Field("joystick", &RigidbodyCharacter::joystick).Doc("the on-screen stick it walks by");
+    t.Field("anim", &RigidbodyCharacter::anim)
+        .Doc("the animator whose Speed this walker sets (the figure's stride); empty: none");
 }
 
 }  // namespace game

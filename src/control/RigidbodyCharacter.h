@@ -1,7 +1,8 @@
 #pragma once
 // Walks a rigid body with an on-screen stick, facing where it goes, and jumps it JumpHeight
 // high under the world's gravity with the "Jump" button while its first child touches ground.
-// While no level runs (the menu, a finished level) it stands still.
+// While no level runs (the menu, a finished level) it stands still. Its animation (optional)
+// gets the walk's "Speed", from 0 standing to 1 at a full stride.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"
@@ -9,6 +10,7 @@
 #include "platform/math/Vec3.h"
 
 namespace platform {
+class Animator;
 class Joystick;
 class Rigidbody;
 }  // namespace platform
@@ -25,6 +27,7 @@ class RigidbodyCharacter final : public platform::Component {
     float DashDistance = 5;
     platform::LayerMask Ground;
     platform::Ref<platform::Joystick> joystick;
+    platform::Ref<platform::Animator> anim;
 
     void onFirstFrame() override;
     void onFrame() override;

@@ -100,6 +100,8 @@ std::string HelpText(const std::string& subcommand) {
            "  --at-frame N       frame after which the screenshot is taken (from 1)\n"
            "  --window-size WxH  open the window at this size (default 540x960); any shape\n"
            "                     shows the portrait game frame, centred with bars\n"
+           "  --panel-log FILE   with the window, at the fixed step: after each frame, write\n"
+           "                     the share of the picture see-through panels tint (JSON lines)\n"
            "  --autoplay         the bot plays, level after level (with --frames when headless)\n"
            "  --goal GOAL        what the bot plays for: win (default), best-step (the\n"
            "                     staircase's best step) or lose\n"
@@ -214,6 +216,9 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
                 break;
             }
             o.screenshotFrame = n;
+        } else if (arg == "--panel-log") {
+            if (!value(v)) break;
+            o.panelLogPath = v;
         } else if (arg == "--window-size") {
             if (!value(v)) break;
             int64_t w = 0, h = 0;
@@ -260,6 +265,9 @@ platform::Result<Options> ParseCommandLine(const std::vector<std::string>& args)
     }
     if (error.empty() && o.windowSize && o.headless) {
         error = "--window-size needs the window; it cannot be used with --headless";
+    }
+    if (error.empty() && o.panelLogPath && o.headless) {
+        error = "--panel-log needs the window; it cannot be used with --headless";
     }
     if (error.empty() && o.screenshotPath && o.headless) {
         error = "--screenshot needs the window; it cannot be used with --headless";

@@ -29,6 +29,7 @@ struct Options {
     std::optional<std::string> screenshotPath;  // the window's picture as PNG ...
     std::optional<int64_t> screenshotFrame;     // ... after this frame (from 1) was drawn
     std::optional<std::pair<int, int>> windowSize;  // the window's width and height in pixels
+    std::optional<std::string> panelLogPath;        // per frame, the share see-through panels tint
     bool autoplay = false;                          // the bot plays instead of a person
     BotGoal goal = BotGoal::Win;                    // what the bot plays for
     // A designer's run: catalogue level N or one level file, the save kept in memory unless

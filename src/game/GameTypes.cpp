@@ -103,6 +103,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, EndScreenSound);
     SKIPPERHOP_REGISTER(registry, GateBurst);
     SKIPPERHOP_REGISTER(registry, CrashShake);
+    SKIPPERHOP_REGISTER(registry, FigurePose);
     SKIPPERHOP_REGISTER(registry, TrailGrowth);
     SKIPPERHOP_REGISTER(registry, TriggerSlide);
     // Shared utilities.

@@ -172,6 +172,7 @@ platform::Result<std::optional<int64_t>> RunInWindow(
         platform::Log::Info("no display; running headless");
         if (options.screenshotPath)
             platform::Log::Warning("no window, so no screenshot is written");
+        if (options.panelLogPath) platform::Log::Warning("no window, so no panel log is written");
         return std::optional<int64_t>();
     }
 #endif
@@ -179,9 +180,14 @@ platform::Result<std::optional<int64_t>> RunInWindow(
                                                                   options.windowSize->second)
                                      : platform::GameWindow::Open();
     if (window) {
-        const platform::Result<int64_t> ran = (*window)->Run(
-            world, {frames, options.screenshotPath, options.screenshotFrame.value_or(1),
-                    beforeFrame, options.inputPath || options.screenshotPath});
+        platform::WindowedRun run{
+            frames,
+            options.screenshotPath,
+            options.screenshotFrame.value_or(1),
+            beforeFrame,
+            options.inputPath || options.screenshotPath || options.panelLogPath,
+            options.panelLogPath};
+        const platform::Result<int64_t> ran = (*window)->Run(world, run);
         if (!ran) return platform::Fail(ran.error());
         return std::optional<int64_t>(*ran);
     }
@@ -194,6 +200,7 @@ platform::Result<std::optional<int64_t>> RunInWindow(
     platform::Log::Info("no window front end in this build; running headless");
 #endif
     if (options.screenshotPath) platform::Log::Warning("no window, so no screenshot is written");
+    if (options.panelLogPath) platform::Log::Warning("no window, so no panel log is written");
     return std::optional<int64_t>();
 }
 

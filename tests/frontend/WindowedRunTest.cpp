@@ -11,11 +11,13 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,11 +150,16 @@ TEST(WindowedRun, ScreenshotsOfAReplayAreTheSameInTwoRuns) {
     for (int run = 0; run < 2; ++run) {
         const std::string data = dir.File("data" + std::to_string(run));
         const std::string shot = dir.File("shot" + std::to_string(run) + ".png");
-        const std::string command =
-            SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                    "' --input '" +
-            dir.File("replay.json") + "' --screenshot '" + shot + "' --at-frame 140 --data-dir '" +
-            data + "' >'" + dir.File("out") + "' 2>&1";
+        std::string command = SKIPPERHOP_WINDOWED_ENV
+            "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' --input '";
+        command += dir.File("replay.json");
+        command += "' --screenshot '";
+        command += shot;
+        command += "' --at-frame 140 --data-dir '";
+        command += data;
+        command += "' >'";
+        command += dir.File("out");
+        command += "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
         shots[run] = ReadText(shot);
     }
@@ -197,6 +204,8 @@ TEST(WindowedRun, ScreenshotOptionsAreCheckedTogether) {
          "16384)\n"},
         {{"--headless", "--frames", "9", "--window-size", "960x540"},
          "skipperhop: --window-size needs the window; it cannot be used with --headless\n"},
+        {{"--headless", "--frames", "9", "--panel-log", "p.jsonl"},
+         "skipperhop: --panel-log needs the window; it cannot be used with --headless\n"},
     };
     for (const Case& c : cases) {
         const auto r = RunSkipperhop(c.args);
@@ -242,6 +251,46 @@ TEST(WindowedRun, DrawsThePipeTrackWithNoStickOverIt) {
     stbi_image_free(pixels);
     EXPECT_LT(knob, 50) << "a runner is steered by swipes: no stick's knob under the finger";
     EXPECT_GT(track, width * height / 4) << "the track fills much of the view";
+}
+
+// The bot flies the fourth level in the window, through a gate and then an upper and lower pair
+// of them (the camera following at their height), to just past the second. Each frame's share of
+// the picture that see-through panels tint stays under half, but for at most a few frames in a
+// row, while the gates still show their panels from further away.
+TEST(WindowedRun, GatePanelsNeverTintMostOfTheScreen) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
+    TempFolder dir;
+    SaveAtLevel(dir, 4);
+    constexpr int kFrames = 540;  // the bot meets the gates at frames 312 and 521
+    // A small window: the shares are the same, and software drawing every frame takes less.
+    const std::string command = SKIPPERHOP_WINDOWED_ENV
+                                "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                "' --window-size 144x256 --autoplay --frames " +
+                                std::to_string(kFrames) + " --data-dir '" + dir.path() +
+                                "' --panel-log '" + dir.File("panels.jsonl") + "' --trace '" +
+                                dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    const std::string trace = ReadText(dir.File("trace.jsonl"));
+    ASSERT_NE(trace.find(R"("gate":"Level/Course4/Times2")"), std::string::npos)
+        << "the bot passes the upper gate of the pair";
+
+    std::istringstream lines(ReadText(dir.File("panels.jsonl")));
+    std::string line;
+    int frames = 0, shown = 0, overHalf = 0, longestOverHalf = 0;
+    while (std::getline(lines, line)) {
+        const nlohmann::json entry = nlohmann::json::parse(line);
+        ASSERT_EQ(entry["frame"], ++frames);
+        const float share = entry["panelShare"];
+        if (share > 0.05f) ++shown;
+        overHalf = share > 0.5f ? overHalf + 1 : 0;
+        longestOverHalf = std::max(longestOverHalf, overHalf);
+    }
+    EXPECT_EQ(frames, kFrames) << "one line per frame";
+    EXPECT_LE(longestOverHalf, 3) << "frames in a row with most of the screen tinted";
+    EXPECT_GT(shown, 100) << "the panels still show as the gates come up";
 }
 
 // A crash in the first level, a second after the loss: the camera has kept the tumbling

@@ -344,3 +344,26 @@ TEST(RunnerLevelScenario, TheFailPageShowsTheFallenBodyAndItsButtonPulsesAndShin
 }
 
 }  // namespace
+
+// The character's figure in play: in the flying level it holds its arms out like wings; in
+// the lane run it runs, legs swinging opposite from one moment to the next.
+TEST(RunnerLevelScenario, TheFigureFliesWithItsWingsOutAndRunsWithItsLegsSwinging) {
+    const auto turn = [](const json& obj, int axis) {
+        const float degrees = obj["local"]["rotation"][axis];
+        return degrees > 180 ? degrees - 360 : degrees;
+    };
+    const std::string figure = "Player/Plimmy/Character/";
+    const RunnerRun flight = Play(1, "Level1Win.json", {600});
+    EXPECT_NEAR(turn(flight.Object(600, figure + "ArmL"), 2), -70, 15);
+    EXPECT_NEAR(turn(flight.Object(600, figure + "ArmR"), 2), 70, 15);
+
+    const RunnerRun run = Play(kLaneRun, "LaneRunArrows.json", {300, 306});
+    std::vector<float> strides;
+    for (const int frame : {300, 306}) {
+        SCOPED_TRACE(frame);
+        const float left = turn(run.Object(frame, figure + "LegL"), 0);
+        EXPECT_NEAR(left, -turn(run.Object(frame, figure + "LegR"), 0), 1);
+        strides.push_back(left);
+    }
+    EXPECT_GT(std::abs(strides[1] - strides[0]), 10) << "the legs swing";
+}

@@ -56,6 +56,7 @@ void Animator::Set(std::string_view name, ParameterKind kind, double value) {
     }
     if (found->value == value && kind != ParameterKind::Trigger) return;
     found->value = value;
+    if (!traceParameters) return;
     Trace::Global().WriteLazy("animator", [&] {
         nlohmann::json v;
         switch (kind) {
@@ -108,6 +109,7 @@ bool Animator::GetTrigger(std::string_view name) const {
 }
 
 SKIPPERHOP_COMPONENT(Animator, "Animator") {
+    t.Field("traceParameters", &Animator::traceParameters);
     t.Callable("SetTrigger", &Animator::SetTriggerByName);
 }
 

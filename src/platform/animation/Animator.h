@@ -17,6 +17,10 @@ class Animator final : public Component {
 
     Animator();
 
+    // Off, the changes are not traced: a controller only the look reads (a figure's pose),
+    // whose parameters follow every tap, leaves the record of play as it was.
+    bool traceParameters = true;
+
     void SetFloat(std::string_view name, float value);
     void SetInteger(std::string_view name, int value);
     void SetBool(std::string_view name, bool value);
@@ -32,9 +36,8 @@ class Animator final : public Component {
 
     size_t parameterCount() const { return parameters_.size(); }
 
-    // For UI controls and animation events, whose callables take their arguments by value.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param)
-    void SetTriggerByName(std::string name) { SetTrigger(name); }
+    // For UI controls and animation events.
+    void SetTriggerByName(const std::string& name) { SetTrigger(name); }
 
   private:
     struct Parameter {

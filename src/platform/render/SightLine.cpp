@@ -21,6 +21,15 @@ float DistanceToBox(const WorldBox& box, Vec3 p) {
     return outside.Magnitude();
 }
 
+float DistanceAcross(const WorldBox& box, Vec3 p) {
+    const Vec3 local = box.rotation.Inverse() * (p - box.centre);
+    const Vec3& h = box.halfSize;
+    const float across = h.x <= h.y && h.x <= h.z   ? std::abs(local.x) - h.x
+                         : h.y <= h.x && h.y <= h.z ? std::abs(local.y) - h.y
+                                                    : std::abs(local.z) - h.z;
+    return std::max(across, 0.0f);
+}
+
 bool BlocksSight(const WorldBox& box, Vec3 camera, Vec3 character, float margin) {
     const float length = Vec3::Distance(camera, character);
     if (length <= margin) return false;
@@ -51,6 +60,32 @@ float NearFade(float distance, float clear, float full) {
     if (full <= clear) return distance > clear ? 1.0f : 0.0f;
     const float t = std::clamp((distance - clear) / (full - clear), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
+}
+
+float ScreenShare(const WorldBox& box, const ViewCone& view) {
+    const float tanHalf = std::tan(view.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const Quat toView = view.rotation.Inverse();
+    float left = 1, right = -1, bottom = 1, top = -1;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 offset{corner & 1 ? box.halfSize.x : -box.halfSize.x,
+                          corner & 2 ? box.halfSize.y : -box.halfSize.y,
+                          corner & 4 ? box.halfSize.z : -box.halfSize.z};
+        const Vec3 p = toView * (box.centre + box.rotation * offset - view.position);
+        if (p.z < view.near) return 1;
+        const float x = p.x / (p.z * tanHalf * view.aspect);
+        const float y = p.y / (p.z * tanHalf);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    const float width = std::clamp(right, -1.0f, 1.0f) - std::clamp(left, -1.0f, 1.0f);
+    const float height = std::clamp(top, -1.0f, 1.0f) - std::clamp(bottom, -1.0f, 1.0f);
+    return width * height / 4;
+}
+
+float ShareFade(float share, float full, float clear) {
+    return 1 - NearFade(share, full, clear);
 }
 
 }  // namespace platform

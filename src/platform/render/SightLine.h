@@ -4,8 +4,8 @@
 //   - a solid box standing between the camera and the character is an occluder, drawn faded so
 //     the character stays in sight (the camera never looks out from inside a wall as a grey
 //     screen);
-//   - a see-through panel fades out as the camera comes near it, so passing through a gate never
-//     tints the whole screen.
+//   - a see-through panel fades out as the camera comes near it and as it grows on screen, so
+//     passing through a gate never tints most of the screen.
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -25,6 +25,10 @@ struct WorldBox {
 // Distance from p to the nearest point of the box (0 inside).
 float DistanceToBox(const WorldBox& box, Vec3 p);
 
+// Distance from p to the slab the box's thinnest side spans, however far off to the side p is:
+// how near a camera at p is to passing through the box taken as a panel (0 within it).
+float DistanceAcross(const WorldBox& box, Vec3 p);
+
 // Whether the box cuts the sight line from the camera to the character, or holds the camera.
 // The line stops `margin` short of the character, so what the character touches (the floor under
 // its feet, a wall it brushes) is not taken for a wall in the way.
@@ -33,5 +37,23 @@ bool BlocksSight(const WorldBox& box, Vec3 camera, Vec3 character, float margin 
 // Opacity left to a see-through panel `distance` from the camera: none at `clear` or nearer,
 // all of it from `full` on, smooth between.
 float NearFade(float distance, float clear, float full);
+
+// A camera's view for placing boxes on screen: where it stands, how it is turned (looking along
+// its +z), its vertical field of view in degrees, width over height, and its near plane.
+struct ViewCone {
+    Vec3 position;
+    Quat rotation = Quat::Identity();
+    float fieldOfView = 60;
+    float aspect = 1;
+    float near = 0.3f;
+};
+
+// The share of the screen (0 to 1) within the on-screen rectangle around the box's corners: at
+// least what the box covers. A box reaching behind the near plane counts as the whole screen.
+float ScreenShare(const WorldBox& box, const ViewCone& view);
+
+// Opacity left to a see-through panel covering `share` of the screen: all of it up to `full`,
+// none from `clear` on, smooth between.
+float ShareFade(float share, float full, float clear);
 
 }  // namespace platform

@@ -32,7 +32,12 @@ TEST(Animator, TracesChanges) {
     auto& a = tw.Add<Animator>("Chest");
     a.SetBool("open", true);
     a.SetBool("open", true);  // no change, no line
+    auto& pose = tw.Add<Animator>("Figure");
+    pose.traceParameters = false;  // only the look reads it
+    pose.SetBool("Flying", true);
+    pose.SetTrigger("Flap");
     Trace::Global().Close();
+    EXPECT_TRUE(pose.GetBool("Flying"));
     ASSERT_EQ(Trace::Global().captured().size(), 1u);
     const auto line = nlohmann::json::parse(Trace::Global().captured()[0]);
     EXPECT_EQ(line["kind"], "animator");

@@ -23,6 +23,9 @@ class FrameRenderer final : public WorldSystem {
     // Off, a frame advances the particles and the sound but draws nothing: a run taken only
     // for one picture skips the cost of the frames before it.
     void SetDrawing(bool drawing) { drawing_ = drawing; }
+    // See SceneRenderer::SetMeasurePanels.
+    void SetMeasurePanels(bool on) { scene_.SetMeasurePanels(on); }
+    float panelShare() const { return scene_.panelShare(); }
 
   private:
     World& world_;

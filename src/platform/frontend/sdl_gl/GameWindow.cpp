@@ -15,6 +15,8 @@
 
 #include <SDL.h>
 
+#include <fstream>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -105,6 +107,7 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // for measuring what the panels tint
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -244,6 +247,17 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
 
     Trace::Global().Write("window", {{"fullscreen", IsFullscreen(window)}});
 
+    std::ofstream panelLog;
+    if (run.panelLogPath) {
+        panelLog.open(*run.panelLogPath, std::ios::trunc);
+        if (!panelLog) {
+            world.SetInputSource(input.next());
+            world.RemoveSystem(renderer);
+            return Fail(*run.panelLogPath + ": cannot be written");
+        }
+        renderer.SetMeasurePanels(true);
+    }
+
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double delta = world.HeadlessDelta();  // the first frame has no previous one to measure from
@@ -257,10 +271,13 @@ Result<int64_t> GameWindow::Run(World& world, const WindowedRun& run) {
         if (run.frames && framesRun >= *run.frames) break;
         // A fixed-step run taken for a picture has no one watching it: it draws only that frame
         // and runs flat out.
-        const bool forPicture = run.fixedDelta && run.screenshotPath;
+        const bool forPicture = run.fixedDelta && run.screenshotPath && !run.panelLogPath;
         renderer.SetDrawing(!forPicture || framesRun + 1 == run.screenshotFrame);
         world.Frame(delta);
         ++framesRun;
+        if (panelLog.is_open())
+            panelLog << nlohmann::json{{"frame", framesRun}, {"panelShare", renderer.panelShare()}}
+                     << '\n';
         if (run.screenshotPath && framesRun == run.screenshotFrame) {
             SDL_GL_GetDrawableSize(window, &width, &height);
             status = WriteScreenshot(*run.screenshotPath, width, height);

@@ -30,6 +30,9 @@ struct WindowedRun {
     // the run plays as it does headless and its screenshots repeat exactly. With a screenshot
     // to take, such a run draws only that frame and does not wait for the target frame rate.
     bool fixedDelta = false;
+    // After each frame, a JSON line {"frame":F,"panelShare":S} into this file: the share of the
+    // game frame that see-through panels visibly tint. Every frame is drawn.
+    std::optional<std::string> panelLogPath;
 };
 
 class GameWindow {

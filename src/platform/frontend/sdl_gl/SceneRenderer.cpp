@@ -138,6 +138,12 @@ void main() {
 // See-through panels are clear up to kPanelClear from the camera and fully there from kPanelFull.
 constexpr float kPanelClear = 2.5f;
 constexpr float kPanelFull = 12.0f;
+// And fully there while they cover at most kPanelShareFull of the screen, clear from
+// kPanelShareClear (a tint over most of the screen hides the way on).
+constexpr float kPanelShareFull = 0.2f;
+constexpr float kPanelShareClear = 0.4f;
+// Below this opacity a panel's tint is too faint to count as tinting the screen.
+[[maybe_unused]] constexpr float kVisibleTint = 0.05f;
 // What stands between the camera and the character is drawn this opaque.
 constexpr float kOccluderAlpha = 0.28f;
 constexpr Rgba kZenith{0.36f, 0.64f, 0.93f, 1};
@@ -199,12 +205,15 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const std::vector<float>& vertices,
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    // GL takes the attributes' offsets into the bound buffer as pointers.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): an offset, never dereferenced here
+    const auto* normals = reinterpret_cast<const void*>(3 * sizeof(float));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, normals);
     if (floatsPerVertex >= 10) {
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, bytes,
-                              reinterpret_cast<const void*>(6 * sizeof(float)));
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): an offset, as above
+        const auto* colors = reinterpret_cast<const void*>(6 * sizeof(float));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, bytes, colors);
     } else {
         // Without colours the attribute reads its constant value, set to white before each draw.
         glDisableVertexAttribArray(2);
@@ -343,6 +352,7 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
 void SceneRenderer::Collect(World& world, const OutputLists& lists, const Camera& camera) {
     opaque_.clear();
     translucent_.clear();
+    panels_.clear();
     // What the camera must keep in sight: the character, a little above its pivot.
     const GameObject* character = world.FindWithTag("Player");
     const Vec3 sightTarget =
@@ -358,10 +368,20 @@ void SceneRenderer::Collect(World& world, const OutputLists& lists, const Camera
         const WorldBox box = WorldBox::Of(item.mesh->boundsMin, item.mesh->boundsMax, item.position,
                                           item.rotation, item.scale);
         if (color.a < 1) {
-            // A see-through panel clears as the camera nears it, so it never tints the screen.
-            item.color.a *= NearFade(DistanceToBox(box, camera.position), kPanelClear, kPanelFull);
+            // A see-through panel clears as the camera nears its plane (from above a lower gate
+            // too, looking down through it), and as it fills the view (with the panels nearer
+            // to the camera; see below).
+            const float nearness = DistanceAcross(box, camera.position);
+            item.color.a *= NearFade(nearness, kPanelClear, kPanelFull);
             if (item.color.a < 0.01f) continue;
             item.castShadows = false;
+            item.panel = true;
+            item.model = Mat4::FromTrs(item.position, item.rotation, item.scale);
+            item.distance = Vec3::Distance(item.position, camera.position);
+            const ViewCone cone{camera.position, camera.rotation, kFieldOfView, camera.aspect,
+                                kNear};
+            panels_.push_back({item, nearness, ScreenShare(box, cone)});
+            continue;
         } else if (character && !t.IsChildOf(character->transform()) &&
                    BlocksSight(box, camera.position, sightTarget)) {
             item.color.a = kOccluderAlpha;
@@ -370,6 +390,19 @@ void SceneRenderer::Collect(World& world, const OutputLists& lists, const Camera
         item.model = Mat4::FromTrs(item.position, item.rotation, item.scale);
         item.distance = Vec3::Distance(item.position, camera.position);
         (item.color.a < 1 ? translucent_ : opaque_).push_back(item);
+    }
+    // Nearest first, each panel fades by the share of the screen it covers together with the
+    // nearer panels still drawn: the camera following the character through a gate (or an upper
+    // and lower pair of them) sees the panels grow to fill the view well before they are near,
+    // and what they draw together stays under kPanelShareClear of the screen.
+    std::sort(panels_.begin(), panels_.end(),
+              [](const Panel& a, const Panel& b) { return a.nearness < b.nearness; });
+    float covered = 0;
+    for (Panel& p : panels_) {
+        p.item.color.a *= ShareFade(covered + p.share, kPanelShareFull, kPanelShareClear);
+        if (p.item.color.a < 0.01f) continue;
+        covered += p.share;
+        translucent_.push_back(p.item);
     }
     CollectTracks(lists);
 }
@@ -406,6 +439,7 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
         camera.rotation = Quat::Euler(20, 0, 0);
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    camera.aspect = aspect;
     camera.viewProjection = Mat4::Perspective(kFieldOfView, aspect, kNear, kFar) *
                             Mat4::View(camera.position, camera.rotation);
     // The light shines along the forward of the object named so, as a scene's sun does.
@@ -467,16 +501,58 @@ void SceneRenderer::Draw(World& world, const OutputLists& lists,
         DrawItem(item);
     }
 
-    std::sort(translucent_.begin(), translucent_.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Far to near, each writing depth.
-    for (const Item& item : translucent_) DrawItem(item);
+    DrawTranslucent(frame);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::SetMeasurePanels(bool on) {
+    measurePanels_ = on;
+    if (!on) panelShare_ = -1;
+}
+
+void SceneRenderer::DrawTranslucent(const GLint frame[4]) {
+    std::sort(translucent_.begin(), translucent_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+#ifndef __EMSCRIPTEN__
+    // Measured, each visibly tinted pixel a panel reaches (in front of what stands behind it)
+    // is marked in the stencil once, however many panels cover it, and the marks are counted.
+    const bool measuring = measurePanels_;
+    if (measuring) {
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xff);
+    }
+#endif
+    // Far to near, each writing depth.
+    for (const Item& item : translucent_) {
+#ifndef __EMSCRIPTEN__
+        if (measuring)
+            glStencilOp(GL_KEEP, GL_KEEP,
+                        item.panel && item.color.a >= kVisibleTint ? GL_REPLACE : GL_KEEP);
+#endif
+        DrawItem(item);
+    }
+#ifndef __EMSCRIPTEN__
+    if (measuring) {
+        glDisable(GL_STENCIL_TEST);
+        const int width = std::max(frame[2], 1), height = std::max(frame[3], 1);
+        std::vector<unsigned char> marks(static_cast<size_t>(width) * static_cast<size_t>(height));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(frame[0], frame[1], width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+                     marks.data());
+        const auto tinted =
+            std::count_if(marks.begin(), marks.end(), [](unsigned char m) { return m != 0; });
+        panelShare_ = static_cast<float>(tinted) / static_cast<float>(marks.size());
+    }
+#else
+    (void)frame;
+#endif
 }
 
 }  // namespace platform

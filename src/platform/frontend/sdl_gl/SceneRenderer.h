@@ -35,6 +35,12 @@ class SceneRenderer {
     // Shadows on (the default) or off, to compare what they cost.
     void SetShadows(bool on) { shadowsOn_ = on; }
 
+    // On, each frame counts the pixels that see-through panels visibly tint (not in the
+    // browser, whose WebGL cannot count them); panelShare() is then their share of the frame
+    // drawn last, and -1 while off.
+    void SetMeasurePanels(bool on);
+    float panelShare() const { return panelShare_; }
+
     // The camera of the frame drawn last, for placing things on screen over it.
     struct View {
         Mat4 viewProjection;
@@ -58,6 +64,7 @@ class SceneRenderer {
         Mat4 viewProjection;
         Vec3 sunForward;
         Mat4 lightViewProjection;
+        float aspect = 1;
     };
     // One mesh to draw this frame.
     struct Item {
@@ -71,6 +78,13 @@ class SceneRenderer {
         float distance = 0;
         bool castShadows = true;
         bool receiveShadows = true;
+        bool panel = false;  // a see-through panel, rather than a faded occluder
+    };
+    // A see-through panel this frame, before it fades by what it covers on screen.
+    struct Panel {
+        Item item;
+        float nearness;  // from the camera to the panel's nearest point
+        float share;     // of the screen, at most (SightLine.h's ScreenShare)
     };
     // A pipe track's surface, uploaded again whenever the track was rebuilt.
     struct TrackMesh {
@@ -91,12 +105,16 @@ class SceneRenderer {
     void SetSceneUniforms(const GlProgram& program, const Camera& camera);
     void DrawItem(const Item& item);
     void DrawSky(const Camera& camera, float aspect);
+    void DrawTranslucent(const GLint frame[4]);
 
     GlProgram lit_, sky_;
     ShadowMap shadow_;
     bool shadowsOn_ = true;
     std::vector<Item> opaque_, translucent_;
+    std::vector<Panel> panels_;
     GLuint emptyVao_ = 0;
+    float panelShare_ = -1;
+    bool measurePanels_ = false;
     View view_;
     std::map<std::string, GpuMesh> meshes_;
     // Models are kept by their loaded data, which the asset database holds for the run.
