@@ -91,12 +91,13 @@ void FigurePose::onLateFrame() {
 }
 
 SKIPPERHOP_COMPONENT(FigurePose, "FigurePose") {
-    t.Field("animator", &FigurePose::animator);
-    t.Field("head", &FigurePose::head);
-    t.Field("armL", &FigurePose::armL);
-    t.Field("armR", &FigurePose::armR);
-    t.Field("legL", &FigurePose::legL);
-    t.Field("legR", &FigurePose::legR);
+    t.Field("animator", &FigurePose::animator)
+        .Doc("the animator whose Flying, Flap, Running and Speed pose the figure");
+    t.Field("head", &FigurePose::head).Doc("the head, turned a little with the pose");
+    t.Field("armL", &FigurePose::armL).Doc("the left arm, turned at the shoulder");
+    t.Field("armR", &FigurePose::armR).Doc("the right arm, turned at the shoulder");
+    t.Field("legL", &FigurePose::legL).Doc("the left leg, turned at the hip");
+    t.Field("legR", &FigurePose::legR).Doc("the right leg, turned at the hip");
 }
 
 }  // namespace game

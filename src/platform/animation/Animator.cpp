@@ -109,7 +109,8 @@ bool Animator::GetTrigger(std::string_view name) const {
 }
 
 SKIPPERHOP_COMPONENT(Animator, "Animator") {
-    t.Field("traceParameters", &Animator::traceParameters);
+    t.Field("traceParameters", &Animator::traceParameters)
+        .Doc("whether parameter changes are written to the trace; off for poses that only show");
     t.Callable("SetTrigger", &Animator::SetTriggerByName);
 }
 
