@@ -79,6 +79,8 @@ struct Tally {
 
 }  // namespace
 
+// An exception ends the soak with its message, which fails the run as it should.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     long levels = 1000;
     long seed = 1;

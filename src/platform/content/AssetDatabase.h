@@ -42,7 +42,7 @@ class AssetDatabase {
     Result<std::shared_ptr<T>, ContentError> Get(const std::string& path);
 
     // The largest content file read: the biggest shipped scene is under 100 KB.
-    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+    static constexpr size_t kMaxFileBytes = size_t{16} * 1024 * 1024;
 
     // The parsed file; throws ContentException naming the file and, for malformed JSON, the
     // line and column. Anything but a regular file, or a file over kMaxFileBytes, is refused.

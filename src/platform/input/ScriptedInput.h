@@ -42,7 +42,7 @@ class ScriptedInput : public InputSource {
     // could overflow.
     static constexpr int64_t kMaxFrame = int64_t{1} << 40;
     // Hours of hand-written or recorded play fit in a few megabytes.
-    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+    static constexpr size_t kMaxFileBytes = size_t{16} * 1024 * 1024;
 
     enum class Kind : uint8_t {
         Down,
