@@ -1,5 +1,9 @@
-// A whole content folder, a copy of the shipped one, with one file replaced by the input (the
-// first byte chooses which): opened and checked, and when it opens, played for a few frames.
+// A whole content folder, a small one made of the shipped game's own files (the project, a level
+// catalogue entry, the level and the templates it nests, materials, a theme) around a scene of
+// its own, with one file replaced by the input (the first byte chooses which): opened and
+// checked, and when it opens, played for a few frames. The folder is small and every file but the
+// replaced one is parsed once and then served from memory, so that a run takes milliseconds:
+// every kind of file and reference the game has is there, once.
 
 #include "FuzzSupport.h"
 #include "game/GameTypes.h"
@@ -12,9 +16,11 @@
 #include "platform/services/Statics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -28,6 +34,7 @@ struct Folder {
     std::filesystem::path root;
     std::vector<std::filesystem::path> files;  // the JSON files, relative, in a fixed order
     std::vector<std::string> originals;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> parsed;  // by asset path
 };
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -50,8 +57,45 @@ Folder& Copy() {
                     ("skipperhop-fuzz-folder-" + std::to_string(getpid()));
         std::filesystem::remove_all(made.root);
         std::filesystem::create_directories(made.root);
-        std::filesystem::copy(SKIPPERHOP_FUZZ_CONTENT_DIR, made.root / "content",
-                              std::filesystem::copy_options::recursive);
+        // The shipped files the folder's scene reaches; the scene and a second catalogue entry
+        // (one with a theme) come from fuzz/folder.
+        static const char* const kShipped[] = {
+            "project.json",
+            "scenes/Scenery.json",
+            "levels/PracticeEntry.json",
+            "levels/Practice.json",
+            "templates/FailTrigger.json",
+            "templates/FailZone.json",
+            "templates/Obstacle.json",
+            "templates/TindlMachine.json",
+            "templates/StackItem.json",
+            "templates/CrashWall.json",
+            "templates/FinishLine.json",
+            "themes/Meadow.json",
+            "materials/Finish.json",
+            "materials/Ground1.json",
+            "materials/Ground2.json",
+            "materials/Item.json",
+            "materials/Lava.json",
+            "materials/Machine.json",
+            "materials/Wall.json",
+            "materials/Water.json",
+        };
+        const std::filesystem::path content = made.root / "content";
+        for (const char* file : kShipped) {
+            std::filesystem::create_directories((content / file).parent_path());
+            std::error_code ec;
+            std::filesystem::copy_file(std::filesystem::path(SKIPPERHOP_FUZZ_CONTENT_DIR) / file,
+                                       content / file, ec);
+            if (ec) {
+                std::fprintf(stderr, "fuzz_content_folder: cannot copy %s: %s\n", file,
+                             ec.message().c_str());
+                std::abort();
+            }
+        }
+        std::filesystem::copy(SKIPPERHOP_FUZZ_FOLDER_DIR, content,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         for (const auto& entry :
              std::filesystem::recursive_directory_iterator(made.root / "content")) {
             if (entry.path().extension() == ".json") {
@@ -61,6 +105,8 @@ Folder& Copy() {
         std::sort(made.files.begin(), made.files.end());
         for (const auto& file : made.files) {
             made.originals.push_back(ReadAll(made.root / "content" / file));
+            made.parsed[file.generic_string()] =
+                platform::AssetDatabase::ParseJson(made.originals.back(), file.generic_string());
         }
         platform::DataFolder::SetPersistent(made.root / "data");
         return made;
@@ -78,8 +124,17 @@ int fuzz::ContentFolder(const uint8_t* data, size_t size) {
     const std::filesystem::path content = folder.root / "content";
     WriteAll(content / folder.files[which], fuzz::Text(data + 1, size - 1));
 
-    const auto project = platform::ContentProject::Open(content);
+    // The replaced file is read from the folder like any file; the others as parsed before.
+    const std::string replaced = folder.files[which].generic_string();
+    const auto project = platform::ContentProject::Open(
+        content, [&](const std::string& path) -> std::shared_ptr<const nlohmann::json> {
+            if (path == replaced) return nullptr;
+            const auto held = folder.parsed.find(path);
+            return held == folder.parsed.end() ? nullptr : held->second;
+        });
     if (!project) {
+        // The folder as made opens: a failure here is the input's.
+        if (fuzz::Text(data + 1, size - 1) == folder.originals[which]) std::abort();
         const std::string line = project.error().ToString();
         if (line.empty() || line.find('\n') != std::string::npos) std::abort();
     } else {

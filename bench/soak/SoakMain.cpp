@@ -79,6 +79,8 @@ struct Tally {
 
 }  // namespace
 
+// An exception ends the soak with its message, which fails the run as it should.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     long levels = 1000;
     long seed = 1;
@@ -150,9 +152,11 @@ int main(int argc, char** argv) {
                 if (pass == 2) warmPeak = testing_support::PeakBytes();
                 std::printf(
                     "{\"pass\":%ld,\"levels\":%ld,\"peak_rss_kib\":%ld,\"rss_kib\":%ld,"
-                    "\"heap_kib\":%ld,\"peak_heap_kib\":%zu,\"objects\":%zu}\n",
+                    "\"heap_kib\":%ld,\"peak_heap_kib\":%zu,\"live_bytes\":%zu,"
+                    "\"peak_bytes\":%zu,\"objects\":%zu}\n",
                     pass, played, PeakKiB(), ResidentKiB(), HeapInUseKiB(),
-                    testing_support::PeakBytes() / 1024, world.objectCount());
+                    testing_support::PeakBytes() / 1024, testing_support::LiveBytes(),
+                    testing_support::PeakBytes(), world.objectCount());
                 std::fflush(stdout);
             }
         });

@@ -47,9 +47,11 @@ bool IsBuiltin(const std::string& path) {
 
 }  // namespace
 
-AssetDatabase::AssetDatabase(std::filesystem::path root, ProjectSettings project)
+AssetDatabase::AssetDatabase(std::filesystem::path root, ProjectSettings project,
+                             DocumentSource source)
     : root_(std::move(root)),
-      project_(std::make_shared<const ProjectSettings>(std::move(project))) {}
+      project_(std::make_shared<const ProjectSettings>(std::move(project))),
+      source_(std::move(source)) {}
 
 std::filesystem::path AssetDatabase::Resolve(const std::string& path) const {
     const std::filesystem::path relative(path);
@@ -84,7 +86,14 @@ Status AssetDatabase::Exists(const std::string& path) const {
 }
 
 std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(const std::string& path) const {
-    const Result<std::string> text = ReadTextFile(Resolve(path), kMaxFileBytes);
+    // The loader of an asset reads the document its kind was told by: it is read only once.
+    for (const Loading& l : loading_)
+        if (l.document && l.path == path) return l.document;
+    const std::filesystem::path file = Resolve(path);
+    if (source_) {
+        if (auto held = source_(path)) return held;
+    }
+    const Result<std::string> text = ReadTextFile(file, kMaxFileBytes);
     if (!text) throw ContentException({path, "", "", ReadProblem(text.error())});
     return ParseJson(*text, path);
 }
@@ -120,16 +129,19 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::ParseJson(std::string_view 
 
 std::shared_ptr<Asset> AssetDatabase::Load(const std::string& path, AssetLoadFn load) {
     if (auto it = assets_.find(path); it != assets_.end()) return it->second;
-    if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+    const auto same = [&](const Loading& l) { return l.path == path; };
+    if (std::find_if(loading_.begin(), loading_.end(), same) != loading_.end()) {
         throw ContentException({path, "", "", "the asset refers to itself while it loads"});
     }
+    std::shared_ptr<const nlohmann::json> document;
     if (const char* wanted = LoaderKind(load)) {
-        const char* found = DocumentKind(*ReadJson(path));
+        document = ReadJson(path);
+        const char* found = DocumentKind(*document);
         if (found && std::string_view(found) != wanted) {
             throw FieldValueError("'" + path + "' is a " + found + ", not a " + wanted);
         }
     }
-    loading_.push_back(path);
+    loading_.push_back({path, std::move(document)});
     std::shared_ptr<Asset> asset;
     try {
         asset = load(*this, path);

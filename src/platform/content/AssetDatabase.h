@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,13 @@ namespace platform {
 
 class AssetDatabase {
   public:
-    AssetDatabase(std::filesystem::path root, ProjectSettings project);
+    // Where the folder's JSON documents come from: its files unless a source is given. A source
+    // returns the parsed document for a path, or null to have the file read (a tool keeping
+    // documents in memory between openings serves the ones it holds).
+    using DocumentSource =
+        std::function<std::shared_ptr<const nlohmann::json>(const std::string& path)>;
+
+    AssetDatabase(std::filesystem::path root, ProjectSettings project, DocumentSource source = {});
 
     const std::filesystem::path& root() const { return root_; }
     const ProjectSettings& project() const { return *project_; }
@@ -55,9 +62,15 @@ class AssetDatabase {
   private:
     std::filesystem::path root_;
     std::shared_ptr<const ProjectSettings> project_;
+    DocumentSource source_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::vector<std::string> expansionStack_;
-    std::vector<std::string> loading_;
+    // The assets being loaded, innermost last, with the document each was read from.
+    struct Loading {
+        std::string path;
+        std::shared_ptr<const nlohmann::json> document;
+    };
+    std::vector<Loading> loading_;
 };
 
 template <class T>

@@ -12,17 +12,18 @@ std::string StemOf(const std::string& path) {
 
 }  // namespace
 
-ContentProject::ContentProject(std::filesystem::path folder, ProjectSettings settings)
-    : assets_(std::move(folder), std::move(settings)) {}
+ContentProject::ContentProject(std::filesystem::path folder, ProjectSettings settings,
+                               AssetDatabase::DocumentSource source)
+    : assets_(std::move(folder), std::move(settings), std::move(source)) {}
 
 Result<std::shared_ptr<ContentProject>, ContentError> ContentProject::Open(
-    const std::filesystem::path& folder) {
+    const std::filesystem::path& folder, const AssetDatabase::DocumentSource& source) {
     try {
         // The settings come first: every other file is read with its layers and tags.
-        AssetDatabase bootstrap(folder, ProjectSettings());
+        AssetDatabase bootstrap(folder, ProjectSettings(), source);
         const auto doc = bootstrap.ReadJson("project.json");
         std::shared_ptr<ContentProject> project(
-            new ContentProject(folder, ProjectSettings::FromJson(*doc, "project.json")));
+            new ContentProject(folder, ProjectSettings::FromJson(*doc, "project.json"), source));
         project->PlanSceneList();
         return project;
     } catch (const ContentException& e) {

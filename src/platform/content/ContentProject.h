@@ -18,9 +18,10 @@ namespace platform {
 
 class ContentProject {
   public:
-    // The project, or the first thing wrong with it.
+    // The project, or the first thing wrong with it. The source, when given, serves documents
+    // in the place of the folder's files (see AssetDatabase::DocumentSource).
     static Result<std::shared_ptr<ContentProject>, ContentError> Open(
-        const std::filesystem::path& folder);
+        const std::filesystem::path& folder, const AssetDatabase::DocumentSource& source = {});
 
     const ProjectSettings& settings() const { return assets_.project(); }
     AssetDatabase& assets() { return assets_; }
@@ -34,7 +35,8 @@ class ContentProject {
                                                                 nlohmann::json document);
 
   private:
-    ContentProject(std::filesystem::path folder, ProjectSettings settings);
+    ContentProject(std::filesystem::path folder, ProjectSettings settings,
+                   AssetDatabase::DocumentSource source);
     void PlanSceneList();
 
     AssetDatabase assets_;

@@ -44,18 +44,27 @@ class ScriptedInput : public InputSource {
     // Hours of hand-written or recorded play fit in a few megabytes.
     static constexpr size_t kMaxFileBytes = size_t{16} * 1024 * 1024;
 
-    enum class Kind { Down, Up, Move, KeyDown, KeyUp, Stick, Click, Call, FocusLost };
-    // json's destructor may allocate as it unwinds nested values, which the check counts as a
-    // throw from this struct's implicit destructor.
-    // NOLINTNEXTLINE(bugprone-exception-escape)
+    enum class Kind : uint8_t {
+        Down,
+        Up,
+        Move,
+        KeyDown,
+        KeyUp,
+        Stick,
+        Click,
+        Call,
+        FocusLost,
+        Glide,  // a swipe's moves, one a frame, from its start frame on
+    };
+    // A step is small and flat: a long timeline costs a few dozen bytes an event. What only some
+    // steps carry (a name, an argument, a swipe's path) sits in a table of its own, at `detail`.
     struct Step {
         int64_t frame = 0;
-        Kind kind = Kind::Down;
         Vec2 position;
-        bool hasPosition = false;
+        uint32_t detail = 0;  // index into calls_ (Click, Call) or glides_ (Glide)
+        Kind kind = Kind::Down;
         KeyCode key = KeyCode::None;
-        std::string target;       // UI element or "Object.Method"
-        nlohmann::json argument;  // a call's argument; null when it has none
+        bool hasPosition = false;
     };
     // Finds the screen centre of a UI element by name.
     using ElementLocator = std::function<bool(const std::string& name, Vec2& centre)>;
@@ -81,7 +90,26 @@ class ScriptedInput : public InputSource {
     const std::optional<std::string>& failure() const { return failure_; }
 
   private:
+    struct Call {
+        std::string target;       // UI element or "Object.Method"
+        nlohmann::json argument;  // a call's argument; null when it has none
+    };
+    // A swipe's moves, at its step's frame and the frames - 1 after, evenly from `from` to `to`.
+    struct Glide {
+        Vec2 from, to;
+        int64_t frames = 0;
+    };
+    struct Reader;
+
     std::vector<Step> steps_;  // sorted by frame, stable
+    std::vector<Call> calls_;
+    std::vector<Glide> glides_;
+    struct Gliding {
+        int64_t start = 0;  // the frame of its first move
+        int64_t moved = 0;  // moves made so far
+        uint32_t glide = 0;
+    };
+    std::vector<Gliding> gliding_;  // swipes under way
     size_t next_ = 0;
     Vec2 lastPosition_;
     std::optional<int64_t> end_;
