@@ -4,6 +4,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Statics.h"
 #include "platform/services/Trace.h"
+#include "platform/services/WakeLock.h"
 #include "support/RunBinary.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +95,28 @@ TEST(Haptics, EveryPresetHasAPatternThatStartsAndEndsOn) {
     EXPECT_LT(HapticPattern(HapticPreset::SoftImpact)[0],
               HapticPattern(HapticPreset::RigidImpact)[0])
         << "a soft impact is felt as lighter than a rigid one";
+}
+
+namespace {
+std::vector<bool> g_lit;
+void Light(bool held) {
+    g_lit.push_back(held);
+}
+}  // namespace
+
+// The front end hears each change once, and a reset (a new game in the same process) lets a
+// held screen go rather than leaving it lit.
+TEST(WakeLock, ChangesReachTheOutputOnceAndAResetLetsGo) {
+    Statics::ResetAll();
+    g_lit.clear();
+    WakeLock::SetOutput(&Light);
+    Trace::Global().CaptureToMemory();
+    for (const bool held : {true, true, false, false, true}) WakeLock::Hold(held);
+    const auto lines = Trace::Global().captured();
+    Trace::Global().Close();
+    Statics::ResetAll();
+    EXPECT_FALSE(WakeLock::held());
+    WakeLock::SetOutput(nullptr);
+    EXPECT_EQ(g_lit, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(lines.size(), 3u);
 }
