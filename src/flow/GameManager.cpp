@@ -14,6 +14,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/StoredSettings.h"
 #include "platform/services/Trace.h"
+#include "platform/services/WakeLock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -95,6 +96,8 @@ void GameManager::SetPageState(PageState state) {
     Player* p = player.get();
     SetShown(skipLevelButton, p && p->failCounter > 1);
     Trace::Global().WriteLazy("page", [&] { return nlohmann::json{{"page", PageName(state)}}; });
+    // A phone stays lit while a level is played, and may dim on the menus.
+    WakeLock::Hold(state == PageState::Play);
 
     switch (state) {
         case PageState::MainMenu:

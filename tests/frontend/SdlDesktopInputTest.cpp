@@ -85,7 +85,8 @@ TEST_F(SdlDesktopInput, AGamepadPressesTheBoundKeysAndMovesTheStick) {
 }
 
 TEST_F(SdlDesktopInput, FocusLossAndMinimisingReachTheGameUnlessReplayingAndAltEnterIsNoEnter) {
-    for (const Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    for (const Uint8 event :
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
         PushWindow(event);
         Frame();
         EXPECT_TRUE(input.focusLost()) << static_cast<int>(event);

@@ -97,6 +97,31 @@ TEST(GameFlowScenario, AWinRaisesEndThenWinShowsTheWinPageAndSavesLevel2) {
     EXPECT_EQ(std::count(analytics.begin(), analytics.end(), '\n'), 2);
 }
 
+// A press and its release between two frames, as a quick mouse click lands: it starts the level
+// from the play prompt and presses a button. The screen is held lit for the level only.
+TEST(GameFlowScenario, AQuickClickStartsTheLevelAndPressesAButtonAndTheLevelKeepsTheScreenLit) {
+    TempFolder dir;
+    const auto quickClick = [](int frame, int x, int y) {
+        return std::vector<json>{{{"frame", frame}, {"down", {x, y}}},
+                                 {{"frame", frame}, {"up", {x, y}}}};
+    };
+    std::vector<json> events;
+    for (const json& e : quickClick(30, 270, 260)) events.push_back(e);  // TAP TO PLAY
+    events.push_back(Key(90, "W"));
+    for (const json& e : quickClick(120, 270, 330)) events.push_back(e);  // NEXT LEVEL
+    const GameRun run = Play(dir, Timeline(140, events));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> pages;
+    for (const json& line : run.Of("page")) pages.push_back(line["page"]);
+    EXPECT_EQ(pages, (std::vector<std::string>{"MainMenu", "Play", "LevelWin", "MainMenu"}));
+    const auto locks = run.Of("wakeLock");
+    ASSERT_EQ(locks.size(), 2u);
+    EXPECT_EQ(locks[0]["held"], true);
+    EXPECT_EQ(locks[0]["frame"], 30) << "from the level's start";
+    EXPECT_EQ(locks[1]["held"], false);
+    EXPECT_EQ(locks[1]["frame"], 90) << "to its end";
+}
+
 TEST(GameFlowScenario, FinishGuardIgnoresAFailWithinHalfASecondOfAWin) {
     TempFolder dir;
     // Win at 1.5 s, continue and start again at once, then R 0.4 s after the win.

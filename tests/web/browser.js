@@ -21,14 +21,25 @@ const repo = path.resolve(__dirname, '../..');
 const fixtures = path.join(repo, 'tests/fixtures/input');
 const kWidth = 540, kHeight = 960;  // the game's reference screen, so timeline taps land alike
 
-// The page's files, and the fixture timelines under /fixtures/.
+// The page's files (from served.dir, which a stage may point at another build; nothing at all
+// while served.offline), the fixture timelines under /fixtures/ and the stages' own timelines
+// under /timelines/.
+const served = { dir: pageDir, offline: false, timelines: {} };
 function serve() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                  '.json': 'application/json' };
+                  '.json': 'application/json', '.png': 'image/png',
+                  '.webmanifest': 'application/manifest+json' };
   const server = http.createServer((req, res) => {
+    if (served.offline) { req.socket.destroy(); return; }
     const url = decodeURIComponent(new URL(req.url, 'http://page').pathname);
-    const file = url.startsWith('/fixtures/') ? path.join(fixtures, path.basename(url))
-                                             : path.join(pageDir, url === '/' ? 'index.html' : url);
+    if (url.startsWith('/timelines/') && served.timelines[path.basename(url)]) {
+      res.writeHead(200, { 'Content-Type': 'application/json' });
+      res.end(served.timelines[path.basename(url)]);
+      return;
+    }
+    const file = url.startsWith('/fixtures/')
+                     ? path.join(fixtures, path.basename(url))
+                     : path.join(served.dir, url === '/' ? 'index.html' : url);
     fs.readFile(file, (error, data) => {
       if (error) { res.writeHead(404); res.end(); return; }
       res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
@@ -129,6 +140,68 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// A phone's parts the page uses, stubbed so a stage sees what the page asked of them: vibration,
+// full screen (granted), the portrait lock (refused, as most browsers do outside full screen)
+// and the screen wake lock.
+function stubPhone() {
+  const asked = window.phoneAsked =
+      { vibrate: [], fullscreen: 0, orientation: [], wakeLock: [], released: 0 };
+  Object.defineProperty(Navigator.prototype, 'vibrate', {
+    configurable: true,
+    value: (pattern) => { asked.vibrate.push(Array.from(pattern)); return true; },
+  });
+  Element.prototype.requestFullscreen = () => { ++asked.fullscreen; return Promise.resolve(); };
+  ScreenOrientation.prototype.lock = (orientation) => {
+    asked.orientation.push(orientation);
+    return Promise.reject(new DOMException('not in this browser', 'NotSupportedError'));
+  };
+  const lock = { release: () => { ++asked.released; return Promise.resolve(); },
+                 addEventListener: () => {} };
+  Object.defineProperty(Navigator.prototype, 'wakeLock', {
+    configurable: true,
+    value: { request: (type) => { asked.wakeLock.push(type); return Promise.resolve(lock); } },
+  });
+}
+
+// The page out of sight (another tab, the phone in a pocket) or back, as the browser tells it.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState',
+                        { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+// The share of pixels that differ between two pictures of the level, above the character's
+// stack (whose items sway on their own while paused).
+function changed(a, b) {
+  let differ = 0, all = 0;
+  for (let y = 0; y < 0.6 * a.height; y += 2) {
+    for (let x = 0; x < a.width; x += 2, ++all) {
+      const p = a.at(x, y), q = b.at(x, y);
+      if (Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2]) > 24) ++differ;
+    }
+  }
+  return differ / all;
+}
+
+const inTrace = (page, text) => page.waitForFunction(
+    (t) => FS.readFile('/trace.jsonl', { encoding: 'utf8' }).includes(t), text, { timeout: 10000 });
+
+// Reads a page through reloads: a value once the page, whichever document it is by then, has it.
+async function eventually(page, probe, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      const value = await page.evaluate(probe);
+      if (value) return value;
+    } catch (error) {
+      // the page was reloading
+    }
+    if (Date.now() > until) throw new Error(`timed out waiting for ${probe}`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
 const readText = (page, file) => page.evaluate((f) => FS.readFile(f, { encoding: 'utf8' }), file);
 const readBytes = (page, file) =>
   page.evaluate((f) => Array.from(FS.readFile(f)), file).then((a) => Buffer.from(a));
@@ -172,6 +245,7 @@ let base;
 
     // A win by the level-1 timeline, on a browser with nothing saved yet.
     const second = await browser.newContext(options);
+    await second.addInitScript(stubPhone);
     const winPage = await open(second, '?input=/fixtures/Level1Win.json');
     await timeFrames(winPage);
     await winPage.waitForFunction(() => window.skipperhop.ended !== null, null, { timeout: 900000 });
@@ -179,6 +253,7 @@ let base;
     await winPage.waitForTimeout(500);
     await shoot(winPage, 'win.png');
     const runs = [await figuresOf(winPage)];
+    const felt = await winPage.evaluate(() => window.phoneAsked.vibrate);
     const saved = await readBytes(winPage, '/data/SkipperHop.save');
 
     const data = fs.mkdtempSync(path.join(os.tmpdir(), 'skipperhop-web-'));
@@ -191,6 +266,10 @@ let base;
     assert.ok((await readBytes(winPage, '/data/settings.json')).equals(nativeSettings),
               'the browser keeps the settings the native build keeps');
     console.log('ok   the level-1 timeline wins in the page and saves the native bytes');
+    // A stack growing is a soft impact; the phone feels each as a short buzz.
+    assert.ok(felt.some((pattern) => pattern.join() === '12'), JSON.stringify(felt));
+    assert.ok(felt.every((p) => p.length % 2 === 1 && p.every((ms) => ms > 0)));
+    console.log(`ok   the phone vibrates on stack changes (${felt.length} patterns)`);
 
     // The save comes back from IndexedDB after a reload.
     await winPage.close();
@@ -215,6 +294,173 @@ let base;
     const landscape = await shoot(reloaded, 'landscape.png');
     assert.ok(share(landscape, 0.8, 1, grass) > 0.15, 'the landscape page shows the game');
     console.log('ok   a landscape page keeps the portrait game, as large as fits');
+
+    // With vibration switched off in the settings, the same stack changes vibrate nothing.
+    const quiet = await browser.newContext(options);
+    await quiet.addInitScript(stubPhone);
+    served.timelines['VibrationOff.json'] = JSON.stringify(
+        { end: 40, events: [{ frame: 5, click: 'SettingsButton' },
+                            { frame: 12, click: 'VibrationToggle' }] });
+    const switching = await open(quiet, '?input=/timelines/VibrationOff.json');
+    await switching.waitForFunction(() => window.skipperhop.ended !== null &&
+                                        window.skipperhop.saves > 0 && !window.skipperhop.syncing);
+    await switching.close();
+    const level1 = JSON.parse(fs.readFileSync(path.join(fixtures, 'Level1Win.json'), 'utf8'));
+    served.timelines['Level1Start.json'] = JSON.stringify(
+        { end: 700, events: level1.events.filter((e) => e.frame < 700) });
+    const quietRun = await open(quiet, '?input=/timelines/Level1Start.json&trace');
+    await quietRun.waitForFunction(() => window.skipperhop.ended !== null, null,
+                                   { timeout: 300000 });
+    const quietTrace = await readText(quietRun, '/trace.jsonl');
+    assert.match(quietTrace, /"kind":"haptics","enabled":false/);
+    assert.ok(quietTrace.split('"kind":"stack"').length > 3, 'the stack changed on the way');
+    assert.deepEqual(await quietRun.evaluate(() => window.phoneAsked.vibrate), []);
+    console.log('ok   with vibration off the stack changes vibrate nothing');
+    await quiet.close();
+
+    // A quick mouse click, a touch and a pen tap each start the game. The first touch or pen
+    // tap asks for full screen and the portrait lock (refused here, and quietly so); a mouse
+    // asks for neither. The level holds the screen lit. Nothing on the page scrolls or zooms.
+    const phone = await browser.newContext(options);
+    await phone.addInitScript(stubPhone);
+    const prompt = { x: kWidth / 2, y: kHeight * 0.73 };
+    const taps = {
+      mouse: (page) => page.mouse.click(prompt.x, prompt.y),
+      touch: (page) => page.touchscreen.tap(prompt.x, prompt.y),
+      pen: async (page) => {
+        const cdp = await page.context().newCDPSession(page);
+        for (const type of ['mousePressed', 'mouseReleased']) {
+          await cdp.send('Input.dispatchMouseEvent', { type, x: prompt.x, y: prompt.y,
+                                                       button: 'left', clickCount: 1,
+                                                       pointerType: 'pen' });
+        }
+      },
+    };
+    let playing;
+    for (const [kind, tap] of Object.entries(taps)) {
+      const page = await open(phone, '?trace');
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.waitForTimeout(300);
+      await tap(page);
+      await inTrace(page, '"page":"Play"');
+      const asked = await page.evaluate(() => window.phoneAsked);
+      const phoneLike = kind !== 'mouse';
+      assert.equal(asked.fullscreen, phoneLike ? 1 : 0, `${kind}: full screen`);
+      assert.deepEqual(asked.orientation, phoneLike ? ['portrait'] : [], `${kind}: portrait`);
+      assert.deepEqual(asked.wakeLock, ['screen'], `${kind}: the screen is held lit`);
+      assert.deepEqual(errors, [], `${kind}: a refused lock is no error`);
+      if (playing) await page.close(); else playing = page;
+    }
+    const still = await playing.evaluate(() => ({
+      viewport: document.querySelector('meta[name=viewport]').content,
+      page: getComputedStyle(document.body).touchAction,
+      canvas: getComputedStyle(document.getElementById('canvas')).touchAction,
+    }));
+    assert.match(still.viewport, /user-scalable=no/);
+    assert.deepEqual([still.page, still.canvas], ['none', 'none']);
+    console.log('ok   a quick mouse click, a touch and a pen tap each start the game; ' +
+                'a phone\'s first tap asks for full screen and portrait; a level keeps the screen lit');
+
+    // Out of sight the game pauses (its pause page) and its sound stops; back in sight the sound
+    // goes on, and the game once the player resumes it.
+    await playing.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+    const moving = [await shoot(playing, 'hidden-before.png')];
+    await playing.waitForTimeout(400);
+    moving.push(await shoot(playing, 'hidden-before.png'));
+    assert.ok(changed(...moving) > 0.01, 'the level moves while in sight');
+    await setHidden(playing, true);
+    await inTrace(playing, '"kind":"pause","paused":true');
+    await playing.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended');
+    await playing.waitForTimeout(200);
+    const frozen = [await shoot(playing, 'hidden.png')];
+    await playing.waitForTimeout(1000);
+    frozen.push(await shoot(playing, 'hidden.png'));
+    assert.ok(changed(...frozen) < 0.002, 'game time stops while hidden');
+    await setHidden(playing, false);
+    await playing.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+    await playing.keyboard.press('Escape');
+    await inTrace(playing, '"kind":"pause","paused":false');
+    const resumed = [await shoot(playing, 'resumed.png')];
+    await playing.waitForTimeout(400);
+    resumed.push(await shoot(playing, 'resumed.png'));
+    assert.ok(changed(...resumed) > 0.01, 'the level goes on once resumed');
+    console.log('ok   a hidden page pauses game time and sound, and the level goes on after');
+    await phone.close();
+
+    // Installed: the manifest and its icons, then the game with the network cut off after one
+    // visit, then a new build served taking the old one's place on the next visit.
+    const app = await browser.newContext(options);
+    const visit = await open(app, '');
+    const manifestUrl = await visit.evaluate(() => document.querySelector('link[rel=manifest]').href);
+    const manifest = await (await fetch(manifestUrl)).json();
+    assert.equal(manifest.name, 'SkipperHop');
+    assert.ok(manifest.short_name && manifest.short_name.length <= 12);
+    assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
+    assert.equal(manifest.orientation, 'portrait');
+    for (const colour of [manifest.theme_color, manifest.background_color])
+      assert.match(colour, /^#[0-9a-f]{6}$/i);
+    const sizes = [];
+    for (const icon of manifest.icons) {
+      const png = Buffer.from(await (await fetch(new URL(icon.src, manifestUrl))).arrayBuffer());
+      const side = png.readUInt32BE(16);
+      assert.equal(`${side}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+      sizes.push(side);
+    }
+    assert.ok(sizes.includes(192) && sizes.includes(512), 'the icons an installer asks for');
+    await visit.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      while (registration.active.state !== 'activated')
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    await visit.close();
+    await app.setOffline(true);
+    served.offline = true;
+    const offline = await open(app, '?trace');
+    await offline.touchscreen.tap(prompt.x, prompt.y);
+    await inTrace(offline, '"page":"Play"');
+    await offline.close();
+    await app.setOffline(false);
+    served.offline = false;
+    console.log('ok   the manifest installs it and the game plays with the network cut off');
+
+    const next = fs.mkdtempSync(path.join(os.tmpdir(), 'skipperhop-next-'));
+    fs.cpSync(pageDir, next, { recursive: true });
+    const index = path.join(next, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+                                .replace('<head>', '<head>\n<meta name="build" content="next">'));
+    execFileSync(path.join(repo, 'scripts/web'), ['worker', next]);
+    const stamp = fs.readFileSync(path.join(next, 'sw.js'), 'utf8').match(/kBuild = "(\w+)"/)[1];
+    served.dir = next;
+    const updated = await app.newPage();
+    await updated.goto(`${base}/`);
+    await eventually(updated, () => document.querySelector('meta[name=build]') !== null &&
+                                    window.skipperhop.playingAt !== null, 60000);
+    const kept = await updated.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      return { names, files: (await cache.keys()).length,
+               index: await (await cache.match('index.html')).text() };
+    });
+    assert.deepEqual(kept.names, [`skipperhop-${stamp}`], 'only the new build is kept');
+    assert.match(kept.index, /name="build" content="next"/);
+    const listed = fs.readFileSync(path.join(next, 'sw.js'), 'utf8').match(/kFiles = (\[[^\]]*\])/);
+    assert.equal(kept.files, JSON.parse(listed[1]).length, 'every file of the new build');
+    console.log('ok   a new build served replaces the old one on the next visit');
+
+    // The installed app's screen: without the browser's frame the page is the whole screen, a
+    // phone's of 9:16 and a taller one's.
+    for (const height of [960, 1170]) {
+      await updated.setViewportSize({ width: kWidth, height });
+      await updated.waitForTimeout(600);
+      const shot = await shoot(updated, `app-${kWidth}x${height}.png`);
+      const top = (height - kHeight) / 2 / height;
+      assert.ok(share(shot, top, top + 0.1, sky) > 0.5, `${height}: the sky`);
+      assert.ok(share(shot, 1 - top - 0.2, 1 - top, grass) > 0.5, `${height}: the track`);
+    }
+    console.log(`ok   the installed app's screen: ${shots}/app-540x960.png, app-540x1170.png`);
+    await app.close();
+    fs.rmSync(next, { recursive: true });
 
     // The benchmark: the win above is its first run; each further run is a fresh profile, so the
     // page loads from the network and compiles its wasm anew, as on a first visit.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace platform {
 
@@ -69,7 +70,16 @@ void InputState::Sample(float dt) {
     previousPosition_ = pointerPosition_;
     const bool wasHeld = pointerHeld_;
 
-    for (const Raw& raw : queue_) {
+    // The pointer changes state at most once a frame: a press and its release that arrive
+    // between two frames (a quick click) are seen as a press held for one frame and a release
+    // in the next, so whatever reads the held button sees the press. What follows the second
+    // change waits for the next frame, in order.
+    size_t applied = 0;
+    for (; applied < queue_.size(); ++applied) {
+        const Raw& raw = queue_[applied];
+        const bool changes = (raw.kind == RawKind::PointerDown && !pointerHeld_) ||
+                             (raw.kind == RawKind::PointerUp && pointerHeld_);
+        if (changes && (pointerDown_ || pointerUp_)) break;
         switch (raw.kind) {
             case RawKind::PointerDown:
                 pointerPosition_ = raw.position;
@@ -105,7 +115,7 @@ void InputState::Sample(float dt) {
                 break;
         }
     }
-    queue_.clear();
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
     keys_[Index(KeyCode::None)] = {};
 
     // The mouse as one touch: it exists from the press to the frame of the release.

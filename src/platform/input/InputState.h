@@ -1,8 +1,9 @@
 #pragma once
 // What the player is pressing this frame. Sources (SDL events, the scripted timeline) queue
 // raw events at any time; the frame loop applies them once per frame in Sample, which yields
-// the pressed-this-frame / held / released-this-frame view the game reads. The mouse acts as
-// one touch.
+// the pressed-this-frame / held / released-this-frame view the game reads. The pointer is
+// pressed or released at most once a frame, so a click quicker than a frame is still held for
+// one. The mouse acts as one touch.
 
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vec2.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -51,12 +52,24 @@ TEST(Input, PointerDownHeldUpAndTheMouseAsOneTouch) {
     tw.Step();
     EXPECT_EQ(Read(), (PointerFrame{false, false, false, 0, P::Began}));
 
-    // Pressed and released between two frames: both edges are seen in one frame.
-    tw.PointerDown({1, 1});
-    tw.PointerUp({1, 1});
+    // Pressed and released between two frames (a quick click): held for one frame, released in
+    // the next, so a reader of the held button sees it too. Two such clicks take four frames.
+    for (int click = 0; click < 2; ++click) {
+        tw.PointerDown({1, 1});
+        tw.PointerUp({1, 1});
+    }
+    tw.PointerMove({3, 4});
+    const PointerFrame pressed{true, true, false, 1, P::Began};
+    const PointerFrame released{false, false, true, 1, P::Ended};
+    const std::pair<PointerFrame, Vec2> frames[] = {
+        {pressed, {1, 1}}, {released, {1, 1}}, {pressed, {1, 1}}, {released, {3, 4}}};
+    for (const auto& [expected, at] : frames) {
+        tw.Step();
+        EXPECT_EQ(Read(), expected);
+        EXPECT_EQ(Input::mousePosition(), at) << "the move keeps its place behind the clicks";
+    }
     tw.Step();
-    EXPECT_EQ(Read(), (PointerFrame{true, false, true, 1, P::Ended}));
-    EXPECT_EQ(Input::mousePosition(), (Vec2{1, 1}));
+    EXPECT_EQ(Read(), (PointerFrame{false, false, false, 0, P::Began}));
 }
 
 TEST(Input, KeysAxesAndButtons) {

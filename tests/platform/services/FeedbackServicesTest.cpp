@@ -4,6 +4,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Statics.h"
 #include "platform/services/Trace.h"
+#include "platform/services/WakeLock.h"
 #include "support/RunBinary.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,19 @@ TEST(Analytics, AFullDiskWarnsOncePerRun) {
     Statics::ResetAll();
 }
 
+namespace {
+std::vector<HapticPreset> g_felt;
+void Feel(HapticPreset preset) {
+    g_felt.push_back(preset);
+}
+}  // namespace
+
+// The device's output hears what the trace records, nothing while disabled, and stays bound
+// across a reset of the game's state.
 TEST(Haptics, PresetsPlayOnlyWhileEnabled) {
     Statics::ResetAll();
+    g_felt.clear();
+    Haptics::SetOutput(&Feel);
     Trace::Global().CaptureToMemory();
     Haptics::Play(HapticPreset::Success);
     Haptics::SetEnabled(false);
@@ -64,4 +77,46 @@ TEST(Haptics, PresetsPlayOnlyWhileEnabled) {
     EXPECT_EQ(nlohmann::json::parse(lines[0])["preset"], "Success");
     EXPECT_EQ(nlohmann::json::parse(lines[1])["enabled"], false);
     Statics::ResetAll();
+    Haptics::Play(HapticPreset::SoftImpact);
+    Haptics::SetOutput(nullptr);
+    Haptics::Play(HapticPreset::SoftImpact);
+    EXPECT_EQ(g_felt, (std::vector<HapticPreset>{HapticPreset::Success, HapticPreset::SoftImpact}));
+    Statics::ResetAll();
+}
+
+// An on/off motor can play every preset: some time on, never a gap at either end.
+TEST(Haptics, EveryPresetHasAPatternThatStartsAndEndsOn) {
+    for (int i = 0; i <= static_cast<int>(HapticPreset::SoftImpact); ++i) {
+        const auto preset = static_cast<HapticPreset>(i);
+        const std::span<const int> pattern = HapticPattern(preset);
+        ASSERT_EQ(pattern.size() % 2, 1u) << HapticPresetName(preset);
+        for (const int ms : pattern) EXPECT_GT(ms, 0) << HapticPresetName(preset);
+    }
+    EXPECT_LT(HapticPattern(HapticPreset::SoftImpact)[0],
+              HapticPattern(HapticPreset::RigidImpact)[0])
+        << "a soft impact is felt as lighter than a rigid one";
+}
+
+namespace {
+std::vector<bool> g_lit;
+void Light(bool held) {
+    g_lit.push_back(held);
+}
+}  // namespace
+
+// The front end hears each change once, and a reset (a new game in the same process) lets a
+// held screen go rather than leaving it lit.
+TEST(WakeLock, ChangesReachTheOutputOnceAndAResetLetsGo) {
+    Statics::ResetAll();
+    g_lit.clear();
+    WakeLock::SetOutput(&Light);
+    Trace::Global().CaptureToMemory();
+    for (const bool held : {true, true, false, false, true}) WakeLock::Hold(held);
+    const auto lines = Trace::Global().captured();
+    Trace::Global().Close();
+    Statics::ResetAll();
+    EXPECT_FALSE(WakeLock::held());
+    WakeLock::SetOutput(nullptr);
+    EXPECT_EQ(g_lit, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(lines.size(), 3u);
 }

@@ -137,8 +137,11 @@ void SdlInput::Feed(InputState& input, int64_t frame) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                // Hidden is also a browser's page going out of sight (another tab, a phone
+                // put away): the game pauses there as well.
                 if (reportFocusLoss_ && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                         e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                                         e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                         e.window.event == SDL_WINDOWEVENT_HIDDEN))
                     input.QueueFocusLost();
                 break;
             case SDL_CONTROLLERDEVICEADDED:

@@ -3,8 +3,8 @@
 // the primary pointer (in screen points, origin bottom left), keys as KeyCodes, and window
 // size changes into Screen::SetSize. A game controller plays through the keys the project binds:
 // A is Space (flap, jump), B LeftShift (dash), Start Escape (pause), the pad the arrow keys, and
-// the left stick is the input state's stick. Losing the focus or being minimised is told to the
-// game, which pauses. It is the world's input source while the window runs; a source that fed
+// the left stick is the input state's stick. Losing the focus, being minimised or hidden is told to
+// the game, which pauses. It is the world's input source while the window runs; a source that fed
 // the world before (a scripted timeline) is fed after it each frame.
 
 #include "platform/core/World.h"
