@@ -80,6 +80,8 @@ Folder& Copy() {
             "materials/Machine.json",
             "materials/Wall.json",
             "materials/Water.json",
+            "materials/White.json",
+            "models/Machine.gltf",
         };
         const std::filesystem::path content = made.root / "content";
         for (const char* file : kShipped) {
@@ -134,8 +136,13 @@ int fuzz::ContentFolder(const uint8_t* data, size_t size) {
         });
     if (!project) {
         // The folder as made opens: a failure here is the input's.
-        if (fuzz::Text(data + 1, size - 1) == folder.originals[which]) std::abort();
         const std::string line = project.error().ToString();
+        if (fuzz::Text(data + 1, size - 1) == folder.originals[which]) {
+            // Most likely a shipped file the folder's scene reaches is missing from kShipped.
+            std::fprintf(stderr, "fuzz_content_folder: the folder as made does not open: %s\n",
+                         line.c_str());
+            std::abort();
+        }
         if (line.empty() || line.find('\n') != std::string::npos) std::abort();
     } else {
         // Each run starts as a fresh start of the game would, singletons included.
