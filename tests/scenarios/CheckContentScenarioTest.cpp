@@ -49,6 +49,7 @@ const std::vector<std::string> kMisspeltLevel = {
 
 std::vector<std::string> At(const std::string& file, const std::vector<std::string>& mistakes) {
     std::vector<std::string> lines;
+    lines.reserve(mistakes.size());
     for (const std::string& mistake : mistakes) lines.push_back(file + ":" + mistake);
     return lines;
 }
