@@ -460,6 +460,7 @@ let base;
     }
     console.log(`ok   the installed app's screen: ${shots}/app-540x960.png, app-540x1170.png`);
     await app.close();
+    served.dir = pageDir;  // the stages after this one play the build under test
     fs.rmSync(next, { recursive: true });
 
     // The benchmark: the win above is its first run; each further run is a fresh profile, so the
