@@ -95,6 +95,12 @@ Status ScriptedInput::Reader::Event(const json& e, size_t i) {
     Step step;
     step.frame = frame->get<int64_t>();
     json argument;
+    // A tap or a key press lets go on the next frame.
+    const auto pushRelease = [this](Step release, Kind kind) {
+        release.kind = kind;
+        ++release.frame;
+        script.steps_.push_back(release);
+    };
 
     std::string_view kind;
     for (std::string_view k : kKinds) {
@@ -195,24 +201,14 @@ Status ScriptedInput::Reader::Event(const json& e, size_t i) {
         if (kind == "up") step.kind = Kind::Up;
         if (kind == "move") step.kind = Kind::Move;
         script.steps_.push_back(step);
-        if (kind == "tap") {
-            Step release = step;
-            release.kind = Kind::Up;
-            ++release.frame;
-            script.steps_.push_back(release);
-        }
+        if (kind == "tap") pushRelease(step, Kind::Up);
     } else if (kind == "key" || kind == "keyDown" || kind == "keyUp") {
         const auto key = value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
         if (!key) return Fail(Where(file, i, kind) + ": unknown key " + Shown(value));
         step.key = *key;
         step.kind = kind == "keyUp" ? Kind::KeyUp : Kind::KeyDown;
         script.steps_.push_back(step);
-        if (kind == "key") {
-            Step release = step;
-            release.kind = Kind::KeyUp;
-            ++release.frame;
-            script.steps_.push_back(release);
-        }
+        if (kind == "key") pushRelease(step, Kind::KeyUp);
     } else if (kind == "focusLost") {
         if (value != true)
             return Fail(Where(file, i, kind) + ": must be true, got " + Shown(value));
