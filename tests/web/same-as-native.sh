@@ -17,7 +17,9 @@ compare() {
   dir=$work/$name
   mkdir -p "$dir"
   for side in native wasm; do
-    local args=(--headless --input "$timeline" --data-dir "$dir/$side-data" --trace "$dir/$side.trace"
+    # The data folder's path is in the trace, so both sides use the same one, emptied between.
+    rm -rf "$dir/data"
+    local args=(--headless --input "$timeline" --data-dir "$dir/data" --trace "$dir/$side.trace"
                 --dump "$dir/$side.dump" --dump-at 1,300,900,1600)
     if [[ $side == native ]]; then "$native" "${args[@]}"; else node "$wasm" "${args[@]}"; fi \
       >"$dir/$side.out" 2>&1
