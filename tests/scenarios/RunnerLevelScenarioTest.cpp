@@ -151,11 +151,19 @@ TEST(RunnerLevelScenario, ArrowKeysAndSwipesAloneSteerTheLaneRunnerToAWin) {
          {Case{"LaneRunArrows.json", 1e-3, false}, Case{"LaneRunSwipes.json", 0.1, true}}) {
         SCOPED_TRACE(c.timeline);
         const std::vector<int> frames{100, 400, 700, 1000};
-        const RunnerRun run = Play(kLaneRun, c.timeline, frames);
+        constexpr int kWinPage = 2290;
+        std::vector<int> dumpAt = frames;
+        dumpAt.push_back(kWinPage);
+        const RunnerRun run = Play(kLaneRun, c.timeline, dumpAt);
         EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+5", "x2"}));
         const auto finishes = run.Of("levelFinish");
         ASSERT_EQ(finishes.size(), 1u);
         EXPECT_EQ(finishes[0]["win"], true);
+        ASSERT_LT(run.LevelFinishFrame(), kWinPage);
+        // A runner pays its coins with no multiplier: the win page leaves out the "x0" row.
+        EXPECT_EQ(run.Object(kWinPage, "Canvas/LevelWin")["activeSelf"], true);
+        for (const char* row : {"Canvas/LevelWin/MultiplierCaption", "Canvas/LevelWin/Multiplier"})
+            EXPECT_EQ(run.Object(kWinPage, row)["activeSelf"], false) << row;
         const std::vector<double> lanes{-2, 2, -2, 2};
         for (size_t i = 0; i < frames.size(); ++i) {
             const json p = Position(run.Object(frames[i], "Player/Plimmy"));
