@@ -63,19 +63,37 @@ void CharacterMovement::onFrame() {
     if (Animator* a = anim.get()) a->SetFloat(speedHash, animationSpeed);
 }
 
+Vec3 CharacterMovement::Carry(Rigidbody* ground) {
+    if (!ground || !ground->isKinematic()) {
+        standingOn_ = {};
+        return Vec3::Zero();
+    }
+    const Vec3 now = ground->position();
+    const Vec3 moved = standingOn_.get() == ground ? now - standingAt_ : Vec3::Zero();
+    standingOn_ = *ground;
+    standingAt_ = now;
+    // The height follows the ground probe; only the slide along the ground is carried.
+    return {moved.x, 0, moved.z};
+}
+
 void CharacterMovement::onPhysicsStep() {
-    if (game && game->gameOver()) return;
+    // A step not taken forgets the ground, so the next one does not carry two steps' slide.
+    if (game && game->gameOver()) {
+        standingOn_ = {};
+        return;
+    }
     Rigidbody* body = _body.get();
     if (!body) return;
     const float fixedStep = Time::fixedDeltaTime();
     const Vec3 p = body->position();
     const float step = moveSpeed * fixedStep;
-    const Vec3 move = _inputs * step;
+    Vec3 move = _inputs * step;
 
     RaycastHit hit;
     if (const Transform* wall = wallChecker.get();
         wall && Physics::SphereCast(wall->position(), wallDetectRadius, move, wallOffset,
                                     wallLayer.value, hit)) {
+        standingOn_ = {};
         return;
     }
 
@@ -84,7 +102,9 @@ void CharacterMovement::onPhysicsStep() {
     if (ground && Physics::SphereCast(ground->position(), kGroundProbeRadius, Vec3::Down(),
                                       kGroundProbeReach, groundLayer.value, hit)) {
         y += (hit.point.y + groundOffset - y) * Mathf::Clamp01(fixedStep * groundLerpSpeed);
+        move += Carry(hit.rigidbody);
     } else {
+        standingOn_ = {};
         // No ground in reach: it falls, past the edge of a pad as much as from a height, until
         // ground comes within reach or a fail zone ends the level. The velocity is cleared
         // every step, so this is a fall at a constant speed.

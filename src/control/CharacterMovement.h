@@ -3,7 +3,9 @@
 // character faces where it goes) or turning the character within a yaw limit and walking
 // along its forward (rotationCamera). A sphere probe ahead stops it at walls, a sphere probe
 // down keeps it at a fixed height above the ground (with no ground in reach it falls), and its
-// animation gets a smoothed "Speed". The body stands still while no level runs.
+// animation gets a smoothed "Speed". Ground that is a kinematic body (a moving platform) carries
+// it: what the platform moved since the last step is added to its own step. The body stands
+// still while no level runs.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"
@@ -57,12 +59,19 @@ class CharacterMovement final : public platform::Component {
   private:
     static constexpr const char* speedHash = "Speed";
 
+    // What the moving ground under it slid since the last step (zero on anything else, or on
+    // the first step on it), remembering where that ground is now.
+    platform::Vec3 Carry(platform::Rigidbody* ground);
+
     platform::Transform* t = nullptr;
     platform::Vec3 _inputs;
     platform::Ref<GameManager> game;
     float animationSpeed = 0;
     float vertical = 0;
     float horizontal = 0;
+    // The moving ground the last step stood on, and where that body was then.
+    platform::Ref<platform::Rigidbody> standingOn_;
+    platform::Vec3 standingAt_;
 };
 
 }  // namespace game

@@ -226,6 +226,7 @@ void GameManager::LevelEndingCoins() {
     SaveProgress();
     if (p) ShowNumber(coinsText, p->coins);
     if (Text* t = multiplierText.get()) t->SetText("x" + std::to_string(lvlMultiplier));
+    for (const Ref<GameObject>& part : multiplierLine) SetShown(part, lvlMultiplier > 0);
     if (NextLevelButton) NextLevelButton->gameObject().SetActive(true);
     if (heldBackCoins_ > 0) spawnCoins_ = StartRoutine(SpawnLevelEndCoins(heldBackCoins_));
 }
@@ -353,6 +354,10 @@ SKIPPERHOP_COMPONENT(GameManager, "GameManager") {
         .Doc("the label of the coins picked up in this level");
     t.Field("multiplierText", &GameManager::multiplierText)
         .Doc("the win page's label of the multiplier reached, \"x3\"");
+    t.Field("multiplierLine", &GameManager::multiplierLine)
+        .Doc(
+            "the win page's multiplier row (caption and value), hidden after a win that reached "
+            "no multiplier (a chest, finish line or runner), whose bonus is 0");
     t.Field("totalAmountText", &GameManager::totalAmountText)
         .Doc("the win page's label of the level's coins and bonus together");
     t.Field("NextLevelButton", &GameManager::NextLevelButton)

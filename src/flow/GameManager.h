@@ -53,6 +53,10 @@ class GameManager final : public platform::Component {
     platform::Ref<platform::Text> levelEndCoinsAmount;
     platform::Ref<platform::Text> currentLevelCoinsText;  // may be absent
     platform::Ref<platform::Text> multiplierText;
+    // The win page's multiplier row (its caption and multiplierText), hidden after a win that
+    // reached no multiplier: a chest, finish line or runner win pays its coins as they are,
+    // and "x0" beside them would read as a fault.
+    std::vector<platform::Ref<platform::GameObject>> multiplierLine;
     platform::Ref<platform::Text> totalAmountText;
     platform::Ref<platform::Button> NextLevelButton;
     platform::Ref<platform::Text> highscore;

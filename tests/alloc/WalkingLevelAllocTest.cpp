@@ -30,7 +30,7 @@ struct Hold {
     int from, to;  // frames after the start of play
 };
 
-// Up the ramp and the stairs, with a shove and a jump, over the bridge and up the causeway to
+// Up the ramp and the stairs, with a shove and a jump, over the neck and up the causeway to
 // the edge of its gap.
 const std::vector<Hold> kToTheGap = {
     {KeyCode::RightArrow, 10, 30},   {KeyCode::UpArrow, 32, 405},   {KeyCode::Space, 470, 471},

@@ -56,11 +56,11 @@ struct KindCase {
 
 TEST(AutoplayBotLevelKinds, WinsAndLosesTheWalkingAndRunnerLevels) {
     for (const KindCase c :
-         {KindCase{"walking, up the ramp, over the bridge and the platform in the causeway", 5,
+         {KindCase{"walking, up the ramp, over the neck and on the platform across the causeway", 5,
                    "Walk1", 10, 57},
           KindCase{"walking the yard", 7, "Walk2", 10, 56},
-          KindCase{"pipe runner on swipes", 8, "PipeRun", 127, 5},
-          KindCase{"lane runner on the arrows", 9, "LaneRun", 111, 6}}) {
+          KindCase{"pipe runner on swipes", 8, "PipeRun", 97, 5},
+          KindCase{"lane runner on the arrows", 9, "LaneRun", 81, 6}}) {
         SCOPED_TRACE(c.name);
         const auto won = PlayOneLevel(c.level, game::BotGoal::Win);
         ASSERT_TRUE(won);

@@ -1,9 +1,10 @@
 // The walking characters on real physics: the stick walker's speed, steering and turn limit,
-// its wall and ground probes; the controller character's jump and dash; shoving loose bodies;
-// the stick rigid body; the stair and slope helpers.
+// its wall and ground probes and the platforms that carry it; the controller character's jump and
+// dash; shoving loose bodies; the stick rigid body; the stair and slope helpers.
 
 #include "control/Character.h"
 #include "control/CharacterMovement.h"
+#include "control/MovingPlatform.h"
 #include "control/RigidbodyCharacter.h"
 #include "control/RigidbodyInteraction.h"
 #include "control/SlopeMovement.h"
@@ -196,6 +197,42 @@ TEST_F(StickWalkerTest, EasesToTheGroundHeightAndFallsAtAConstantSpeedWithout) {
     Place({0, 0.1f, 0});
     const int64_t steps = StepAtLeast(3);
     EXPECT_NEAR(at().y, 0.1f - 9.81f * kStep * static_cast<float>(steps), 1e-4f);
+}
+
+// A platform sliding under the walker carries it step for step, as far as the platform goes;
+// walked off onto still ground, it stays where it stepped off while the platform slides on.
+TEST_F(StickWalkerTest, AMovingPlatformCarriesItAndSteppingOffEndsTheRide) {
+    GameObject& deck = Block(tw(), "Deck", {0, 0.25f, 0}, {4, 0.5f, 4});
+    auto& deckBody = deck.AddComponent<Rigidbody>();
+    deckBody.SetKinematic(true);
+    auto& slide = deck.AddComponent<game::MovingPlatform>();
+    slide.speed = 3;
+    Place({0, 1.5f, 0});
+    StepAtLeast(1);
+    const float direction = slide.currentSpeed() > 0 ? 1.0f : -1.0f;
+
+    const Vec3 deckFrom = deckBody.position(), from = at();
+    StepAtLeast(50);  // one second less a little: 2.5 units, no turn yet
+    const float rode = deckBody.position().x - deckFrom.x;
+    EXPECT_NEAR(rode * direction, 2.5f, 0.1f);
+    // It follows one step behind: the slide of the step before this one.
+    EXPECT_NEAR(at().x - from.x, rode, 3 * kStep + 1e-3f) << "carried with the platform";
+    EXPECT_NEAR(at().z, from.z, 1e-4f);
+    EXPECT_NEAR(at().y, 1.5f, 1e-3f) << "standing on the deck";
+
+    // Off the far edge onto the floor (2 units at 4 a second); then it stands still.
+    Push({0, 1});
+    tw().Step(50);
+    Push({0, 0});
+    tw().Step(2);
+    ASSERT_GT(at().z, 2.6f) << "walked off the deck";
+    const Vec3 off = at();
+    const float deckAt = deckBody.position().x;
+    tw().Step(20);
+    EXPECT_NE(deckBody.position().x, deckAt) << "the platform slides on";
+    EXPECT_NEAR(at().x, off.x, 1e-4f) << "no longer carried";
+    EXPECT_NEAR(at().z, off.z, 1e-4f);
+    EXPECT_LT(at().y, 1.3f) << "easing down to the floor";
 }
 
 TEST(CharacterMovement, ClampAngleKeepsTheYawInsideTheLimit) {

@@ -67,6 +67,8 @@ class GameManagerTest : public ::testing::Test {
         gm->highscore = label("highscore");
         gm->levelEndCoinsAmount = label("levelEndCoinsAmount");
         gm->multiplierText = label("multiplierText");
+        gm->multiplierLine = {page("MultiplierCaption"),
+                              Ref<GameObject>(gm->multiplierText->gameObject())};
         gm->totalAmountText = label("totalAmountText");
         gm->NextLevelButton = tw.Create("NextLevelButton").AddComponent<Button>();
         gm->configBtn = tw.Create("Config").AddComponent<game::ConfigButton>();
@@ -209,6 +211,8 @@ TEST_F(GameManagerTest, BonusCoins) {
         EXPECT_EQ(log.savedCoinsAtWin, 1000 + c.credited + c.held)
             << "saved before the win is raised";
         EXPECT_EQ(Shown(gm->multiplierText), "x" + std::to_string(c.multiplier));
+        for (const Ref<GameObject>& part : gm->multiplierLine)
+            EXPECT_EQ(part->activeSelf(), c.multiplier > 0) << "no \"x0\" row on the page";
         tw.Step(61);
         EXPECT_EQ(gm->flyingCoins[0]->activeSelf(), c.held > 0) << "the first flies after 1 s";
         gm->NextLevel();

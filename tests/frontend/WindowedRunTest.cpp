@@ -330,6 +330,66 @@ TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
     EXPECT_GT(body, 1000) << "the ragdoll's body, some 80 pixels across";
 }
 
+// The bot flies Course11 over its 10-tall wall, and the camera, following a little behind and
+// above, passes through the wall's top (the headless dump shows it inside). The wall is drawn
+// faded while it holds the camera, so the screen is not one grey and the character stays in
+// sight.
+TEST(WindowedRun, TheCameraPassingThroughATenTallWallKeepsTheCharacterInSight) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
+    constexpr int kInside = 2830;  // the camera within Wall2 (z 229.5 to 230.5, up to y 10)
+    TempFolder dir, windowed;      // a data folder for each run
+    const auto headless =
+        RunSkipperhop({"--headless", "--level", "16", "--autoplay", "--frames",
+                       std::to_string(kInside), "--data-dir", dir.path(), "--dump",
+                       dir.File("dump.json"), "--dump-at", std::to_string(kInside)});
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    const nlohmann::json dump = nlohmann::json::parse(ReadText(dir.File("dump.json")));
+    nlohmann::json camera, wall;
+    for (const auto& scene : dump["dumps"][0]["scenes"])
+        for (const auto& obj : scene["objects"]) {
+            if (obj["path"] == "Main Camera") camera = obj["world"];
+            if (obj["path"] == "Level/Course11/Wall2") wall = obj["world"];
+        }
+    ASSERT_TRUE(camera.is_object() && wall.is_object());
+    EXPECT_EQ(wall["scale"][1], 10) << "the wall is 10 tall";
+    const float z = camera["position"][2], y = camera["position"][1];
+    EXPECT_NEAR(z, 230, 0.5f) << "the camera is within the wall's thickness";
+    EXPECT_LT(y, 10) << "and below its top";
+
+    const std::string shot = dir.File("wall.png");
+    const std::string command = SKIPPERHOP_WINDOWED_ENV
+                                "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                "' --level 16 --window-size 270x480 --autoplay --frames " +
+                                std::to_string(kInside + 1) + " --screenshot '" + shot +
+                                "' --at-frame " + std::to_string(kInside) + " --data-dir '" +
+                                windowed.path() + "' >'" + dir.File("out") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
+    std::vector<int> buckets(512, 0);
+    int body = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + (static_cast<ptrdiff_t>(y) * width + x) * 3;
+            ++buckets[(p[0] / 32) * 64 + (p[1] / 32) * 8 + p[2] / 32];
+            // The character's shaded orange, in the middle of the picture where the camera
+            // keeps it (the red machine ahead stands higher up).
+            const bool middle = y > height * 48 / 100 && y < height * 68 / 100 &&
+                                x > width * 35 / 100 && x < width * 65 / 100;
+            if (middle && p[0] > 80 && 10 * p[1] < 7 * p[0] && 5 * p[2] < 2 * p[0]) ++body;
+        }
+    }
+    stbi_image_free(pixels);
+    const int commonest = *std::max_element(buckets.begin(), buckets.end());
+    EXPECT_LT(commonest, width * height / 2) << "no one colour fills most of the screen";
+    EXPECT_GT(body, 40) << "the character is in sight";
+}
+
 // F11 switches to full screen and the choice outlives the run, with the window's size from
 // before; the next run opens full screen, and F11 again brings the window back.
 TEST(WindowedRun, FullScreenIsRememberedInTheStoredSettings) {

@@ -487,9 +487,9 @@ TEST(LevelScenario, TheSliderCarriesACaterpillarAndAnArmAndEachFlapPuffs) {
     EXPECT_EQ(puffs, (std::vector<int>{31, 1021, 1041}));
 }
 
-TEST(LevelScenario, TheYardIsWalkedToItsChestByTheRigidBodyRunnerOnTheStick) {
+TEST(LevelScenario, TheYardIsWalkedPlankToPlankToItsChestByTheRigidBodyRunnerOnTheStick) {
     TempFolder dir;
-    const LevelRun run = Play(dir, "WalkYard.json", 2250);
+    const LevelRun run = Play(dir, "WalkYard.json", 2345);
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], true);
@@ -500,8 +500,9 @@ TEST(LevelScenario, TheYardIsWalkedToItsChestByTheRigidBodyRunnerOnTheStick) {
                 EXPECT_EQ(obj["activeSelf"], true);
                 EXPECT_GT(obj["world"]["position"][2].get<float>(), 20) << "at the chest";
             }
-    // The chest's 20 and the coins on the planks over the lava.
-    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "53");
+    // The chest's 20 and every coin of the walk: over each plank and across the yards
+    // between them, from side to side.
+    EXPECT_EQ(run.Field(0, "Canvas/LevelWin/LevelCoins", "Text", "text"), "56");
     EXPECT_EQ(Saved(dir).level, 8);
 }
 

@@ -88,14 +88,15 @@ TEST(RunnerLevelScenario, SwipesRideThePipeTrackToTheFinishOnItsSurface) {
     for (int f = 40; f <= 1240; f += 80) frames.push_back(f);
     const RunnerRun run = Play(kPipeRun, "PipeRunSwipes.json", frames);
 
-    // Left through the plus gate, through the full-width x2, then a swipe right past the wall
-    // and through the plus gates on the right, then left round the deadly gate on the right
-    // through the x3, and right again past the last wall.
-    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+6", "x2", "+4", "+3", "x3"}));
+    // Left through the plus gate, through the full-width x2, past the lava on the right, then
+    // a swipe right through the plus gates on the right, then left round the deadly gate on the
+    // right through the x3, and right again past the lava on the left, through the halving side
+    // of the last pair (the toll on the left would take 30).
+    EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+6", "x2", "+4", "+3", "x3", "/2"}));
     const auto finishes = run.Of("levelFinish");
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_EQ(finishes[0]["win"], true);
-    // Past the wall without touching it: nothing hit, no item lost between the gates.
+    // Nothing hit, no item lost between the gates.
     for (const json& e : run.Of("event"))
         EXPECT_NE(e["name"], "ObstacleHandler.OnHitObstacle") << "frame " << e["frame"];
     const auto gates = run.Of("gate");
@@ -151,11 +152,21 @@ TEST(RunnerLevelScenario, ArrowKeysAndSwipesAloneSteerTheLaneRunnerToAWin) {
          {Case{"LaneRunArrows.json", 1e-3, false}, Case{"LaneRunSwipes.json", 0.1, true}}) {
         SCOPED_TRACE(c.timeline);
         const std::vector<int> frames{100, 400, 700, 1000};
-        const RunnerRun run = Play(kLaneRun, c.timeline, frames);
-        EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+5", "x2"}));
+        constexpr int kWinPage = 2290;
+        std::vector<int> dumpAt = frames;
+        dumpAt.push_back(kWinPage);
+        const RunnerRun run = Play(kLaneRun, c.timeline, dumpAt);
+        // The right lane's last pair halves the 30 items; the toll on the left would take
+        // them all.
+        EXPECT_EQ(GateOperations(run), (std::vector<std::string>{"+5", "x2", "/2"}));
         const auto finishes = run.Of("levelFinish");
         ASSERT_EQ(finishes.size(), 1u);
         EXPECT_EQ(finishes[0]["win"], true);
+        ASSERT_LT(run.LevelFinishFrame(), kWinPage);
+        // A runner pays its coins with no multiplier: the win page leaves out the "x0" row.
+        EXPECT_EQ(run.Object(kWinPage, "Canvas/LevelWin")["activeSelf"], true);
+        for (const char* row : {"Canvas/LevelWin/MultiplierCaption", "Canvas/LevelWin/Multiplier"})
+            EXPECT_EQ(run.Object(kWinPage, row)["activeSelf"], false) << row;
         const std::vector<double> lanes{-2, 2, -2, 2};
         for (size_t i = 0; i < frames.size(); ++i) {
             const json p = Position(run.Object(frames[i], "Player/Plimmy"));
