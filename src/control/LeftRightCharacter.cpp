@@ -22,7 +22,6 @@ constexpr const char* kRunning = "Running";
 void LeftRightCharacter::onActivate() {
     GameManager::OnLevelWin.Add<&LeftRightCharacter::LevelWin>(this);
     GameManager::OnPrepareLevel.Add<&LeftRightCharacter::Prepare>(this);
-    if (Animator* a = anim.get()) a->SetBool(kRunning, true);
 }
 
 void LeftRightCharacter::onDeactivate() {
@@ -31,7 +30,13 @@ void LeftRightCharacter::onDeactivate() {
     if (Animator* a = anim.get()) a->SetBool(kRunning, false);
 }
 
+void LeftRightCharacter::onFirstFrame() {
+    game_ = GameManager::Instance;
+}
+
 void LeftRightCharacter::onFrame() {
+    // It runs only while a level is played: on the menu and the end pages the figure stands.
+    if (Animator* a = anim.get()) a->SetBool(kRunning, !(game_ && game_->gameOver()));
     const float input = ZarvGamesUtils::GetMouseInput()[0] * force;
     switch (currentMovement) {
         case Movement::SlidePipe:

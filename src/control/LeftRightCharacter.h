@@ -2,7 +2,7 @@
 // Steers a runner sideways with horizontal swipes while something else carries it forward:
 // riding the inner surface of a pipe track (SlidePipe) or moving within a lane
 // (TranslateSwipe). Returns to its start, unturned, whenever a level is prepared. Its animation
-// (optional) is "Running" while the controller is on.
+// (optional) is "Running" while the controller is on and a level is played.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"
@@ -14,6 +14,8 @@ class Animator;
 }  // namespace platform
 
 namespace game {
+
+class GameManager;
 
 class LeftRightCharacter final : public platform::Component {
   public:
@@ -35,6 +37,7 @@ class LeftRightCharacter final : public platform::Component {
 
     void onActivate() override;
     void onDeactivate() override;
+    void onFirstFrame() override;
     void onFrame() override;
     void onLateFrame() override;
 
@@ -51,6 +54,7 @@ class LeftRightCharacter final : public platform::Component {
     float _xConstraint = 0;
     platform::Vec3 startPos{1, 1, 1};
     float _x = 0;
+    platform::Ref<GameManager> game_;
 };
 
 }  // namespace game

@@ -23,10 +23,6 @@ constexpr const char* kFlying = "Flying";
 constexpr const char* kFlap = "Flap";
 }  // namespace
 
-void PlimmyControl::onActivate() {
-    if (Animator* a = anim.get()) a->SetBool(kFlying, true);
-}
-
 void PlimmyControl::onDeactivate() {
     if (Animator* a = anim.get()) a->SetBool(kFlying, false);
 }
@@ -37,7 +33,10 @@ void PlimmyControl::onFirstFrame() {
 }
 
 void PlimmyControl::onFrame() {
-    if ((game && game->gameOver()) || PauseMenu::GamePaused()) return;
+    // It flies only while a level is played: on the menu and the end pages the figure stands.
+    const bool over = game && game->gameOver();
+    if (Animator* a = anim.get()) a->SetBool(kFlying, !over);
+    if (over || PauseMenu::GamePaused()) return;
     Rigidbody* body = rb.get();
     // A press of a flap key (Space, Up, Enter, a gamepad's A) flaps like a tap.
     if (Input::GetMouseButtonDown(0) || Input::GetButtonDown("Flap")) {

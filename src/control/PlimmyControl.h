@@ -2,7 +2,8 @@
 // The controller of the flying mode: the character cruises forward, each new tap flaps it
 // upwards, it turns to face where it moves and then advances the camera rig by hand. Solid
 // contacts with machines stop and hold it; push-back objects throw it backwards. Its animation
-// (optional) is "Flying" while the controller is on, and gets a "Flap" trigger on each flap.
+// (optional) is "Flying" while the controller is on and a level is played, and gets a "Flap"
+// trigger on each flap.
 
 #include "platform/content/LayerMask.h"
 #include "platform/core/Component.h"
@@ -31,7 +32,6 @@ class PlimmyControl final : public platform::Component {
     platform::Ref<platform::CameraRig> brain;
     platform::Ref<platform::Animator> anim;
 
-    void onActivate() override;
     void onDeactivate() override;
     void onFirstFrame() override;
     void onFrame() override;

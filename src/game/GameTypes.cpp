@@ -104,6 +104,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, GateBurst);
     SKIPPERHOP_REGISTER(registry, CrashShake);
     SKIPPERHOP_REGISTER(registry, FigurePose);
+    SKIPPERHOP_REGISTER(registry, TintFadeIn);
     SKIPPERHOP_REGISTER(registry, TrailGrowth);
     SKIPPERHOP_REGISTER(registry, TriggerSlide);
     // Shared utilities.

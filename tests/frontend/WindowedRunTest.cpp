@@ -293,6 +293,45 @@ TEST(WindowedRun, GatePanelsNeverTintMostOfTheScreen) {
     EXPECT_GT(shown, 100) << "the panels still show as the gates come up";
 }
 
+// The bot flies the first level up to its machine and feeds it. The machine's wide top reaches
+// out over the line from the camera to the character, far above it, so the box around the machine
+// holds that line; its surface does not, and it stands solid red over the top half of the picture
+// rather than faded as if it hid the character.
+TEST(WindowedRun, TheMachineTheCharacterFeedsStaysSolid) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+#endif
+    TempFolder dir;
+    SaveAtLevel(dir, 1);
+    const std::string shot = dir.File("machine.png");
+    const std::string command =
+        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
+                                "' --window-size 144x256 --autoplay --seed 1 --frames 995 "
+                                "--screenshot '" +
+        shot + "' --at-frame 994 --data-dir '" + dir.path() + "' --trace '" +
+        dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    const std::string trace = ReadText(dir.File("trace.jsonl"));
+    ASSERT_NE(trace.find(R"("gate":"Level/Level1/Hoop")"), std::string::npos)
+        << "through the hoop on the way to the machine";
+    ASSERT_EQ(trace.find(R"("machineCleared")"), std::string::npos) << "the machine still stands";
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
+    int red = 0;
+    for (int y = 0; y < height / 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + (static_cast<ptrdiff_t>(y) * width + x) * 3;
+            // The machine's red body; faded, it is a pale pink over the sky.
+            if (p[0] > 120 && 2 * p[1] < p[0] && 2 * p[2] < p[0]) ++red;
+        }
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(red, width * height / 2 / 8) << "the machine's red, in the top half";
+}
+
 // A crash in the first level, a second after the loss: the camera has kept the tumbling
 // ragdoll in view, and its orange body shows in the open middle of the see-through fail
 // page, between the title and the retry button, not hidden under the button or out of view.

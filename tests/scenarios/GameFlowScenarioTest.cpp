@@ -292,6 +292,37 @@ TEST(GameFlowScenario, TheRunsSoundHasEachFlapAndTheWinJingleAndSilenceOnceMuted
 
 // The fail page's diamond only decorates the page: a loss pays no coin, and the save keeps
 // the coins the player picked up in play before the crash.
+// The end pages settle over the scene: each one's tint is clear as the page shows and eases to its
+// own colour over 0.4 s of real time, however slow the level's end runs the game clock.
+TEST(GameFlowScenario, TheEndPagesTintsEaseInAsTheyShow) {
+    struct Case {
+        const char* key;
+        const char* tint;
+        double alpha;
+    };
+    for (const Case& c :
+         {Case{"W", "Canvas/LevelWin", 0.55}, Case{"R", "Canvas/GameOver/Veil", 0.45}}) {
+        SCOPED_TRACE(c.key);
+        TempFolder dir;
+        const GameRun run =
+            Play(dir, Timeline(100, {Click(30, "TapToPlay"), Key(60, c.key)}), "60,66,72,90");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.Of("levelFinish").size(), 1u);
+        EXPECT_EQ(run.Of("levelFinish")[0]["frame"], 60);
+        std::vector<double> alphas;
+        for (size_t dump = 0; dump < 4; ++dump) {
+            const json colour = run.Field(dump, c.tint, "Image", "color");
+            ASSERT_TRUE(colour.is_array()) << colour;
+            alphas.push_back(colour[3].get<double>());
+        }
+        EXPECT_NEAR(alphas[0], 0, 1e-6) << "clear as it shows";
+        EXPECT_GT(alphas[1], 0.05 * c.alpha) << "a tenth of a second on";
+        EXPECT_NEAR(alphas[2], 0.5 * c.alpha, 0.05 * c.alpha) << "half way at 0.2 s";
+        EXPECT_NEAR(alphas[3], c.alpha, 1e-6) << "all of it by 0.5 s";
+        EXPECT_LT(alphas[1], alphas[2]);
+    }
+}
+
 TEST(GameFlowScenario, ALossPaysNoCoin) {
     TempFolder dir;
     const json input =

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -394,6 +396,72 @@ TEST(LevelScenario, TheStickWalkerClimbsTheStairsAtItsOwnPace) {
         EXPECT_GE(at[i][1].get<double>(), at[i - 1][1].get<double>() - 1e-3) << "never sinks";
         EXPECT_NEAR(at[i][2].get<double>() - at[i - 1][2].get<double>(), 5.0 / 10, 0.02)
             << "5 units a second, steps or not";
+    }
+}
+
+// The walkers' figures on the walking level: both stand at rest on the menu; walking, the
+// legs swing opposite each other as far as the walker's Speed reaches (35 degrees at full speed
+// on the keys, a fifth of that on a stick pushed a fifth of the way); let go, they come to rest.
+TEST(LevelScenario, TheWalkersFigureStridesAsFarAsItWalksAndRestsStanding) {
+    struct Case {
+        const char* name;
+        json hold, release;
+        const char* walker;
+        double speed;
+        int every;  // frames between looks: ten to half a stride, which is slower when slower
+    };
+    const Case cases[] = {
+        {"W", {{"keyDown", "W"}}, {{"keyUp", "W"}}, "Walker", 1, 2},
+        {"stick nudged", {{"stick", {0, 0.2}}}, {{"stick", {0, 0}}}, "StickWalker", 0.2, 10},
+    };
+    const auto at = [](json e, int frame) {
+        e["frame"] = frame;
+        return e;
+    };
+    const auto turn = [](const json& limb) {
+        const double degrees = limb["local"]["rotation"][0];
+        return degrees > 180 ? degrees - 360 : degrees;
+    };
+    constexpr int kLooks = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // At rest on the menu, then through half a stride once it is in, then at rest again.
+        std::string frames = "28";
+        for (int i = 0; i < kLooks; ++i) frames += "," + std::to_string(100 + i * c.every);
+        const int released = 100 + kLooks * c.every;
+        frames += "," + std::to_string(released + 100);
+        TempFolder dir;
+        json events = json::array();
+        for (int frame = 2; frame <= 5; ++frame)
+            events.push_back({{"frame", frame}, {"call", "GameManager.DEBUGlevel"}});
+        events.push_back({{"frame", 30}, {"click", "TapToPlay"}});
+        events.push_back(at(c.hold, 40));
+        events.push_back(at(c.release, released));
+        const std::string timeline = dir.File("walk.json");
+        std::ofstream(timeline) << json{{"end", released + 100}, {"events", events}}.dump();
+        const LevelRun run = testing_support::RunScenario(
+            dir, {"--headless", "--input", timeline, "--data-dir", dir.path()}, frames);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.dumps["dumps"].size(), kLooks + 2u);
+        const std::string figure = std::string("Level/Walk1/") + c.walker + "/Figure/";
+        ASSERT_EQ(run.Object(1, figure + "LegL")["activeInHierarchy"], true);
+        for (const char* walker : {"Walker", "StickWalker"})
+            for (const char* leg : {"LegL", "LegR"}) {
+                const json limb =
+                    run.Object(0, std::string("Level/Walk1/") + walker + "/Figure/" + leg);
+                EXPECT_NEAR(turn(limb), 0, 0.5) << walker << " stands on the menu";
+            }
+        double reach = 0;
+        for (size_t i = 1; i <= kLooks; ++i) {
+            const double left = turn(run.Object(i, figure + "LegL"));
+            EXPECT_NEAR(left, -turn(run.Object(i, figure + "LegR")), 0.5)
+                << "the legs swing opposite, look " << i;
+            reach = std::max(reach, std::abs(left));
+        }
+        EXPECT_NEAR(reach, 35 * c.speed, 1.5 + c.speed) << "the stride reaches as far as the walk";
+        for (const char* leg : {"LegL", "LegR"})
+            EXPECT_NEAR(turn(run.Object(kLooks + 1, figure + leg)), 0, 0.5)
+                << leg << " at rest again";
     }
 }
 

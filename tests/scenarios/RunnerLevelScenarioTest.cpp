@@ -356,19 +356,27 @@ TEST(RunnerLevelScenario, TheFailPageShowsTheFallenBodyAndItsButtonPulsesAndShin
 
 }  // namespace
 
-// The character's figure in play: in the flying level it holds its arms out like wings; in
-// the lane run it runs, legs swinging opposite from one moment to the next.
-TEST(RunnerLevelScenario, TheFigureFliesWithItsWingsOutAndRunsWithItsLegsSwinging) {
+// The character's figure: on the menu it stands, arms hanging and legs still; in the flying
+// level it holds its arms out like wings; in the lane run it runs, legs swinging opposite from
+// one moment to the next.
+TEST(RunnerLevelScenario, TheFigureStandsOnTheMenuFliesWithItsWingsOutAndRuns) {
     const auto turn = [](const json& obj, int axis) {
         const float degrees = obj["local"]["rotation"][axis];
         return degrees > 180 ? degrees - 360 : degrees;
     };
     const std::string figure = "Player/Plimmy/Character/";
-    const RunnerRun flight = Play(1, "Level1Win.json", {600});
+    // Both timelines start the level with TAP TO PLAY at frame 30.
+    const RunnerRun flight = Play(1, "Level1Win.json", {29, 600});
+    EXPECT_NEAR(turn(flight.Object(29, figure + "ArmL"), 2), -4, 1) << "hanging on the menu";
+    EXPECT_NEAR(turn(flight.Object(29, figure + "ArmR"), 2), 4, 1);
     EXPECT_NEAR(turn(flight.Object(600, figure + "ArmL"), 2), -70, 15);
     EXPECT_NEAR(turn(flight.Object(600, figure + "ArmR"), 2), 70, 15);
 
-    const RunnerRun run = Play(kLaneRun, "LaneRunArrows.json", {300, 306});
+    const RunnerRun run = Play(kLaneRun, "LaneRunArrows.json", {20, 29, 300, 306});
+    for (const int frame : {20, 29})
+        for (const char* leg : {"LegL", "LegR"})
+            EXPECT_NEAR(turn(run.Object(frame, figure + leg), 0), 0, 1)
+                << leg << " still on the menu, frame " << frame;
     std::vector<float> strides;
     for (const int frame : {300, 306}) {
         SCOPED_TRACE(frame);

@@ -30,12 +30,60 @@ float DistanceAcross(const WorldBox& box, Vec3 p) {
     return std::max(across, 0.0f);
 }
 
-bool BlocksSight(const WorldBox& box, Vec3 camera, Vec3 character, float margin) {
+namespace {
+
+// Where the sight line ends, `margin` short of the character; nowhere (false) when the camera is
+// no further than that from it.
+bool SightEnd(Vec3 camera, Vec3 character, float margin, Vec3& end) {
     const float length = Vec3::Distance(camera, character);
     if (length <= margin) return false;
+    end = camera + (character - camera) * ((length - margin) / length);
+    return true;
+}
+
+// Whether the segment from `from` to `to` meets the triangle a, b, c (Moller and Trumbore's test).
+bool SegmentMeetsTriangle(Vec3 from, Vec3 to, Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 along = to - from, ab = b - a, ac = c - a;
+    const Vec3 p = Vec3::Cross(along, ac);
+    const float det = Vec3::Dot(ab, p);
+    if (std::abs(det) < 1e-12f) return false;  // the segment runs along the triangle's plane
+    const float inv = 1 / det;
+    const Vec3 fromA = from - a;
+    const float u = Vec3::Dot(fromA, p) * inv;
+    if (u < 0 || u > 1) return false;
+    const Vec3 q = Vec3::Cross(fromA, ab);
+    const float v = Vec3::Dot(along, q) * inv;
+    if (v < 0 || u + v > 1) return false;
+    const float t = Vec3::Dot(ac, q) * inv;
+    return t >= 0 && t <= 1;
+}
+
+}  // namespace
+
+bool CrossesSurface(std::span<const Vec3> positions, std::span<const uint32_t> indices,
+                    Vec3 position, Quat rotation, Vec3 scale, Vec3 camera, Vec3 character,
+                    float margin) {
+    Vec3 end;
+    if (!SightEnd(camera, character, margin, end)) return false;
+    // In the mesh's own space the segment is still a segment, however the mesh is scaled.
+    const Quat toLocal = rotation.Inverse();
+    const Vec3 unscale{1 / scale.x, 1 / scale.y, 1 / scale.z};
+    const Vec3 from = Vec3::Scale(toLocal * (camera - position), unscale);
+    const Vec3 to = Vec3::Scale(toLocal * (end - position), unscale);
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
+        if (SegmentMeetsTriangle(from, to, positions[a], positions[b], positions[c])) return true;
+    }
+    return false;
+}
+
+bool BlocksSight(const WorldBox& box, Vec3 camera, Vec3 character, float margin) {
+    Vec3 end;
+    if (!SightEnd(camera, character, margin, end)) return false;
     const Quat toLocal = box.rotation.Inverse();
     const Vec3 from = toLocal * (camera - box.centre);
-    const Vec3 along = toLocal * (character - camera) * ((length - margin) / length);
+    const Vec3 along = toLocal * (end - camera);
     // Slabs: the part of the segment (t from 0 to 1) inside each pair of faces, intersected.
     float enter = 0, leave = 1;
     const float start[3] = {from.x, from.y, from.z};

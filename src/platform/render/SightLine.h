@@ -1,14 +1,17 @@
 #pragma once
 // What the camera must not be hidden by, and what must not fill its view. Pure geometry, so the
 // rules hold the same in every front end and can be tested without a window:
-//   - a solid box standing between the camera and the character is an occluder, drawn faded so
-//     the character stays in sight (the camera never looks out from inside a wall as a grey
-//     screen);
+//   - a solid mesh whose surface the sight line from the camera to the character crosses is an
+//     occluder, drawn faded so the character stays in sight (the camera never looks out from
+//     inside a wall as a grey screen); its box only tells cheaply what cannot be in the way;
 //   - a see-through panel fades out as the camera comes near it and as it grows on screen, so
 //     passing through a gate never tints most of the screen.
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+
+#include <cstdint>
+#include <span>
 
 namespace platform {
 
@@ -33,6 +36,14 @@ float DistanceAcross(const WorldBox& box, Vec3 p);
 // The line stops `margin` short of the character, so what the character touches (the floor under
 // its feet, a wall it brushes) is not taken for a wall in the way.
 bool BlocksSight(const WorldBox& box, Vec3 camera, Vec3 character, float margin = 0.75f);
+
+// Whether the sight line, stopping `margin` short of the character as above, crosses one of the
+// triangles (`indices` into `positions`, three a triangle) of a mesh placed by position, rotation
+// and scale (no axis of it zero). A model's box holds much it does not fill: the line may pass
+// through a gate's frame or under a machine's wide top, inside their boxes, and see the character.
+bool CrossesSurface(std::span<const Vec3> positions, std::span<const uint32_t> indices,
+                    Vec3 position, Quat rotation, Vec3 scale, Vec3 camera, Vec3 character,
+                    float margin = 0.75f);
 
 // Opacity left to a see-through panel `distance` from the camera: none at `clear` or nearer,
 // all of it from `full` on, smooth between.

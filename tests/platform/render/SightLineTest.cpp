@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 using platform::BlocksSight;
 using platform::NearFade;
 using platform::Quat;
@@ -43,6 +46,89 @@ TEST(SightLine, ABoxHidesTheCharacterOnlyWhenItStandsOnTheLineOrHoldsTheCamera) 
         SCOPED_TRACE(c.what);
         EXPECT_EQ(BlocksSight(c.box, kCamera, kCharacter), c.blocks);
     }
+}
+
+namespace {
+
+// A mesh made of boxes, as the model script makes its models.
+struct Shape {
+    std::vector<Vec3> positions;
+    std::vector<uint32_t> indices;
+
+    Shape& Box(Vec3 min, Vec3 max) {
+        const auto first = static_cast<uint32_t>(positions.size());
+        for (int corner = 0; corner < 8; ++corner)
+            positions.push_back({corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,
+                                 corner & 4 ? max.z : min.z});
+        // Two triangles on each face: the corners with one coordinate fixed at min or max.
+        static constexpr uint32_t kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                                  {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+        for (const auto& f : kFaces)
+            for (const uint32_t corner : {f[0], f[1], f[2], f[0], f[2], f[3]})
+                indices.push_back(first + corner);
+        return *this;
+    }
+};
+
+}  // namespace
+
+// Only what the sight line really passes through hides the character: not a machine the character
+// presses against, whose wide top reaches out over the line far above it, nor a gate's frame seen
+// through its opening, though the line runs through the box around each.
+TEST(SightLine, OnlyAMeshsSurfaceOnTheLineHidesTheCharacter) {
+    // The machine: a wall 8 wide and 16 high, a top 8 across over it (as in the model script).
+    Shape machine;
+    machine.Box({-3.6f, 0, -0.5f}, {3.6f, 16, 0.5f}).Box({-4, 16, -4}, {4, 20, 4});
+    Shape frame;  // two posts and a lintel round an opening 7 wide and 6 high
+    frame.Box({-4, 0, -0.2f}, {-3.5f, 6, 0.2f})
+        .Box({3.5f, 0, -0.2f}, {4, 6, 0.2f})
+        .Box({-4, 6, -0.2f}, {4, 6.5f, 0.2f});
+    Shape cube;
+    cube.Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    struct Case {
+        const char* what;
+        const Shape* shape;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        bool crosses;
+    };
+    const Quat level = Quat::Identity();
+    const Vec3 one{1, 1, 1};
+    const Case cases[] = {
+        {"a machine the character presses against", &machine, {0, 0, 1.4f}, level, one, false},
+        {"a machine between them", &machine, {0, 0, -5}, level, one, true},
+        {"a gate's frame, looked through", &frame, {0, 0, -5}, level, one, false},
+        {"a gate's frame, raised so its lintel is on the line",
+         &frame,
+         {0, -3.2f, -5},
+         level,
+         one,
+         true},
+        {"a wall turned and stretched across the line",
+         &cube,
+         {0, 3, -5},
+         Quat::Euler(0, 90, 0),
+         {0.5f, 6, 8},
+         true},
+        {"the same wall turned along the line, beside it",
+         &cube,
+         {3, 3, -5},
+         level,
+         {0.5f, 6, 8},
+         false},
+        {"a wall holding the camera", &cube, kCamera, level, {10, 10, 1}, true},
+        {"a post the character brushes", &cube, {0, 0.5f, 0.4f}, level, {1, 2, 0.6f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::CrossesSurface(c.shape->positions, c.shape->indices, c.position,
+                                           c.rotation, c.scale, kCamera, kCharacter),
+                  c.crosses);
+    }
+    // The box around the pressed machine's top does reach over the line: only the surface tells.
+    const Vec3 min{-4, 0, -4}, max{4, 20, 4};
+    EXPECT_TRUE(BlocksSight(WorldBox::Of(min, max, {0, 0, 1.4f}, level, one), kCamera, kCharacter));
 }
 
 TEST(SightLine, BoxesOfScaledTurnedMeshesAreWhereTheMeshIs) {

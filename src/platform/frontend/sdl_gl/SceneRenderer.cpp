@@ -222,6 +222,18 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const std::vector<float>& vertices,
     return mesh;
 }
 
+SceneRenderer::GpuMesh SceneRenderer::UploadShape(const std::vector<float>& vertices,
+                                                  const std::vector<uint32_t>& indices,
+                                                  int floatsPerVertex) {
+    GpuMesh mesh = Upload(vertices, indices, floatsPerVertex);
+    const size_t stride = static_cast<size_t>(floatsPerVertex);
+    mesh.positions.reserve(vertices.size() / stride);
+    for (size_t v = 0; v + stride <= vertices.size(); v += stride)
+        mesh.positions.push_back({vertices[v], vertices[v + 1], vertices[v + 2]});
+    mesh.indices = indices;
+    return mesh;
+}
+
 void SceneRenderer::Release(GpuMesh& mesh) {
     glDeleteBuffers(1, &mesh.vbo);
     glDeleteBuffers(1, &mesh.ebo);
@@ -238,7 +250,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::Primitive(const std::string& name) 
         warnedMeshes_[name] = true;
         return Primitive("Cube");
     }
-    return meshes_.emplace(name, Upload(data.vertices, data.indices, 6)).first->second;
+    return meshes_.emplace(name, UploadShape(data.vertices, data.indices, 6)).first->second;
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::TrackMeshOf(const PipeTrack& track) {
@@ -296,7 +308,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const Mesh* mesh) {
     auto it = models_.find(model);
     if (it != models_.end()) return it->second;
     return models_
-        .emplace(model, Upload(model->vertices, model->indices, ModelData::kFloatsPerVertex))
+        .emplace(model, UploadShape(model->vertices, model->indices, ModelData::kFloatsPerVertex))
         .first->second;
 }
 
@@ -383,7 +395,9 @@ void SceneRenderer::Collect(World& world, const OutputLists& lists, const Camera
             panels_.push_back({item, nearness, ScreenShare(box, cone)});
             continue;
         } else if (character && !t.IsChildOf(character->transform()) &&
-                   BlocksSight(box, camera.position, sightTarget)) {
+                   BlocksSight(box, camera.position, sightTarget) &&
+                   CrossesSurface(item.mesh->positions, item.mesh->indices, item.position,
+                                  item.rotation, item.scale, camera.position, sightTarget)) {
             item.color.a = kOccluderAlpha;
             item.castShadows = false;
         }

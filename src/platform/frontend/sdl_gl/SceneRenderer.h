@@ -57,6 +57,9 @@ class SceneRenderer {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
         Vec3 boundsMin, boundsMax;  // in the mesh's own space
+        // Its corners and triangles, for what hides the character (not kept for tracks).
+        std::vector<Vec3> positions;
+        std::vector<uint32_t> indices;
     };
     struct Camera {
         Vec3 position;
@@ -95,6 +98,8 @@ class SceneRenderer {
     };
     static GpuMesh Upload(const std::vector<float>& vertices, const std::vector<uint32_t>& indices,
                           int floatsPerVertex);
+    static GpuMesh UploadShape(const std::vector<float>& vertices,
+                               const std::vector<uint32_t>& indices, int floatsPerVertex);
     static void Release(GpuMesh& mesh);
     const GpuMesh& TrackMeshOf(const PipeTrack& track);
     void CollectTracks(const OutputLists& lists);
