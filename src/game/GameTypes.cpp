@@ -107,6 +107,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     SKIPPERHOP_REGISTER(registry, TintFadeIn);
     SKIPPERHOP_REGISTER(registry, TrailGrowth);
     SKIPPERHOP_REGISTER(registry, TriggerSlide);
+    SKIPPERHOP_REGISTER(registry, Bobber);
     // Shared utilities.
     ZarvGames::Utils::RegisterUtilityTypes(registry);
 }

@@ -45,6 +45,13 @@ std::vector<Case> Cases() {
          "Level/Thing",
          "StartWaypointRun.moveSpeed",
          "0 is not above 0"},
+        // A bob of no period would divide by zero each frame.
+        {"bobber of period 0",
+         {{"scenes/Main.json", SceneWith(R"({"type": "Bobber", "fields": {"period": 0}})")}},
+         "scenes/Main.json",
+         "Level/Thing",
+         "Bobber.period",
+         "0 is not above 0"},
         {"light-bulb row without bulbs",
          {{"scenes/Main.json",
            SceneWith(

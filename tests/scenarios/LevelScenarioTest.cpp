@@ -575,3 +575,37 @@ TEST(LevelScenario, TheYardIsWalkedPlankToPlankToItsChestByTheRigidBodyRunnerOnT
 }
 
 }  // namespace
+
+// The walking level's lantern bobs while the level waits on its menu: up and down by its
+// Bobber's height about where the level put it, once every period, and never sideways.
+TEST(LevelScenario, TheWalkingLevelsLanternBobsAboutWhereItHangs) {
+    json events = json::array();
+    for (int frame = 2; frame <= 5; ++frame)
+        events.push_back({{"frame", frame}, {"call", "GameManager.DEBUGlevel"}});
+    TempFolder dir;
+    const std::string timeline = dir.File("wait.json");
+    std::ofstream(timeline) << json{{"end", 300}, {"events", events}}.dump();
+    // Eight looks over 2.5 s, the lantern's period: the highest and lowest of them come within
+    // cos(22.5 degrees) of the height, wherever in its bob the lantern started.
+    std::string at;
+    for (int frame = 150; frame < 300; frame += 19)
+        at += (at.empty() ? "" : ",") + std::to_string(frame);
+    const LevelRun run = testing_support::RunScenario(
+        dir, {"--headless", "--input", timeline, "--data-dir", dir.path()}, at);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.Field(0, "Level/Walk1/Lantern", "Bobber", "height"), 0.3);
+    float low = 5, high = 5;
+    for (size_t i = 0; i < run.dumps["dumps"].size(); ++i) {
+        const json p = run.Object(i, "Level/Walk1/Lantern")["world"]["position"];
+        ASSERT_TRUE(p.is_array()) << "dump " << i;
+        EXPECT_FLOAT_EQ(p[0].get<float>(), 16.5f);
+        EXPECT_NEAR(p[2].get<float>(), 27.8641f, 1e-3);
+        low = std::min(low, p[1].get<float>());
+        high = std::max(high, p[1].get<float>());
+    }
+    EXPECT_GT(high, 5.27f);
+    EXPECT_LT(high, 5.301f);
+    EXPECT_LT(low, 4.73f);
+    EXPECT_GT(low, 4.699f);
+    EXPECT_TRUE(run.Of("levelFinish").empty()) << "it only waits on the menu";
+}
