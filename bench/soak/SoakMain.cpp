@@ -12,7 +12,8 @@
 // and at its peak, objects in the world) and a last line with every level's wins and losses.
 // Exits 1 when any level was lost or left unfinished, or when the heap (all that operator new
 // and the physics heap hold, in bytes asked for) at the end of a later pass, or its peak by
-// then, is not to the byte what it was at the end of the first.
+// then, is not to the byte what it was at the end of the first, or its resident memory is more
+// than a tenth above the first pass's.
 
 #include "alloc/AllocationCounter.h"
 #include "bot/AutoplayBot.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     Random::Global().Seed(static_cast<uint64_t>(seed));
 
     std::vector<Tally> tally;
-    bool grew = false;  // a later pass ended with more or less heap than the first
+    bool grew = false;  // a later pass ended with other heap than the first, or far more RSS
     long frames = 0;
     double playCpu = 0;  // processor seconds of play, loading of the first scene excluded
     {
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
 
         long played = 0, pass = 0;
         size_t firstLive = 0, firstPeak = 0;  // the heap at the end of the first pass
+        long firstResident = 0;
         bot.SetOnLevelDone([&](const game::LevelRecord& r) {
             if (r.level < 1 || perPass == 0) return;
             Tally& t = tally[static_cast<size_t>((r.level - 1) % perPass)];
@@ -166,9 +168,11 @@ int main(int argc, char** argv) {
                 pass = reached;
                 const size_t live = testing_support::LiveBytes();
                 const size_t peak = testing_support::PeakBytes();
+                const long resident = ResidentKiB();
                 if (passEnds && pass == 1) {
                     firstLive = live;
                     firstPeak = peak;
+                    firstResident = resident;
                 } else if (passEnds && (live != firstLive || peak != firstPeak)) {
                     std::fprintf(stderr,
                                  "skipperhop_soak: pass %ld ends with %zu bytes held and a peak "
@@ -176,11 +180,20 @@ int main(int argc, char** argv) {
                                  pass, live, peak, firstLive, firstPeak);
                     grew = true;
                 }
+                // Resident memory also moves with where malloc lays its pages out, so it is
+                // held to a bound rather than to the byte: 600 levels add 2 %.
+                if (passEnds && pass > 1 && resident > firstResident + firstResident / 10) {
+                    std::fprintf(stderr,
+                                 "skipperhop_soak: pass %ld ends with %ld KiB resident, more than "
+                                 "a tenth above the first pass's %ld KiB\n",
+                                 pass, resident, firstResident);
+                    grew = true;
+                }
                 std::printf(
                     "{\"pass\":%ld,\"levels\":%ld,\"peak_rss_kib\":%ld,\"rss_kib\":%ld,"
                     "\"heap_kib\":%ld,\"peak_heap_kib\":%zu,\"live_bytes\":%zu,"
                     "\"peak_bytes\":%zu,\"objects\":%zu}\n",
-                    pass, played, PeakKiB(), ResidentKiB(), HeapInUseKiB(), peak / 1024, live, peak,
+                    pass, played, PeakKiB(), resident, HeapInUseKiB(), peak / 1024, live, peak,
                     world.objectCount());
                 std::fflush(stdout);
             }
