@@ -77,6 +77,15 @@ long HeapInUseKiB() {
     return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
+// gcc says so with a macro, clang as a feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // One catalogue entry's plays. All are made before play, so the soak's own bookkeeping holds
 // the same heap in every pass.
 struct Tally {
@@ -181,8 +190,10 @@ int main(int argc, char** argv) {
                     grew = true;
                 }
                 // Resident memory also moves with where malloc lays its pages out, so it is
-                // held to a bound rather than to the byte: 600 levels add 2 %.
-                if (passEnds && pass > 1 && resident > firstResident + firstResident / 10) {
+                // held to a bound rather than to the byte: 600 levels add 2 %. AddressSanitizer
+                // keeps freed memory aside to catch late uses, so there it only grows.
+                if (!kSanitized && passEnds && pass > 1 &&
+                    resident > firstResident + firstResident / 10) {
                     std::fprintf(stderr,
                                  "skipperhop_soak: pass %ld ends with %ld KiB resident, more than "
                                  "a tenth above the first pass's %ld KiB\n",
