@@ -2,13 +2,14 @@
 // catalogue entry, the level and the templates it nests, materials, a theme) around a scene of
 // its own, with one file replaced by the input (the first byte chooses which): opened and
 // checked, and when it opens, played for a few frames. The folder is small and every file but the
-// replaced one is parsed once and then served from memory, so that a run takes milliseconds:
-// every kind of file and reference the game has is there, once.
+// replaced one is parsed (the model read) once and then served from memory, so that a run takes
+// milliseconds: every kind of file and reference the game has is there, once.
 
 #include "FuzzSupport.h"
 #include "game/GameTypes.h"
 #include "platform/EngineSystems.h"
 #include "platform/content/ContentProject.h"
+#include "platform/content/ModelFile.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/services/DataFolder.h"
@@ -34,7 +35,8 @@ struct Folder {
     std::filesystem::path root;
     std::vector<std::filesystem::path> files;  // the JSON files, relative, in a fixed order
     std::vector<std::string> originals;
-    std::map<std::string, std::shared_ptr<const nlohmann::json>> parsed;  // by asset path
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> parsed;       // by asset path
+    std::map<std::string, std::shared_ptr<const platform::ModelData>> models;  // read once
 };
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -110,6 +112,20 @@ Folder& Copy() {
             made.parsed[file.generic_string()] =
                 platform::AssetDatabase::ParseJson(made.originals.back(), file.generic_string());
         }
+        // The models are never the input: each is read once, as the JSON files are parsed once.
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(made.root / "content")) {
+            const std::string path =
+                entry.path().lexically_relative(made.root / "content").generic_string();
+            if (!platform::IsModelFile(path)) continue;
+            auto model = platform::LoadModelFile(entry.path());
+            if (!model) {
+                std::fprintf(stderr, "fuzz_content_folder: cannot read %s: %s\n", path.c_str(),
+                             model.error().c_str());
+                std::abort();
+            }
+            made.models[path] = std::make_shared<const platform::ModelData>(std::move(*model));
+        }
         platform::DataFolder::SetPersistent(made.root / "data");
         return made;
     }();
@@ -128,12 +144,17 @@ int fuzz::ContentFolder(const uint8_t* data, size_t size) {
 
     // The replaced file is read from the folder like any file; the others as parsed before.
     const std::string replaced = folder.files[which].generic_string();
-    const auto project = platform::ContentProject::Open(
-        content, [&](const std::string& path) -> std::shared_ptr<const nlohmann::json> {
-            if (path == replaced) return nullptr;
-            const auto held = folder.parsed.find(path);
-            return held == folder.parsed.end() ? nullptr : held->second;
-        });
+    platform::AssetDatabase::DocumentSource source;
+    source.document = [&](const std::string& path) -> std::shared_ptr<const nlohmann::json> {
+        if (path == replaced) return nullptr;
+        const auto held = folder.parsed.find(path);
+        return held == folder.parsed.end() ? nullptr : held->second;
+    };
+    source.model = [&](const std::string& path) -> std::shared_ptr<const platform::ModelData> {
+        const auto held = folder.models.find(path);
+        return held == folder.models.end() ? nullptr : held->second;
+    };
+    const auto project = platform::ContentProject::Open(content, source);
     if (!project) {
         // The folder as made opens: a failure here is the input's.
         const std::string line = project.error().ToString();

@@ -4,11 +4,16 @@
 //
 //   skipperhop_soak [--levels N] [--seed N] [--content DIR]
 //
-// Every pass plays the catalogue in its order, flap, walking and runner levels alike. Prints one
-// JSON line per pass (levels played, peak and current resident memory, the heap now and at its
-// peak, objects in the world) and a last line with every level's wins and losses. Exits 1 when
-// any level was lost or left unfinished, or when the heap (all that operator new and the
-// physics heap hold) peaks higher after the first pass than in it.
+// Every pass plays the catalogue in its order, flap, walking and runner levels alike. A pass ends
+// when the first level of the next one is won, so that every pass holds the same changes of
+// level, the one from the catalogue's last level back to its first included (the old level is
+// still there while the new one is built, so that change is one of the heap's high points).
+// Prints one JSON line per pass (levels played, peak and current resident memory, the heap now
+// and at its peak, objects in the world) and a last line with every level's wins and losses.
+// Exits 1 when any level was lost or left unfinished, or when the heap (all that operator new
+// and the physics heap hold, in bytes asked for) at the end of a later pass, or its peak by
+// then, is not to the byte what it was at the end of the first, or its resident memory is more
+// than a tenth above the first pass's.
 
 #include "alloc/AllocationCounter.h"
 #include "bot/AutoplayBot.h"
@@ -72,7 +77,19 @@ long HeapInUseKiB() {
     return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
+// gcc says so with a macro, clang as a feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// One catalogue entry's plays. All are made before play, so the soak's own bookkeeping holds
+// the same heap in every pass.
 struct Tally {
+    std::string name;  // the level's template, once played
     int plays = 0, wins = 0, losses = 0, stuck = 0;
     std::vector<float> lostAt;  // how far along the track each loss came
 };
@@ -113,8 +130,8 @@ int main(int argc, char** argv) {
     Log::SetSink([](LogLevel, std::string_view) {});
     Random::Global().Seed(static_cast<uint64_t>(seed));
 
-    std::map<std::string, Tally> tally;
-    bool grewAfterWarmUp = false;
+    std::vector<Tally> tally;
+    bool grew = false;  // a later pass ended with other heap than the first, or far more RSS
     long frames = 0;
     double playCpu = 0;  // processor seconds of play, loading of the first scene excluded
     {
@@ -134,29 +151,61 @@ int main(int argc, char** argv) {
             return 1;
         }
         const long perPass = static_cast<long>(catalogue->levelPrefabs.size());
+        tally.resize(catalogue->levelPrefabs.size());
+        // Room for any name a level is likely to have, so that naming one allocates nothing.
+        for (Tally& t : tally) t.name.reserve(64);
 
         long played = 0, pass = 0;
-        size_t warmPeak = 0;
+        size_t firstLive = 0, firstPeak = 0;  // the heap at the end of the first pass
+        long firstResident = 0;
         bot.SetOnLevelDone([&](const game::LevelRecord& r) {
-            Tally& t = tally[r.levelTemplate];
+            if (r.level < 1 || perPass == 0) return;
+            Tally& t = tally[static_cast<size_t>((r.level - 1) % perPass)];
+            if (t.plays == 0) t.name = r.levelTemplate;
             ++t.plays;
             t.wins += r.won ? 1 : 0;
             t.losses += r.finished && !r.won ? 1 : 0;
             t.stuck += r.finished ? 0 : 1;
             if (r.finished && !r.won && !r.samples.empty()) t.lostAt.push_back(r.samples.back().z);
             ++played;
-            // Passes completed once this level is behind the player.
-            const long reached = (r.won ? r.level : r.level - 1) / perPass;
-            if (reached > pass || played == levels) {
+            // Passes completed once this level is behind the player: the first level of the
+            // catalogue's next round closes a pass.
+            const long won = r.won ? r.level : r.level - 1;
+            const long reached = won > 0 ? (won - 1) / perPass : 0;
+            const bool passEnds = reached > pass;
+            if (passEnds || played == levels) {
                 pass = reached;
-                if (pass == 2) warmPeak = testing_support::PeakBytes();
+                const size_t live = testing_support::LiveBytes();
+                const size_t peak = testing_support::PeakBytes();
+                const long resident = ResidentKiB();
+                if (passEnds && pass == 1) {
+                    firstLive = live;
+                    firstPeak = peak;
+                    firstResident = resident;
+                } else if (passEnds && (live != firstLive || peak != firstPeak)) {
+                    std::fprintf(stderr,
+                                 "skipperhop_soak: pass %ld ends with %zu bytes held and a peak "
+                                 "of %zu, the first with %zu and %zu\n",
+                                 pass, live, peak, firstLive, firstPeak);
+                    grew = true;
+                }
+                // Resident memory also moves with where malloc lays its pages out, so it is
+                // held to a bound rather than to the byte: 600 levels add 2 %. AddressSanitizer
+                // keeps freed memory aside to catch late uses, so there it only grows.
+                if (!kSanitized && passEnds && pass > 1 &&
+                    resident > firstResident + firstResident / 10) {
+                    std::fprintf(stderr,
+                                 "skipperhop_soak: pass %ld ends with %ld KiB resident, more than "
+                                 "a tenth above the first pass's %ld KiB\n",
+                                 pass, resident, firstResident);
+                    grew = true;
+                }
                 std::printf(
                     "{\"pass\":%ld,\"levels\":%ld,\"peak_rss_kib\":%ld,\"rss_kib\":%ld,"
                     "\"heap_kib\":%ld,\"peak_heap_kib\":%zu,\"live_bytes\":%zu,"
                     "\"peak_bytes\":%zu,\"objects\":%zu}\n",
-                    pass, played, PeakKiB(), ResidentKiB(), HeapInUseKiB(),
-                    testing_support::PeakBytes() / 1024, testing_support::LiveBytes(),
-                    testing_support::PeakBytes(), world.objectCount());
+                    pass, played, PeakKiB(), resident, HeapInUseKiB(), peak / 1024, live, peak,
+                    world.objectCount());
                 std::fflush(stdout);
             }
         });
@@ -166,18 +215,6 @@ int main(int argc, char** argv) {
         for (; frames < frameLimit && played < levels; ++frames) world.Frame(world.HeadlessDelta());
         playCpu = static_cast<double>(std::clock() - playFrom) / CLOCKS_PER_SEC;
         world.SetInputSource(nullptr);
-        // Everything a level needs is made in the first two passes (a few containers reach their
-        // size only when a level follows a particular other one): later passes reach no new peak.
-        // A few bytes of slack: the allocator's own bookkeeping moves a little between passes,
-        // while a level's worth of leak (kilobytes a pass) still fails.
-        constexpr size_t kSlackBytes = 4096;
-        if (warmPeak > 0 && testing_support::PeakBytes() > warmPeak + kSlackBytes) {
-            std::fprintf(stderr,
-                         "skipperhop_soak: the heap peaked at %zu KiB after %zu KiB by the "
-                         "second pass\n",
-                         testing_support::PeakBytes() / 1024, warmPeak / 1024);
-            grewAfterWarmUp = true;
-        }
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
@@ -187,7 +224,18 @@ int main(int argc, char** argv) {
                  {"cpu_s", playCpu},
                  {"frames_per_cpu_s", playCpu > 0 ? static_cast<double>(frames) / playCpu : 0.0},
                  {"levels", json::object()}};
-    for (const auto& [name, t] : tally)
+    // By name: a template the catalogue holds twice sums its plays.
+    std::map<std::string, Tally> byName;
+    for (const Tally& t : tally) {
+        if (t.plays == 0) continue;
+        Tally& sum = byName[t.name];
+        sum.plays += t.plays;
+        sum.wins += t.wins;
+        sum.losses += t.losses;
+        sum.stuck += t.stuck;
+        sum.lostAt.insert(sum.lostAt.end(), t.lostAt.begin(), t.lostAt.end());
+    }
+    for (const auto& [name, t] : byName)
         summary["levels"][name] = {{"plays", t.plays},
                                    {"wins", t.wins},
                                    {"losses", t.losses},
@@ -197,13 +245,13 @@ int main(int argc, char** argv) {
     // The bot plays to win: a loss, a level it could not finish or levels never reached mean
     // something in the game or the bot broke along the way.
     int failed = 0;
-    for (const auto& [name, t] : tally) failed += t.losses + t.stuck;
+    for (const Tally& t : tally) failed += t.losses + t.stuck;
     long total = 0;
-    for (const auto& [name, t] : tally) total += t.plays;
+    for (const Tally& t : tally) total += t.plays;
     if (failed > 0 || total < levels) {
         std::fprintf(stderr, "skipperhop_soak: %d of %ld levels lost or unfinished, %ld played\n",
                      failed, levels, total);
         return 1;
     }
-    return grewAfterWarmUp ? 1 : 0;
+    return grew ? 1 : 0;
 }

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <malloc.h>
 #include <new>
 
 namespace {
@@ -12,26 +11,47 @@ std::atomic<size_t> g_allocations{0};
 std::atomic<size_t> g_liveBytes{0};
 std::atomic<size_t> g_peakBytes{0};
 
-void Track(void* p) {
-    const size_t live = g_liveBytes.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+// Every block carries, just in front of what it hands out, the size asked for and how far the
+// block malloc gave starts before it. The bytes counted are the bytes the program asked for:
+// malloc's chunk sizes (a chunk taken from a free list may be larger than asked) depend on how
+// the heap happens to be laid out and would make the same work count differently from one pass
+// or run to the next.
+struct Header {
+    size_t offset;  // from the start of malloc's block to the bytes handed out
+    size_t size;    // the bytes asked for
+};
+static_assert(sizeof(Header) <= alignof(std::max_align_t));
+
+void* Allocate(std::size_t size, std::size_t alignment) {
+    if (size == 0) size = 1;
+    const size_t front =
+        alignment > alignof(std::max_align_t) ? alignment : alignof(std::max_align_t);
+    void* block = front > alignof(std::max_align_t)
+                      ? std::aligned_alloc(front, (front + size + front - 1) / front * front)
+                      : std::malloc(front + size);
+    if (!block) return nullptr;
+    char* p = static_cast<char*>(block) + front;
+    auto* header = reinterpret_cast<Header*>(p) - 1;
+    header->offset = front;
+    header->size = size;
+    const size_t live = g_liveBytes.fetch_add(size) + size;
     size_t peak = g_peakBytes.load(std::memory_order_relaxed);
     while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
     }
+    return p;
 }
 
 void Release(void* p) {
-    if (p != nullptr) g_liveBytes.fetch_sub(malloc_usable_size(p));
-    std::free(p);
+    if (p == nullptr) return;
+    const auto* header = static_cast<Header*>(p) - 1;
+    g_liveBytes.fetch_sub(header->size);
+    std::free(static_cast<char*>(p) - header->offset);
 }
 
-void* Allocate(std::size_t size, std::size_t alignment) {
+void* New(std::size_t size, std::size_t alignment) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
+    void* p = Allocate(size, alignment);
     if (!p) throw std::bad_alloc();
-    Track(p);
     return p;
 }
 std::atomic<size_t> g_bulletAllocations{0};
@@ -40,9 +60,7 @@ std::atomic<size_t> g_bulletAllocations{0};
 // from recycled blocks and goes to the heap set here for the rest, which is counted apart.
 void* BulletAllocate(size_t size) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = std::malloc(size);
-    if (p) Track(p);
-    return p;
+    return Allocate(size, alignof(std::max_align_t));
 }
 void BulletFree(void* p) {
     Release(p);
@@ -74,22 +92,22 @@ size_t testing_support::AllocationCount() {
 }
 
 void* operator new(std::size_t size) {
-    return Allocate(size, alignof(std::max_align_t));
+    return New(size, alignof(std::max_align_t));
 }
 void* operator new[](std::size_t size) {
-    return Allocate(size, alignof(std::max_align_t));
+    return New(size, alignof(std::max_align_t));
 }
 void* operator new(std::size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<std::size_t>(a));
+    return New(size, static_cast<std::size_t>(a));
 }
 void* operator new[](std::size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<std::size_t>(a));
+    return New(size, static_cast<std::size_t>(a));
 }
 // The nothrow forms too (std::stable_sort's buffer uses them), or their blocks would come from
 // the library's new and go back through this free.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return Allocate(size, alignof(std::max_align_t));
+        return New(size, alignof(std::max_align_t));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -99,7 +117,7 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
 }
 void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
     try {
-        return Allocate(size, static_cast<std::size_t>(a));
+        return New(size, static_cast<std::size_t>(a));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -90,8 +90,8 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(const std::string&
     for (const Loading& l : loading_)
         if (l.document && l.path == path) return l.document;
     const std::filesystem::path file = Resolve(path);
-    if (source_) {
-        if (auto held = source_(path)) return held;
+    if (source_.document) {
+        if (auto held = source_.document(path)) return held;
     }
     const Result<std::string> text = ReadTextFile(file, kMaxFileBytes);
     if (!text) throw ContentException({path, "", "", ReadProblem(text.error())});

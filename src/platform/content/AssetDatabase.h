@@ -20,13 +20,18 @@
 
 namespace platform {
 
+struct ModelData;
+
 class AssetDatabase {
   public:
-    // Where the folder's JSON documents come from: its files unless a source is given. A source
-    // returns the parsed document for a path, or null to have the file read (a tool keeping
-    // documents in memory between openings serves the ones it holds).
-    using DocumentSource =
-        std::function<std::shared_ptr<const nlohmann::json>(const std::string& path)>;
+    // Where the folder's files come from: its files unless a source is given. Each of a
+    // source's hooks returns what it holds for a path, the parsed document or the read model,
+    // or null to have the file read (a tool keeping files in memory between openings serves the
+    // ones it holds).
+    struct DocumentSource {
+        std::function<std::shared_ptr<const nlohmann::json>(const std::string& path)> document;
+        std::function<std::shared_ptr<const ModelData>(const std::string& path)> model;
+    };
 
     AssetDatabase(std::filesystem::path root, ProjectSettings project, DocumentSource source = {});
 
@@ -55,6 +60,10 @@ class AssetDatabase {
     Status Exists(const std::string& path) const;
     // The file's place on disk; throws for a path that is absolute or climbs out with "..".
     std::filesystem::path Resolve(const std::string& path) const;
+    // The model the source holds for path, or null when the file is to be read.
+    std::shared_ptr<const ModelData> HeldModel(const std::string& path) const {
+        return source_.model ? source_.model(path) : nullptr;
+    }
 
     // The chain of templates being expanded, to catch one that includes itself.
     std::vector<std::string>& expansionStack() { return expansionStack_; }

@@ -46,6 +46,10 @@ std::shared_ptr<Asset> Mesh::Load(AssetDatabase& db, const std::string& path) {
     if (mesh->builtin()) return mesh;
     if (!IsModelFile(path))
         throw ContentException({path, "", "", "a mesh file is a glTF 2.0 model (.gltf or .glb)"});
+    if (auto held = db.HeldModel(path)) {
+        mesh->model_ = std::move(held);
+        return mesh;
+    }
     Result<ModelData> model = LoadModelFile(db.Resolve(path));
     if (!model) throw ContentException({path, "", "", model.error()});
     mesh->model_ = std::make_shared<const ModelData>(std::move(*model));
