@@ -109,6 +109,17 @@ struct PairCache final : btHashedOverlappingPairCache {
             m_hashTable[slot] = i;
         }
     }
+    // As Bullet's own, pair by pair in the table's order, without a callback call per pair:
+    // a body whose shape is rebuilt (scaled every frame, as a pulsing item is) cleans its
+    // pairs each time, and the table holds every pair of the level.
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        btBroadphasePairArray& array = getOverlappingPairArray();
+        for (int i = 0; i < array.size(); ++i) {
+            btBroadphasePair& pair = array[i];
+            if (pair.m_pProxy0 == proxy || pair.m_pProxy1 == proxy)
+                cleanOverlappingPair(pair, dispatcher);
+        }
+    }
     // The table's own hash of a pair of proxy ids (Thomas Wang's).
     static unsigned Hash(unsigned id0, unsigned id1) {
         unsigned key = id0 | (id1 << 16);
