@@ -16,9 +16,11 @@ int IslandOf(const btTypedConstraint& joint) {
     return a >= 0 ? a : joint.getRigidBodyB().getIslandTag();
 }
 
-// Bit for bit, so a prediction is reused only where making it again would give the same bits.
+// Bit for bit, so a prediction is reused only where making it again would give the same bits
+// (0 and -0 compare equal as floats, but not here). The types hold floats only, no padding.
 template <class T>
 bool Same(const T& a, const T& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
