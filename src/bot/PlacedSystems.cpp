@@ -140,6 +140,23 @@ std::function<bool()> ReactionOf(GameObject& obj, const GameObject& level) {
 
 }  // namespace
 
+WatchedCollider::WatchedCollider(Collider* collider) : collider_(collider) {}
+
+const Collider* WatchedCollider::get() const {
+    return collider_.get();
+}
+
+const SightBox& WatchedCollider::bounds() const {
+    const Collider& c = *collider_;
+    // A transform's version grows with every pose change of it or its parents, scale included.
+    if (c.transform().version() != version_ || c.shapeVersion() != shapeVersion_) {
+        bounds_ = ColliderBounds(c);
+        version_ = c.transform().version();
+        shapeVersion_ = c.shapeVersion();
+    }
+    return bounds_;
+}
+
 SightBox CharacterBounds(const GameObject& character) {
     const Vec3 p = character.transform().position();
     if (const auto* controller = character.GetComponent<CharacterController>()) {
@@ -201,8 +218,8 @@ void PlacedSystems::Gather(World& /*world*/) {
     // are one choice: going through one of them meets them all.
     std::vector<SightBox> bounds(systems_.size());
     for (size_t i = 0; i < systems_.size(); ++i)
-        for (const Ref<Collider>& c : systems_[i].colliders)
-            if (c && c->isTrigger()) bounds[i] = ColliderBounds(*c);
+        for (const WatchedCollider& c : systems_[i].colliders)
+            if (c.get() && c.get()->isTrigger()) bounds[i] = c.bounds();
     const auto choice = [&](size_t i) {
         return (systems_[i].kind == "gate" || systems_[i].kind == "hoop") &&
                bounds[i].max.z > bounds[i].min.z;
@@ -228,10 +245,10 @@ void PlacedSystems::Watch(const SightBox& character, double seconds) {
         }
         if (s.touched && !s.met && s.reacted()) s.met = true;
         if (!obj || !obj->activeInHierarchy()) continue;
-        for (const Ref<Collider>& ref : s.colliders) {
-            const Collider* c = ref.get();
+        for (const WatchedCollider& watched : s.colliders) {
+            const Collider* c = watched.get();
             if (!c || !c->enabled() || !c->gameObject().activeInHierarchy()) continue;
-            const SightBox bounds = ColliderBounds(*c);
+            const SightBox& bounds = watched.bounds();
             if (!Overlap(touch, bounds)) {
                 if (s.hazard && s.toMeet && Overlap(dodge, bounds)) s.met = true;
                 continue;
@@ -255,9 +272,9 @@ bool PlacedSystems::AnyWithin(const SightBox& reach) const {
         if (s.met || (!s.toMeet && s.kind != "ending" && s.kind != "fail ground")) continue;
         const GameObject* obj = s.object.get();
         if (!obj || !obj->activeInHierarchy()) continue;
-        for (const Ref<Collider>& ref : s.colliders)
-            if (const Collider* c = ref.get();
-                c && c->enabled() && Overlap(reach, ColliderBounds(*c)))
+        for (const WatchedCollider& watched : s.colliders)
+            if (const Collider* c = watched.get();
+                c && c->enabled() && Overlap(reach, watched.bounds()))
                 return true;
     }
     return false;

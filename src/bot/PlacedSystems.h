@@ -9,6 +9,7 @@
 #include "bot/LevelSight.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,22 @@ class World;
 
 namespace game {
 
+// A collider a placed thing is met by, with its world bounds kept until its transform moves or
+// its shape changes: most of a level stands still, and the bounds are read every frame.
+class WatchedCollider {
+  public:
+    explicit WatchedCollider(platform::Collider* collider);
+    const platform::Collider* get() const;
+    // ColliderBounds of the collider, which must be present.
+    const SightBox& bounds() const;
+
+  private:
+    platform::Ref<platform::Collider> collider_;
+    mutable SightBox bounds_;
+    mutable uint64_t version_ = UINT64_MAX;  // the transform version the bounds were taken at
+    mutable uint32_t shapeVersion_ = 0;
+};
+
 struct PlacedSystem {
     std::string path;     // from the level's root; namesakes get "#2", "#3" in visiting order
     std::string kind;     // "gate", "hoop", "coin", "machine", "obstacle", "mover", ...
@@ -29,7 +46,7 @@ struct PlacedSystem {
     bool visible = true;  // a mesh in its subtree, or hidden on purpose
     bool met = false;
     platform::Ref<platform::GameObject> object;
-    std::vector<platform::Ref<platform::Collider>> colliders;
+    std::vector<WatchedCollider> colliders;
     std::vector<size_t> choiceOf;  // the other gates of the same choice, met with it
     // For a trigger reaction, whether what it does has been seen: a glide has run, a clip
     // its animation trigger drives has played. Touching its trigger alone does not meet it.

@@ -252,17 +252,32 @@ void Progress(bool terminal, size_t done, size_t total, const Job& job, const js
     std::cerr << line.str() << "\n";
 }
 
+// The order the jobs start in: the longest first, so that the last to finish are short ones
+// and no worker is left playing a long run alone at the end. Idle runs play longest (past the
+// longest allowed win), then the catalogue's later levels, which are longer.
+std::vector<size_t> LongestFirst(const std::vector<Job>& jobs) {
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const bool idleA = jobs[a].goal == BotGoal::Idle, idleB = jobs[b].goal == BotGoal::Idle;
+        if (idleA != idleB) return idleA;
+        return jobs[a].level > jobs[b].level;
+    });
+    return order;
+}
+
 // Runs every job on up to `workers` processes at once; results come back in job order.
 Result<std::vector<json>> RunAll(const std::vector<Job>& jobs, int workers,
                                  const std::shared_ptr<ContentProject>& project,
                                  const std::filesystem::path& dataRoot) {
     std::vector<json> results(jobs.size());
     std::vector<Worker> running;
+    const std::vector<size_t> order = LongestFirst(jobs);
     size_t next = 0, done = 0;
     const bool terminal = isatty(STDERR_FILENO) != 0;
     while (done < jobs.size()) {
         while (next < jobs.size() && running.size() < static_cast<size_t>(workers)) {
-            Result<Worker> started = Start(jobs[next], next, project, dataRoot);
+            Result<Worker> started = Start(jobs[order[next]], order[next], project, dataRoot);
             if (!started) return Fail(started.error());
             running.push_back(*std::move(started));
             ++next;

@@ -1,6 +1,7 @@
 #include "platform/physics/detail/BulletWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::detail {
 
@@ -15,7 +16,42 @@ int IslandOf(const btTypedConstraint& joint) {
     return a >= 0 ? a : joint.getRigidBodyB().getIslandTag();
 }
 
+// Bit for bit, so a prediction is reused only where making it again would give the same bits
+// (0 and -0 compare equal as floats, but not here). The types hold floats only, no padding.
+template <class T>
+bool Same(const T& a, const T& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+    if (predicted_.size() < m_nonStaticRigidBodies.size())
+        predicted_.resize(m_nonStaticRigidBodies.size());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        Prediction& p = predicted_[i];
+        // Without damping (the scene applies drag itself) Bullet's damping leaves the
+        // velocities as they are, so the prediction depends on the pose, velocities and step
+        // alone.
+        const bool undamped = body->getLinearDamping() == 0 && body->getAngularDamping() == 0;
+        if (undamped && p.body == body && p.dt == dt && Same(p.from, body->getWorldTransform()) &&
+            Same(p.linear, body->getLinearVelocity()) &&
+            Same(p.angular, body->getAngularVelocity()) &&
+            Same(p.to, body->getInterpolationWorldTransform()))
+            continue;
+        body->applyDamping(dt);
+        body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        p.body = body;
+        p.dt = dt;
+        p.from = body->getWorldTransform();
+        p.linear = body->getLinearVelocity();
+        p.angular = body->getAngularVelocity();
+        p.to = body->getInterpolationWorldTransform();
+    }
+}
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     m_sortedConstraints.resize(m_constraints.size());

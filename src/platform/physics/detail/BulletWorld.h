@@ -47,10 +47,26 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
         }
     }
     void solveConstraints(btContactSolverInfo& info) override;
+    // Bullet predicts where every dynamic body ends the step, asleep or parked ones included,
+    // though most of them rest: a body whose pose, velocities and step are what they were at
+    // its last prediction already holds that prediction, so it is not made again.
+    void predictUnconstraintMotion(btScalar dt) override;
     // Room for batches of this many objects and manifolds; it only ever grows.
-    void ReserveBatches(int objects, int manifolds) { batches_.Reserve(objects, manifolds); }
+    void ReserveBatches(int objects, int manifolds) {
+        batches_.Reserve(objects, manifolds);
+        if (predicted_.capacity() < objects) predicted_.reserve(objects);
+    }
 
   private:
+    // What a body's last prediction started from and gave.
+    struct Prediction {
+        const btRigidBody* body = nullptr;
+        btTransform from = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+        btScalar dt = 0;
+        btTransform to = btTransform::getIdentity();
+    };
+    btAlignedObjectArray<Prediction> predicted_;  // by place in m_nonStaticRigidBodies
     struct Batches final : btSimulationIslandManager::IslandCallback {
         void Reserve(int objects, int manifolds);
         void processIsland(btCollisionObject** bodies, int numBodies,
@@ -91,6 +107,17 @@ struct PairCache final : btHashedOverlappingPairCache {
                 static_cast<int>(Hash(id0, id1) & static_cast<unsigned>(capacity - 1));
             m_next[i] = m_hashTable[slot];
             m_hashTable[slot] = i;
+        }
+    }
+    // As Bullet's own, pair by pair in the table's order, without a callback call per pair:
+    // a body whose shape is rebuilt (scaled every frame, as a pulsing item is) cleans its
+    // pairs each time, and the table holds every pair of the level.
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        btBroadphasePairArray& array = getOverlappingPairArray();
+        for (int i = 0; i < array.size(); ++i) {
+            btBroadphasePair& pair = array[i];
+            if (pair.m_pProxy0 == proxy || pair.m_pProxy1 == proxy)
+                cleanOverlappingPair(pair, dispatcher);
         }
     }
     // The table's own hash of a pair of proxy ids (Thomas Wang's).
