@@ -138,8 +138,11 @@ TEST(ContentRules, BadMoverAndReactionValuesNameFileObjectAndField) {
 // one is met in play. Abstract bases (Collider) only lend their fields to the types built on
 // them and cannot be added, so they are not counted.
 TEST(ContentRules, EveryTypeContentCanAddIsPlacedInTheShippedContent) {
-    game::RegisterTypes();
-    const auto names = platform::TypeRegistry::Global().ComponentNames();
+    // A registry of its own: the global one also holds the types other tests of this process
+    // register for themselves.
+    platform::TypeRegistry registry;
+    game::RegisterTypes(registry);
+    const auto names = registry.ComponentNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "Collider"), 0) << "an abstract base";
     EXPECT_EQ(std::count(names.begin(), names.end(), "BoxCollider"), 1);
 

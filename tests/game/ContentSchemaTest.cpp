@@ -102,8 +102,9 @@ TEST(ContentSchema, FieldsCarryTheirTablesLimitsEnumsReferencesAndDefaults) {
 
 // A field without its own line would show only its kind in an editor's hover.
 TEST(ContentSchema, EveryFieldAndProjectSettingSaysWhatItIsFor) {
-    game::RegisterTypes();
-    const platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    // The game's types alone: the global registry also holds other tests' types of their own.
+    platform::TypeRegistry registry;
+    game::RegisterTypes(registry);
     for (const std::string& name : registry.ComponentNames()) {
         for (const auto& field : registry.FindComponent(name)->table().fields())
             EXPECT_FALSE(field->description().empty()) << name << "." << field->name();
