@@ -195,10 +195,15 @@ void AudioMixer::ConvertAhead() {
     }
 }
 
-// Music keeps kLead ahead of its furthest voice, and gains at least kPiece a frame.
+// Music keeps kLead ahead of its furthest voice, and gains at least kPiece a frame. A loop that
+// waited for its file is converted whole once the file is there, as if first played then.
 void AudioMixer::ConvertPlaying() {
     for (auto& [path, clip] : clips_) {
-        if (!clip->playing || !clip->streamed || !StartConverting(*clip)) continue;
+        if (!clip->playing || !StartConverting(*clip)) continue;
+        if (!clip->streamed) {
+            ConvertAll(*clip);
+            continue;
+        }
         const size_t have = clip->samples.size() + clip->converted.size();
         const size_t wanted = clip->furthest + kLead;
         clip->converter->Convert(std::max(kPiece, wanted > have ? wanted - have : 0),
