@@ -254,7 +254,8 @@ TEST(AudioMixer, MusicWhoseFileArrivesLateStartsThenAndAnEarlierOneShotIsNotHear
     musicAlone.Source(musicAlone.Clip("sounds/Music.ogg"), true).Play();
     musicAlone.Frames(50);
     const std::vector<float> alone = musicAlone.Heard();
-    ASSERT_EQ(alone.size() + 10 * 735, heard.size());
-    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), heard.begin() + 10 * 735))
+    constexpr std::ptrdiff_t kBeforeArrival = std::ptrdiff_t{10} * 735;  // ten frames' samples
+    ASSERT_EQ(alone.size() + kBeforeArrival, heard.size());
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), heard.begin() + kBeforeArrival))
         << "the music alone, from frame 11 on";
 }

@@ -27,7 +27,8 @@ Status FrameRenderer::Init() {
 
 // Every sound the loaded content names is readied before it is first played.
 void FrameRenderer::PrepareSounds() {
-    ContentProject* project = SceneManager::Of(world_).project();
+    const SceneManager* scenes = world_.FindSystem<SceneManager>();
+    ContentProject* project = scenes ? scenes->project() : nullptr;
     if (!project) return;
     const AssetDatabase& assets = project->assets();
     if (&assets == preparedFrom_ && assets.loadedCount() == preparedCount_) return;
