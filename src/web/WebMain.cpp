@@ -1,9 +1,11 @@
 // skipperhop in the browser: the page passes the command line (the content is packed at
 // /content, the saves live in an IndexedDB-backed /data) and the frame loop belongs to the
-// browser from the first frame on. A phone's vibration and screen wake lock are the page's.
+// browser from the first frame on. A phone's vibration and screen wake lock are the page's, and
+// so is the package of content that comes after the menu's first frame.
 
 #include "game/CommandLine.h"
 #include "game/Program.h"
+#include "platform/content/ArrivingFiles.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/WakeLock.h"
 
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
     }
     platform::Haptics::SetOutput(&Vibrate);
     platform::WakeLock::SetOutput(&KeepAwake);
+    // The page fetches these once the menu is on screen (index.html).
+    platform::ArrivingFiles::Expect(SKIPPERHOP_WEB_LATER_CONTENT);
     // Outlives main: the browser's frame loop keeps reading it after main has unwound.
     const auto* kept = new game::Options(*options);
     return game::RunProgram(*kept);

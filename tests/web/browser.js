@@ -449,7 +449,8 @@ let base;
     console.log('ok   a new build served replaces the old one on the next visit');
 
     // The installed app's screen: without the browser's frame the page is the whole screen, a
-    // phone's of 9:16 and a taller one's.
+    // phone's of 9:16 and a taller one's, once the scenery is in (as for the menu above).
+    await eventually(updated, () => Browser.mainLoop.currentFrameNumber > 60, 60000);
     for (const height of [960, 1170]) {
       await updated.setViewportSize({ width: kWidth, height });
       await updated.waitForTimeout(600);

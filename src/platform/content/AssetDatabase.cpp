@@ -1,5 +1,6 @@
 #include "platform/content/AssetDatabase.h"
 
+#include "platform/content/ArrivingFiles.h"
 #include "platform/content/AssetTypes.h"
 #include "platform/content/DataAsset.h"
 #include "platform/content/Template.h"
@@ -75,6 +76,7 @@ Status AssetDatabase::Exists(const std::string& path) const {
     if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none) {
         return Fail("'" + path + "': " + NotRegularReason(type));
     }
+    if (ArrivingFiles::Expected(path)) return Ok();
     // What was meant is most likely a file of the same folder.
     std::vector<std::string> nearby;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();

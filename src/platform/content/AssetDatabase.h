@@ -55,14 +55,23 @@ class AssetDatabase {
     // The same for text already in memory, read as the file at path.
     static std::shared_ptr<const nlohmann::json> ParseJson(std::string_view text,
                                                            const std::string& path);
-    // Whether path names a file in the folder or a built-in asset ("builtin/..."); the error
-    // says what is wrong when not.
+    // Whether path names a file in the folder, one on its way to it (ArrivingFiles) or a
+    // built-in asset ("builtin/..."); the error says what is wrong when not.
     Status Exists(const std::string& path) const;
     // The file's place on disk; throws for a path that is absolute or climbs out with "..".
     std::filesystem::path Resolve(const std::string& path) const;
     // The model the source holds for path, or null when the file is to be read.
     std::shared_ptr<const ModelData> HeldModel(const std::string& path) const {
         return source_.model ? source_.model(path) : nullptr;
+    }
+
+    // How many assets are loaded, and each loaded one of kind T: the front end readies them
+    // ahead of their first use.
+    size_t loadedCount() const { return assets_.size(); }
+    template <class T, class Visit>
+    void ForEachLoaded(Visit&& visit) const {
+        for (const auto& entry : assets_)
+            if (const auto* typed = dynamic_cast<const T*>(entry.second.get())) visit(*typed);
     }
 
     // The chain of templates being expanded, to catch one that includes itself.

@@ -2,7 +2,9 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ArrivingFiles.h"
 #include "platform/content/AssetTypes.h"
+#include "platform/frontend/sdl_gl/ClipConverter.h"
 #include "platform/frontend/sdl_gl/ToneGenerator.h"
 #include "platform/frontend/sdl_gl/VorbisDecoder.h"
 #include "platform/services/Log.h"
@@ -114,71 +116,105 @@ Status AudioMixer::WriteWav(const std::string& path) const {
     return Ok();
 }
 
-namespace {
-
-// Sound in any of SDL's formats as mono float samples at rate; empty when SDL cannot convert it.
-std::vector<float> ToMixFormat(const SDL_AudioSpec& from, const Uint8* data, Uint32 length,
-                               int rate) {
-    std::vector<float> out;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, AUDIO_F32SYS, 1, rate) < 0)
-        return out;
-    std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-    std::memcpy(buffer.data(), data, length);
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(length);
-    if (SDL_ConvertAudio(&cvt) != 0) return out;
-    out.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(float));
-    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
-    return out;
-}
-
-bool IsVorbis(const std::string& path) {
-    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
-}
-
-}  // namespace
-
-std::shared_ptr<const AudioMixer::Samples> AudioMixer::Load(const AudioClip& clip) {
+std::shared_ptr<AudioMixer::Clip> AudioMixer::ClipOf(const AudioClip& clip) {
     auto it = clips_.find(clip.path());
     if (it != clips_.end()) return it->second;
-    auto samples = std::make_shared<Samples>();
-    const std::string file = (contentRoot_ / clip.path()).string();
+    auto made = std::make_shared<Clip>();
+    made->path = clip.path();
+    made->file = (contentRoot_ / clip.path()).string();
     if (clip.builtin()) {
-        *samples = GenerateTone(clip.shortName(), spec_.freq);
-    } else if (IsVorbis(clip.path())) {
-        // Music is stored compressed and decoded whole the first time it plays.
-        Result<DecodedSound> decoded = DecodeVorbisFile(file);
-        if (!decoded) {
-            Log::Warning("sound '" + clip.path() + "' cannot be read: " + decoded.error());
-        } else {
-            SDL_AudioSpec from{};
-            from.format = AUDIO_S16SYS;
-            from.channels = static_cast<Uint8>(decoded->channels);
-            from.freq = decoded->rate;
-            *samples = ToMixFormat(from, reinterpret_cast<const Uint8*>(decoded->samples.data()),
-                                   static_cast<Uint32>(decoded->samples.size() * sizeof(int16_t)),
-                                   spec_.freq);
-            if (samples->empty()) Log::Warning("sound '" + clip.path() + "' cannot be converted");
-        }
+        made->samples = GenerateTone(clip.shortName(), spec_.freq);
+        made->complete = true;
     } else {
-        SDL_AudioSpec wav{};
-        Uint8* data = nullptr;
-        Uint32 length = 0;
-        if (!SDL_LoadWAV(file.c_str(), &wav, &data, &length)) {
-            Log::Warning("sound '" + clip.path() + "' cannot be read: " + SDL_GetError());
-        } else {
-            *samples = ToMixFormat(wav, data, length, spec_.freq);
-            if (samples->empty()) Log::Warning("sound '" + clip.path() + "' cannot be converted");
-            SDL_FreeWAV(data);
-        }
+        // Music is long and stored compressed: it is converted as it plays.
+        made->streamed = IsVorbisFile(clip.path());
+        std::error_code ec;
+        made->arriving = ArrivingFiles::Expected(clip.path()) &&
+                         !std::filesystem::is_regular_file(made->file, ec);
+        if (made->arriving) ++arriving_;
     }
-    return clips_.emplace(clip.path(), std::move(samples)).first->second;
+    return clips_.emplace(clip.path(), std::move(made)).first->second;
+}
+
+// Whether the clip has a converter at work: not once it is done, failed or while its file is
+// still on its way.
+bool AudioMixer::StartConverting(Clip& clip) {
+    if (clip.complete || clip.failed || clip.arriving) return false;
+    if (clip.converter) return !clip.converter->done();
+    Result<std::unique_ptr<ClipConverter>> opened = ClipConverter::Open(clip.file, spec_.freq);
+    if (!opened) {
+        Log::Warning("sound '" + clip.path + "' cannot be read: " + opened.error());
+        clip.failed = true;
+        return false;
+    }
+    clip.converter = std::move(*opened);
+    return true;
+}
+
+// A sound effect plays converted whole, so it sounds the same whether or not it was readied.
+void AudioMixer::ConvertAll(Clip& clip) {
+    if (!StartConverting(clip)) return;
+    while (!clip.converter->done()) clip.converter->Convert(kRate, clip.converted);
+}
+
+void AudioMixer::Prepare(const AudioClip& clip) {
+    const std::shared_ptr<Clip> c = ClipOf(clip);
+    if (c->complete || c->streamed || c->queued) return;
+    c->queued = true;
+    ahead_.push_back(c);
+}
+
+// Files the page fetched after the game started, once they are there.
+void AudioMixer::CheckArrivals() {
+    if (arriving_ == 0) return;
+    for (auto& [path, clip] : clips_) {
+        std::error_code ec;
+        if (!clip->arriving || !std::filesystem::is_regular_file(clip->file, ec)) continue;
+        clip->arriving = false;
+        --arriving_;
+    }
+}
+
+// Sound effects not played yet, kPiece samples a frame in all; one still arriving waits.
+void AudioMixer::ConvertAhead() {
+    size_t budget = kPiece;
+    for (auto it = ahead_.begin(); budget > 0 && it != ahead_.end();) {
+        Clip& clip = **it;
+        if (clip.arriving) {
+            ++it;
+            continue;
+        }
+        if (StartConverting(clip)) {
+            const size_t before = clip.converted.size();
+            clip.converter->Convert(budget, clip.converted);
+            budget -= std::min(budget, clip.converted.size() - before);
+            if (!clip.converter->done()) continue;
+        }
+        clip.queued = false;
+        it = ahead_.erase(it);
+    }
+}
+
+// Music keeps kLead ahead of its furthest voice, and gains at least kPiece a frame. A loop that
+// waited for its file is converted whole once the file is there, as if first played then.
+void AudioMixer::ConvertPlaying() {
+    for (auto& [path, clip] : clips_) {
+        if (!clip->playing || !StartConverting(*clip)) continue;
+        if (!clip->streamed) {
+            ConvertAll(*clip);
+            continue;
+        }
+        const size_t have = clip->samples.size() + clip->converted.size();
+        const size_t wanted = clip->furthest + kLead;
+        clip->converter->Convert(std::max(kPiece, wanted > have ? wanted - have : 0),
+                                 clip->converted);
+    }
 }
 
 void AudioMixer::Update(const std::vector<AudioSource*>& sources) {
     if (!device_ && !recording_) return;
     ++frame_;
+    CheckArrivals();
     std::vector<Voice> started;
     for (const AudioSource* source : sources) {
         // A source first seen now is new, so every play it counts is new too.
@@ -189,18 +225,46 @@ void AudioMixer::Update(const std::vector<AudioSource*>& sources) {
         const AudioClip* clip = source->lastClip().get();
         if (!clip) continue;
         Voice voice;
-        voice.samples = Load(*clip);
+        voice.clip = ClipOf(*clip);
+        voice.loop = source->loop && !source->lastWasOneShot();
+        // A sound heard late is worse than none; a loop waits for its file and starts with it.
+        if (voice.clip->arriving && !voice.loop) continue;
+        if (voice.clip->streamed) {
+            voice.clip->playing = true;
+        } else {
+            ConvertAll(*voice.clip);
+        }
         voice.step = std::clamp(static_cast<double>(source->pitch), 0.05, 8.0);
         voice.volume = std::max(0.0f, source->lastVolume());
-        voice.loop = source->loop && !source->lastWasOneShot();
         voice.source = KeyOf(*source);
-        if (!voice.samples->empty()) started.push_back(std::move(voice));
+        started.push_back(std::move(voice));
     }
     std::erase_if(sources_, [&](const auto& entry) { return entry.second.seenFrame != frame_; });
+    // The converting happens out here; the audio thread waits only for the pieces handed over.
+    ConvertPlaying();
+    ConvertAhead();
 
     if (device_) SDL_LockAudioDevice(device_);
+    for (auto& [path, clip] : clips_) {
+        if (!clip->converted.empty()) {
+            // Room for the whole sound at once, rather than moving it as it grows.
+            if (clip->samples.empty() && clip->converter)
+                clip->samples.reserve(clip->converter->expectedSamples());
+            clip->samples.insert(clip->samples.end(), clip->converted.begin(),
+                                 clip->converted.end());
+            clip->converted.clear();
+        }
+        if (clip->failed || (clip->converter && clip->converter->done())) {
+            clip->complete = true;
+            clip->converter.reset();
+            clip->converted = {};
+        }
+        clip->playing = false;
+        clip->furthest = 0;
+    }
     master_ = std::clamp(AudioListener::volume(), 0.0f, 1.0f);
     for (Voice& v : started) {
+        if (v.clip->complete && v.clip->samples.empty()) continue;  // a sound that cannot play
         // Restarting a looping source replaces its voice rather than layering a second loop.
         if (v.loop)
             std::erase_if(voices_,
@@ -218,6 +282,11 @@ void AudioMixer::Update(const std::vector<AudioSource*>& sources) {
         }
         return true;
     });
+    // Where the voices are, for the next frame's converting.
+    for (const Voice& v : voices_) {
+        v.clip->playing = true;
+        v.clip->furthest = std::max(v.clip->furthest, static_cast<size_t>(v.position));
+    }
     if (device_) SDL_UnlockAudioDevice(device_);
 }
 
@@ -232,11 +301,15 @@ void AudioMixer::Callback(void* self, Uint8* stream, int length) {
 void AudioMixer::Mix(float* out, int frames) {
     const int channels = std::max<int>(1, spec_.channels);
     for (Voice& v : voices_) {
-        const Samples& s = *v.samples;
+        const Clip& clip = *v.clip;
+        const std::vector<float>& s = clip.samples;
         const float gain = v.volume * master_;
         for (int i = 0; i < frames; ++i) {
-            if (v.position >= static_cast<double>(s.size())) {
-                if (!v.loop) break;
+            if (!clip.complete) {
+                // Music still converting: the voice waits at the edge of what is there.
+                if (static_cast<size_t>(v.position) + 1 >= s.size()) break;
+            } else if (v.position >= static_cast<double>(s.size())) {
+                if (!v.loop || s.empty()) break;
                 v.position -= static_cast<double>(s.size());
             }
             const size_t k = static_cast<size_t>(v.position);
@@ -248,7 +321,9 @@ void AudioMixer::Mix(float* out, int frames) {
         }
     }
     std::erase_if(voices_, [](const Voice& v) {
-        return !v.loop && v.position >= static_cast<double>(v.samples->size());
+        return v.clip->complete &&
+               (v.clip->samples.empty() ||
+                (!v.loop && v.position >= static_cast<double>(v.clip->samples.size())));
     });
     for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

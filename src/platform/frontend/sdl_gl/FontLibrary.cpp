@@ -26,7 +26,7 @@ const std::vector<unsigned char>* FontLibrary::Data(const std::string& path) {
     return it->second.empty() ? nullptr : &it->second;
 }
 
-const FontAtlas* FontLibrary::Get(const std::string& path, int pixelSize) {
+FontAtlas* FontLibrary::Get(const std::string& path, int pixelSize) {
     pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
     const std::string file = path.empty() ? kDefaultFont : path;
     const auto key = std::make_pair(file, pixelSize);

@@ -1,5 +1,5 @@
 #pragma once
-// The fonts the front end draws with: font files read once, atlases baked once per size.
+// The fonts the front end draws with: font files read once, an atlas made once per size.
 // Without a font (or with one that does not load) text uses the default bold sans.
 
 #include "platform/frontend/sdl_gl/FontAtlas.h"
@@ -15,7 +15,7 @@ namespace platform {
 class FontLibrary {
   public:
     // path: a font file, or empty for the default font. Null only when no font loads at all.
-    const FontAtlas* Get(const std::string& path, int pixelSize);
+    FontAtlas* Get(const std::string& path, int pixelSize);
 
     static constexpr const char* kDefaultFont =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

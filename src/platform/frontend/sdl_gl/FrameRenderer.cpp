@@ -1,5 +1,9 @@
 #include "platform/frontend/sdl_gl/FrameRenderer.h"
 
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/AssetTypes.h"
+#include "platform/content/ContentProject.h"
+#include "platform/content/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/frontend/sdl_gl/PortraitFrame.h"
 #include "platform/render/OutputLists.h"
@@ -21,11 +25,24 @@ Status FrameRenderer::Init() {
     return Ok();
 }
 
+// Every sound the loaded content names is readied before it is first played.
+void FrameRenderer::PrepareSounds() {
+    const SceneManager* scenes = world_.FindSystem<SceneManager>();
+    ContentProject* project = scenes ? scenes->project() : nullptr;
+    if (!project) return;
+    const AssetDatabase& assets = project->assets();
+    if (&assets == preparedFrom_ && assets.loadedCount() == preparedCount_) return;
+    preparedFrom_ = &assets;
+    preparedCount_ = assets.loadedCount();
+    assets.ForEachLoaded<AudioClip>([&](const AudioClip& clip) { audio_.Prepare(clip); });
+}
+
 void FrameRenderer::OnRender() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width <= 0 || height <= 0) return;
     const OutputLists& lists = OutputLists::Of(world_);
+    PrepareSounds();
     particles_.Update(lists.emitters.members(), Time::deltaTime(), world_.clock().time);
     if (!drawing_) {
         audio_.Update(lists.sources.members());

@@ -1,7 +1,7 @@
 #pragma once
 // The front end's part of the frame (step 6 of the loop): takes what is shown and heard from
 // the world's output lists, advances the particles, draws the world and then the UI pages,
-// and starts new sounds.
+// and starts new sounds (the content's sounds readied ahead of their first play).
 
 #include "platform/core/World.h"
 #include "platform/frontend/sdl_gl/AudioMixer.h"
@@ -13,6 +13,8 @@
 #include <string>
 
 namespace platform {
+
+class AssetDatabase;
 
 class FrameRenderer final : public WorldSystem {
   public:
@@ -28,6 +30,8 @@ class FrameRenderer final : public WorldSystem {
     float panelShare() const { return scene_.panelShare(); }
 
   private:
+    void PrepareSounds();
+
     World& world_;
     SDL_Window* window_;
     std::filesystem::path contentRoot_;
@@ -36,6 +40,8 @@ class FrameRenderer final : public WorldSystem {
     UiRenderer ui_;
     AudioMixer audio_;
     bool drawing_ = true;
+    const AssetDatabase* preparedFrom_ = nullptr;
+    size_t preparedCount_ = 0;
 };
 
 }  // namespace platform

@@ -110,8 +110,9 @@ void UiRenderer::DrawLabels(const std::vector<WorldText*>& labels, const LabelCa
         const Vec2 point{(cx / cw * 0.5f + 0.5f) * w, (cy / cw * 0.5f + 0.5f) * h};
         const int pixels = LabelPixels(label->size, Vec3::Distance(at, camera.position),
                                        camera.fieldOfView, height);
-        const FontAtlas* font = fonts_.Get("", pixels);
+        FontAtlas* font = fonts_.Get("", pixels);
         if (!font) continue;
+        font->Require(label->text);
         float widest = 0;
         int lines = 1;
         size_t start = 0;
@@ -264,8 +265,9 @@ void UiRenderer::DrawText(const Text& text, const Canvas& canvas) {
     if (pixels < 2) return;
     std::string fontPath;
     if (text.font && !text.font->builtin()) fontPath = (contentRoot_ / text.font->path()).string();
-    const FontAtlas* font = fonts_.Get(fontPath, pixels);
+    FontAtlas* font = fonts_.Get(fontPath, pixels);
     if (!font) return;
+    font->Require(text.text);
 
     WrapLines(*font, text.text, r.size().x, lines_);
     const float lineHeight = font->lineHeight();

@@ -2,27 +2,45 @@
 
 #include <stb/stb_vorbis.h>
 
-#include <cstdlib>
+#include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace platform {
 
-Result<DecodedSound> DecodeVorbisFile(const std::string& path) {
+bool IsVorbisFile(const std::string& path) {
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+}
+
+Result<std::unique_ptr<VorbisDecoder>> VorbisDecoder::Open(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail("no such file");
-    int channels = 0, rate = 0;
-    short* output = nullptr;
-    const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &output);
-    if (frames < 0 || !output || channels <= 0 || rate <= 0) {
-        std::free(output);
+    std::unique_ptr<VorbisDecoder> decoder(new VorbisDecoder());
+    std::ifstream in(path, std::ios::binary);
+    decoder->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) return Fail("cannot be read");
+    if (decoder->file_.size() > static_cast<size_t>(INT_MAX)) return Fail("too large");
+    int error = 0;
+    decoder->vorbis_ = stb_vorbis_open_memory(
+        decoder->file_.data(), static_cast<int>(decoder->file_.size()), &error, nullptr);
+    if (!decoder->vorbis_) return Fail("not an Ogg Vorbis stream");
+    const stb_vorbis_info info = stb_vorbis_get_info(decoder->vorbis_);
+    if (info.channels <= 0 || info.sample_rate == 0 || info.sample_rate > INT_MAX)
         return Fail("not an Ogg Vorbis stream");
-    }
-    DecodedSound sound;
-    sound.channels = channels;
-    sound.rate = rate;
-    sound.samples.assign(output, output + static_cast<size_t>(frames) * channels);
-    std::free(output);
-    return sound;
+    decoder->channels_ = info.channels;
+    decoder->rate_ = static_cast<int>(info.sample_rate);
+    decoder->frames_ = stb_vorbis_stream_length_in_samples(decoder->vorbis_);
+    return decoder;
+}
+
+VorbisDecoder::~VorbisDecoder() {
+    if (vorbis_) stb_vorbis_close(vorbis_);
+}
+
+int VorbisDecoder::Read(int16_t* out, int frames) {
+    if (frames <= 0) return 0;
+    return stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, out, frames * channels_);
 }
 
 }  // namespace platform
