@@ -63,6 +63,34 @@ class ScopedEnv {
     std::string old_;
 };
 
+// A screenshot's pixels, RGB from the top row down; empty when the file does not load.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    explicit Picture(const std::string& file) {
+        int channels = 0;
+        if (unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3)) {
+            rgb.assign(pixels, pixels + static_cast<ptrdiff_t>(width) * height * 3);
+            stbi_image_free(pixels);
+        }
+    }
+    bool empty() const { return rgb.empty(); }
+    // Calls visit(x, y, pixel) for every pixel of rows [fromRow, toRow).
+    template <class Visit>
+    void ForRows(int fromRow, int toRow, Visit visit) const {
+        for (int y = fromRow; y < toRow; ++y)
+            for (int x = 0; x < width; ++x)
+                visit(x, y, &rgb[(static_cast<ptrdiff_t>(y) * width + x) * 3]);
+    }
+};
+
+// The character's (and the ragdoll's) shaded orange: not the yellow of a button, the green
+// ground or a grey wall.
+bool ShadedOrange(const unsigned char* p) {
+    return p[0] > 80 && 10 * p[1] < 7 * p[0] && 5 * p[2] < 2 * p[0];
+}
+
 }  // namespace
 
 TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
@@ -317,19 +345,14 @@ TEST(WindowedRun, TheMachineTheCharacterFeedsStaysSolid) {
         << "through the hoop on the way to the machine";
     ASSERT_EQ(trace.find(R"("machineCleared")"), std::string::npos) << "the machine still stands";
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
+    const Picture picture(shot);
+    ASSERT_FALSE(picture.empty()) << ReadText(dir.File("out"));
     int red = 0;
-    for (int y = 0; y < height / 2; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + (static_cast<ptrdiff_t>(y) * width + x) * 3;
-            // The machine's red body; faded, it is a pale pink over the sky.
-            if (p[0] > 120 && 2 * p[1] < p[0] && 2 * p[2] < p[0]) ++red;
-        }
-    }
-    stbi_image_free(pixels);
-    EXPECT_GT(red, width * height / 2 / 8) << "the machine's red, in the top half";
+    picture.ForRows(0, picture.height / 2, [&](int, int, const unsigned char* p) {
+        // The machine's red body; faded, it is a pale pink over the sky.
+        if (p[0] > 120 && 2 * p[1] < p[0] && 2 * p[2] < p[0]) ++red;
+    });
+    EXPECT_GT(red, picture.width * picture.height / 2 / 8) << "the machine's red, in the top half";
 }
 
 // A crash in the first level, a second after the loss: the camera has kept the tumbling
@@ -354,18 +377,11 @@ TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
               std::string::npos)
         << "the timeline loses the level (at frame 1390)";
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
+    const Picture picture(shot);
+    ASSERT_FALSE(picture.empty()) << ReadText(dir.File("out"));
     int body = 0;
-    for (int y = height * 27 / 100; y < height * 56 / 100; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + (static_cast<ptrdiff_t>(y) * width + x) * 3;
-            // Shaded orange: not the yellow of the button, the green ground or the grey wall.
-            if (p[0] > 80 && 10 * p[1] < 7 * p[0] && 5 * p[2] < 2 * p[0]) ++body;
-        }
-    }
-    stbi_image_free(pixels);
+    picture.ForRows(picture.height * 27 / 100, picture.height * 56 / 100,
+                    [&](int, int, const unsigned char* p) { body += ShadedOrange(p); });
     EXPECT_GT(body, 1000) << "the ragdoll's body, some 80 pixels across";
 }
 
@@ -407,23 +423,19 @@ TEST(WindowedRun, TheCameraPassingThroughATenTallWallKeepsTheCharacterInSight) {
                                 windowed.path() + "' >'" + dir.File("out") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
+    const Picture picture(shot);
+    ASSERT_FALSE(picture.empty()) << ReadText(dir.File("out"));
+    const int width = picture.width, height = picture.height;
     std::vector<int> buckets(512, 0);
     int body = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + (static_cast<ptrdiff_t>(y) * width + x) * 3;
-            ++buckets[(p[0] / 32) * 64 + (p[1] / 32) * 8 + p[2] / 32];
-            // The character's shaded orange, in the middle of the picture where the camera
-            // keeps it (the red machine ahead stands higher up).
-            const bool middle = y > height * 48 / 100 && y < height * 68 / 100 &&
-                                x > width * 35 / 100 && x < width * 65 / 100;
-            if (middle && p[0] > 80 && 10 * p[1] < 7 * p[0] && 5 * p[2] < 2 * p[0]) ++body;
-        }
-    }
-    stbi_image_free(pixels);
+    picture.ForRows(0, height, [&](int x, int y, const unsigned char* p) {
+        ++buckets[(p[0] / 32) * 64 + (p[1] / 32) * 8 + p[2] / 32];
+        // The character's shaded orange, in the middle of the picture where the camera keeps it
+        // (the red machine ahead stands higher up).
+        const bool middle = y > height * 48 / 100 && y < height * 68 / 100 &&
+                            x > width * 35 / 100 && x < width * 65 / 100;
+        if (middle && ShadedOrange(p)) ++body;
+    });
     const int commonest = *std::max_element(buckets.begin(), buckets.end());
     EXPECT_LT(commonest, width * height / 2) << "no one colour fills most of the screen";
     EXPECT_GT(body, 40) << "the character is in sight";
