@@ -2,9 +2,10 @@
 // Plays the page in headless Chromium (SwiftShader WebGL): it loads and draws the menu, a tap
 // starts level 1, the level-1 win timeline fed through the page wins, and the save it leaves in
 // IndexedDB survives a reload with the native build's bytes. Then the benchmark: the level-1 win
-// timeline played RUNS times (WEB_BENCH_RUNS, 3 unless set) on a fresh browser profile each, the
-// median of the runs' frame times (median, 95th percentile, slowest) and of their time from the
-// start of loading to the menu's first frame, printed and written to SHOTS_DIR/figures.json.
+// timeline played RUNS times (WEB_BENCH_RUNS, 3 unless set; 0 skips it) at the game's reference
+// screen on a fresh browser profile each, the median of the runs' frame times (median, 95th
+// percentile, slowest) and of their time from the start of loading to the menu's first frame,
+// printed and written to SHOTS_DIR/figures.json.
 // Writes menu.png, play.png, win.png, reloaded.png and landscape.png.
 'use strict';
 const { chromium } = require('playwright-core');
@@ -20,6 +21,12 @@ const [pageDir, nativeBinary, shots] = process.argv.slice(2);
 const repo = path.resolve(__dirname, '../..');
 const fixtures = path.join(repo, 'tests/fixtures/input');
 const kWidth = 540, kHeight = 960;  // the game's reference screen, so timeline taps land alike
+// The stages that play a long timeline for what it leaves behind (a save, the vibrations asked
+// for) rather than for its picture run in a small phone-shaped window: software GL on two cores
+// draws a 540x960 frame of the level in a quarter of a second, and a 180x320 one in a third of
+// that. The game's logic does not depend on the screen's size (the save check shows it), and a
+// tap at a point off the small screen still lands in the game.
+const kSmall = { width: 180, height: 320 };
 
 // The page's files (from served.dir, which a stage may point at another build; nothing at all
 // while served.offline), the fixture timelines under /fixtures/ and the stages' own timelines
@@ -244,15 +251,13 @@ let base;
     await first.close();
 
     // A win by the level-1 timeline, on a browser with nothing saved yet.
-    const second = await browser.newContext(options);
+    const second = await browser.newContext({ ...options, viewport: kSmall });
     await second.addInitScript(stubPhone);
     const winPage = await open(second, '?input=/fixtures/Level1Win.json');
-    await timeFrames(winPage);
     await winPage.waitForFunction(() => window.skipperhop.ended !== null, null, { timeout: 900000 });
     await winPage.waitForFunction(() => window.skipperhop.saves > 0 && !window.skipperhop.syncing);
     await winPage.waitForTimeout(500);
     await shoot(winPage, 'win.png');
-    const runs = [await figuresOf(winPage)];
     const felt = await winPage.evaluate(() => window.phoneAsked.vibrate);
     const saved = await readBytes(winPage, '/data/SkipperHop.save');
 
@@ -296,7 +301,7 @@ let base;
     console.log('ok   a landscape page keeps the portrait game, as large as fits');
 
     // With vibration switched off in the settings, the same stack changes vibrate nothing.
-    const quiet = await browser.newContext(options);
+    const quiet = await browser.newContext({ ...options, viewport: kSmall });
     await quiet.addInitScript(stubPhone);
     served.timelines['VibrationOff.json'] = JSON.stringify(
         { end: 40, events: [{ frame: 5, click: 'SettingsButton' },
@@ -310,7 +315,7 @@ let base;
         { end: 700, events: level1.events.filter((e) => e.frame < 700) });
     const quietRun = await open(quiet, '?input=/timelines/Level1Start.json&trace');
     await quietRun.waitForFunction(() => window.skipperhop.ended !== null, null,
-                                   { timeout: 300000 });
+                                   { timeout: 900000 });
     const quietTrace = await readText(quietRun, '/trace.jsonl');
     assert.match(quietTrace, /"kind":"haptics","enabled":false/);
     assert.ok(quietTrace.split('"kind":"stack"').length > 3, 'the stack changed on the way');
@@ -464,9 +469,12 @@ let base;
     served.dir = pageDir;  // the stages after this one play the build under test
     fs.rmSync(next, { recursive: true });
 
-    // The benchmark: the win above is its first run; each further run is a fresh profile, so the
-    // page loads from the network and compiles its wasm anew, as on a first visit.
+    // The benchmark: each run a fresh profile, so the page loads from the network and compiles
+    // its wasm anew, as on a first visit.
     const wanted = Number(process.env.WEB_BENCH_RUNS || 3);
+    const runs = [];
+    const figuresFile = path.join(shots, 'figures.json');
+    fs.rmSync(figuresFile, { force: true });
     while (runs.length < wanted) {
       const fresh = await browser.newContext(options);
       const page = await open(fresh, '?input=/fixtures/Level1Win.json');
@@ -475,11 +483,16 @@ let base;
       runs.push(await figuresOf(page));
       await fresh.close();
     }
+    if (runs.length === 0) {
+      console.log(`the benchmark: not run (WEB_BENCH_RUNS=0); the menu test page's first frame ` +
+                  `came after ${loadMs.toFixed(0)} ms`);
+      return;
+    }
     const figures = { runs: runs.length, frames: runs[0].frames };
     for (const key of ['firstFrameMs', 'medianMs', 'p95Ms', 'slowestMs']) {
       figures[key] = Number(median(runs.map((r) => r[key])).toFixed(2));
     }
-    fs.writeFileSync(path.join(shots, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+    fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 1) + '\n');
     console.log(`menu's first frame after ${figures.firstFrameMs.toFixed(0)} ms (the menu test ` +
                 `page: ${loadMs.toFixed(0)} ms)`);
     console.log(`level 1 frame (${figures.frames} frames, median of ${runs.length} runs): ` +
