@@ -67,9 +67,11 @@ TEST(WatchReload, ASavedGateAmountIsPlayedAndABrokenSaveKeepsTheLastGoodLevel) {
     std::filesystem::copy_file(SKIPPERHOP_TEST_FIXTURES "/levels/ShortRun.json", level);
     const std::string trace = dir.File("trace.jsonl");
     // Twenty seconds of frames: both saves and both reloads fit in them on a loaded machine.
+    // Nothing here looks at the picture, so the window is small: software GL draws it in a
+    // ninth of the time of the default 540x960.
     const std::string command =
         SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                "' --watch --level-file '" +
+                                "' --window-size 180x320 --watch --level-file '" +
         level + "' --frames 1200 --data-dir '" + dir.path() + "' --trace '" + trace + "' --dump '" +
         dir.File("dump.json") + "' --dump-at 1190 >'" + dir.File("out") + "' 2>&1 &";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -279,6 +279,7 @@ let base;
     // The save comes back from IndexedDB after a reload.
     await winPage.close();
     const reloaded = await open(second, '');
+    await reloaded.setViewportSize({ width: kWidth, height: kHeight });
     await reloaded.waitForTimeout(1000);
     await shoot(reloaded, 'reloaded.png');
     assert.ok((await readBytes(reloaded, '/data/SkipperHop.save')).equals(native),
@@ -299,6 +300,7 @@ let base;
     const landscape = await shoot(reloaded, 'landscape.png');
     assert.ok(share(landscape, 0.8, 1, grass) > 0.15, 'the landscape page shows the game');
     console.log('ok   a landscape page keeps the portrait game, as large as fits');
+    await second.close();  // its menu would go on drawing beside the stages after this one
 
     // With vibration switched off in the settings, the same stack changes vibrate nothing.
     const quiet = await browser.newContext({ ...options, viewport: kSmall });
