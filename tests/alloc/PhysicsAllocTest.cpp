@@ -183,7 +183,8 @@ TEST(PhysicsAlloc, AHeapLargerThanAnyBeforeLandingAtOnceAllocatesNothing) {
     }
     const auto place = [&](float height) {
         for (size_t i = 0; i < items.size(); ++i) {
-            const auto x = static_cast<float>(i % kSide), z = static_cast<float>(i / kSide);
+            const size_t column = i % kSide, row = i / kSide;
+            const auto x = static_cast<float>(column), z = static_cast<float>(row);
             items[i]->transform().SetPosition({x * 1.5f - 18, height, z * 1.5f - 18});
             items[i]->SetActive(true);
         }
