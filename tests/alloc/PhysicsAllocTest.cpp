@@ -164,4 +164,42 @@ TEST(PhysicsAlloc, TheFirstActivationOfObjectsMadeInactiveAllocatesNothing) {
     for (GameObject* item : cold) EXPECT_NEAR(item->transform().position().y, 0.5f, 0.02f);
 }
 
+// Hundreds of pooled bodies landing together, more manifolds awake at once than the world has
+// ever held: Bullet's island lists were sized by doubling as such a heap first came, and the
+// lists once grown are held for the rest of the run, so a soak grew whenever a heap drawn anew
+// outdid the ones before. The scene sizes them with its bodies when they come.
+TEST(PhysicsAlloc, AHeapLargerThanAnyBeforeLandingAtOnceAllocatesNothing) {
+    testing_support::TestWorld w;
+    GameObject& floor = w.Create("floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({80, 1, 80});
+    constexpr int kSide = 24;
+    std::vector<GameObject*> items;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        GameObject& item = w.world().CreateInactiveObject("item");
+        item.AddComponent<SphereCollider>().SetRadius(0.5f);
+        item.AddComponent<Rigidbody>();
+        items.push_back(&item);
+    }
+    const auto place = [&](float height) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const size_t column = i % kSide, row = i / kSide;
+            const auto x = static_cast<float>(column), z = static_cast<float>(row);
+            items[i]->transform().SetPosition({x * 1.5f - 18, height, z * 1.5f - 18});
+            items[i]->SetActive(true);
+        }
+    };
+    // Out once in the air, apart, so that the world's own lists have met them all.
+    place(20);
+    w.Step();
+    for (GameObject* item : items) item->SetActive(false);
+    w.Step();
+    testing_support::AllocationScope scope;
+    place(0.6f);
+    w.Step(30);
+    EXPECT_EQ(scope.count(), 0u);
+    EXPECT_EQ(scope.bulletCount(), 0u) << "inside Bullet";
+    for (GameObject* item : items) EXPECT_NEAR(item->transform().position().y, 0.5f, 0.02f);
+}
+
 }  // namespace

@@ -24,7 +24,43 @@ bool Same(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Bullet keeps the island manager's lists of awake bodies and manifolds private and doubles
+// them whenever more are awake at once than ever before: with heaps of boxes drawn anew each
+// level, a new high (and a list twice the size, held from then on) can come hundreds of levels
+// after the first. An explicit instantiation may name a private member (access is not checked
+// there), which is how the lists are reached to be sized ahead with the scene's objects.
+template <class Tag, typename Tag::Member M>
+struct Expose {
+    friend typename Tag::Member MemberOf(Tag /*tag*/) { return M; }
+};
+struct IslandManifolds {
+    using Member = btAlignedObjectArray<btPersistentManifold*> btSimulationIslandManager::*;
+    friend Member MemberOf(IslandManifolds tag);
+};
+struct IslandBodies {
+    using Member = btAlignedObjectArray<btCollisionObject*> btSimulationIslandManager::*;
+    friend Member MemberOf(IslandBodies tag);
+};
+template struct Expose<IslandManifolds, &btSimulationIslandManager::m_islandmanifold>;
+template struct Expose<IslandBodies, &btSimulationIslandManager::m_islandBodies>;
+
 }  // namespace
+
+void DynamicsWorld::ReserveBatches(int objects, int manifoldCount) {
+    batches_.Reserve(objects, manifoldCount);
+    if (predicted_.capacity() < objects) predicted_.reserve(objects);
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    auto& islandManifolds = islands.*MemberOf(IslandManifolds{});
+    if (islandManifolds.capacity() < manifoldCount) islandManifolds.reserve(manifoldCount);
+    auto& islandBodies = islands.*MemberOf(IslandBodies{});
+    if (islandBodies.capacity() < objects) islandBodies.reserve(objects);
+    // The union-find is reset to the world's objects at the start of every step, which keeps
+    // the room made here and only grows it past what it has.
+    if (objects > unionFindRoom_) {
+        islands.getUnionFind().allocate(objects);
+        unionFindRoom_ = objects;
+    }
+}
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     if (predicted_.size() < m_nonStaticRigidBodies.size())

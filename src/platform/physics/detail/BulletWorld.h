@@ -51,11 +51,9 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     // though most of them rest: a body whose pose, velocities and step are what they were at
     // its last prediction already holds that prediction, so it is not made again.
     void predictUnconstraintMotion(btScalar dt) override;
-    // Room for batches of this many objects and manifolds; it only ever grows.
-    void ReserveBatches(int objects, int manifolds) {
-        batches_.Reserve(objects, manifolds);
-        if (predicted_.capacity() < objects) predicted_.reserve(objects);
-    }
+    // Room for batches, islands and predictions of this many objects and manifolds; it only
+    // ever grows.
+    void ReserveBatches(int objects, int manifolds);
 
   private:
     // What a body's last prediction started from and gave.
@@ -67,6 +65,7 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
         btTransform to = btTransform::getIdentity();
     };
     btAlignedObjectArray<Prediction> predicted_;  // by place in m_nonStaticRigidBodies
+    int unionFindRoom_ = 0;  // objects the island manager's union-find has room for
     struct Batches final : btSimulationIslandManager::IslandCallback {
         void Reserve(int objects, int manifolds);
         void processIsland(btCollisionObject** bodies, int numBodies,

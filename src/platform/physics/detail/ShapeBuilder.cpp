@@ -30,6 +30,10 @@ void BuildMesh(ColliderRecord& r, const MeshCollider& mesh, Vec3 scale) {
         r.mesh = std::make_unique<btTriangleMesh>();
         const auto& v = mesh.vertices();
         const auto& idx = mesh.indices();
+        // Every triangle adds its three corners: sized once rather than doubled on the way,
+        // which would pass through, and for a moment hold, blocks of every size below.
+        r.mesh->preallocateVertices(static_cast<int>(idx.size()));
+        r.mesh->preallocateIndices(static_cast<int>(idx.size()));
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             r.mesh->addTriangle(ToBt(v[idx[i]]), ToBt(v[idx[i + 1]]), ToBt(v[idx[i + 2]]));
         }
