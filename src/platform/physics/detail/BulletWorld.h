@@ -19,8 +19,8 @@ struct PairFilter final : btOverlapFilterCallback {
 // twice the bodies, so a scene that adds a few does not make them anew on every step.
 //
 // The contacts are sized by what the levels make, not by what a heap could make at worst: the
-// solver sees only the contacts of awake bodies, and the busiest level of the catalogue (a
-// spill heap landing in a machine's zone) meets about 3 a body, the flap level fewer than 1.
+// solver sees only the contacts of awake bodies, and over the whole catalogue it never held more
+// than about 3 a body at once, over the reference flap level fewer than 1.
 // A denser heap still finds room: Bullet grows a pool itself, and it keeps what it grew. Each
 // contact has one friction row, or two when the solver is asked for both directions.
 struct Solver final : btSequentialImpulseConstraintSolver {
