@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <typeinfo>
-#include <unordered_map>
 
 namespace game {
 
@@ -149,21 +147,11 @@ float TopFaceLow(const Collider& collider, const SightBox& bounds) {
     return low;
 }
 
-// The component as a collider, if it is one. Whether its type is one is remembered per type:
-// the bot looks over every object of the level several times a second, and a dynamic_cast that
-// fails compares type names all the way up the component's bases.
-const Collider* AsCollider(const Component& c) {
-    static std::unordered_map<const std::type_info*, bool> colliderTypes;
-    const auto [it, fresh] = colliderTypes.try_emplace(&typeid(c), false);
-    if (fresh) it->second = dynamic_cast<const Collider*>(&c) != nullptr;
-    return it->second ? static_cast<const Collider*>(&c) : nullptr;
-}
-
 void Visit(const Transform& t, const PlayerMasks& masks, LevelSight& sight) {
     const GameObject& obj = t.gameObject();
     if (!obj.activeInHierarchy() || &t == masks.root) return;
     for (const auto& c : obj.components()) {
-        const Collider* collider = AsCollider(*c);
+        const Collider* collider = ComponentAs<const Collider>(*c);
         if (!collider || !collider->enabled() || collider->shapeKind() == ColliderShape::Mesh ||
             collider->shapeKind() == ColliderShape::Controller)
             continue;

@@ -5,10 +5,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
@@ -16,6 +19,27 @@ namespace platform {
 class Scene;
 class Transform;
 class World;
+
+// The component as a T, or null. Whether a component's type is a T is remembered per type (in
+// a small table indexed by its type's address): a dynamic_cast that fails compares type names
+// all the way up the component's bases, and objects are asked for their components many times
+// a frame. Other interfaces a component may have are cast as before.
+template <class T>
+T* ComponentAs(Component& c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        struct Verdict {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        thread_local std::array<Verdict, 64> verdicts{};
+        const std::type_info* type = &typeid(c);
+        Verdict& v = verdicts[(reinterpret_cast<uintptr_t>(type) >> 4) % verdicts.size()];
+        if (v.type != type) v = {type, dynamic_cast<T*>(&c) != nullptr};
+        return v.is ? static_cast<T*>(&c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(&c);
+    }
+}
 
 class GameObject final : public Object {
   public:
@@ -51,7 +75,7 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+            if (auto* t = ComponentAs<T>(*c); t && !c->destroyPending()) return t;
         return nullptr;
     }
     template <class T>

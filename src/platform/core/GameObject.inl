@@ -27,7 +27,7 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+        if (auto* t = ComponentAs<T>(*c); t && !c->destroyPending()) out.push_back(t);
     for (Transform* child : transform_->children())
         child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
 }

@@ -851,7 +851,7 @@ void PhysicsScene::Step(float dt) {
     // Scratch room for every body and collider the scene holds, live or dormant, taken when
     // they come rather than when a heap of them first lands in one step.
     const size_t bodies = bodies_.size() + dormantBodies_.size();
-    bullet_->solver.Reserve(static_cast<int>(bodies));
+    bullet_->solver.Reserve(static_cast<int>(bodies), bullet_->world.getSolverInfo().m_solverMode);
     const size_t pairs =
         4 * (bodies + colliders_.size() - colliderHoles_ + dormantColliders_.size());
     contacts_.Reserve(pairs);
