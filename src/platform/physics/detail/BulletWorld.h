@@ -18,15 +18,17 @@ struct PairFilter final : btOverlapFilterCallback {
 // bodies coming into play mid-level do not grow them. They only ever grow, and each time for
 // twice the bodies, so a scene that adds a few does not make them anew on every step.
 //
-// The contacts are sized by what the levels make, not by what a heap could make at worst: the
-// solver sees only the contacts of awake bodies, and over the whole catalogue it never held more
-// than about 3 a body at once, over the reference flap level fewer than 1.
-// A denser heap still finds room: Bullet grows a pool itself, and it keeps what it grew. Each
-// contact has one friction row, or two when the solver is asked for both directions.
+// The contacts are sized for a dense heap rather than for what a level usually makes: over the
+// catalogue the solver rarely holds more than 3 a body at once, but a spill heap now and then
+// lands far denser, and a pool Bullet grows for it stays grown, so a long soak's heap would
+// creep up a step at each new high. With room for 3 contacts a body (twice the bodies) a
+// 36-pass soak grew at passes 12 and 16, with 12 a body at pass 18; 12 a body for twice the
+// bodies keeps it flat. Each contact has one friction row, or two when the solver is asked for
+// both directions.
 struct Solver final : btSequentialImpulseConstraintSolver {
     void Reserve(int bodies, int solverMode) {
         if (m_tmpSolverBodyPool.capacity() > bodies) return;
-        constexpr int kContactsPerBody = 3;
+        constexpr int kContactsPerBody = 12;
         const int room = bodies * 2 + 16;
         const int contacts = room * kContactsPerBody;
         const int frictions =
