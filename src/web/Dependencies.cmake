@@ -13,6 +13,10 @@ endforeach()
 # Content errors travel as exceptions, which emscripten leaves off unless asked at both ends.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The page downloads the wasm, so its link-time optimiser (binaryen's) works hardest for size:
+# -Oz there, over the build type's -Os, takes 30 kB gzipped off it. The code compiles as before,
+# and the node build links alike, so the comparison with the native build covers what the page runs.
+add_link_options($<$<CONFIG:MinSizeRel>:-Oz>)
 # Its standard library has coroutines only as std::experimental (see platform/core/StdCompat.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 

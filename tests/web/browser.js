@@ -195,11 +195,11 @@ const inTrace = (page, text) => page.waitForFunction(
     (t) => FS.readFile('/trace.jsonl', { encoding: 'utf8' }).includes(t), text, { timeout: 10000 });
 
 // Reads a page through reloads: a value once the page, whichever document it is by then, has it.
-async function eventually(page, probe, timeoutMs) {
+async function eventually(page, probe, timeoutMs, argument) {
   const until = Date.now() + timeoutMs;
   for (;;) {
     try {
-      const value = await page.evaluate(probe);
+      const value = await page.evaluate(probe, argument);
       if (value) return value;
     } catch (error) {
       // the page was reloading
@@ -212,6 +212,43 @@ async function eventually(page, probe, timeoutMs) {
 const readText = (page, file) => page.evaluate((f) => FS.readFile(f, { encoding: 'utf8' }), file);
 const readBytes = (page, file) =>
   page.evaluate((f) => Array.from(FS.readFile(f)), file).then((a) => Buffer.from(a));
+
+// A copy of the page as another build would leave it: its index marked with the build's name,
+// and the worker written for its files (a new stamp). Removed with the folder it returns.
+function anotherBuild(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `skipperhop-${name}-`));
+  fs.cpSync(pageDir, dir, { recursive: true });
+  const index = path.join(dir, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+                              .replace('<head>', `<head>\n<meta name="build" content="${name}">`));
+  execFileSync(path.join(repo, 'scripts/web'), ['worker', dir]);
+  return dir;
+}
+
+// Until the page's worker is the active one, and then a visit the worker controls.
+async function controlledVisit(context, query) {
+  const first = await open(context, query);
+  await first.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (registration.active.state !== 'activated')
+      await new Promise((resolve) => setTimeout(resolve, 50));
+  });
+  await first.close();
+  const page = await open(context, query);
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
+  return page;
+}
+
+// Until the page shows the build of that name (anotherBuild's) with its game on screen.
+const onBuild = (page, name) => eventually(page, (n) => window.skipperhop.playingAt !== null &&
+    (document.querySelector('meta[name=build]') || {}).content === n, 60000, name);
+
+// Asks the page's worker for a newer build, and waits until one is installed beside it.
+const newBuildWaits = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update();
+  while (!registration.waiting) await new Promise((resolve) => setTimeout(resolve, 50));
+});
 
 let base;
 (async () => {
@@ -470,6 +507,69 @@ let base;
     await app.close();
     served.dir = pageDir;  // the stages after this one play the build under test
     fs.rmSync(next, { recursive: true });
+
+    // A new build already waiting when a page opens: a tab in the middle of a level keeps the
+    // old build (the new one's worker waits), and a page opened then hands over to the waiting
+    // build before it starts any game, so it never runs the old build's script. The playing tab
+    // learns that its files are another build's now, and plays its level on.
+    const newer = anotherBuild('newer');
+    const waiting = await browser.newContext({ ...options, viewport: kSmall });
+    const playingOld = await controlledVisit(waiting, '?trace');
+    await touch(playingOld, kSmall.width / 2, kSmall.height * 0.73);
+    await inTrace(playingOld, '"page":"Play"');
+    served.dir = newer;
+    await newBuildWaits(playingOld);
+    const opened = await waiting.newPage();
+    const seen = [];
+    opened.on('framenavigated', (frame) => { if (frame === opened.mainFrame()) seen.push('page'); });
+    opened.on('request', (request) => {
+      if (request.url().endsWith('/skipperhop.js')) seen.push('script');
+    });
+    await opened.goto(`${base}/`);
+    await onBuild(opened, 'newer');
+    assert.deepEqual(seen.filter((s) => s === 'script'), ['script'], JSON.stringify(seen));
+    assert.ok(seen.lastIndexOf('page') < seen.indexOf('script'),
+              'the old page hands over and reloads before it loads any script');
+    const stillPlaying = await playingOld.evaluate(() => ({
+      stale: window.skipperhop.stale, build: document.querySelector('meta[name=build]'),
+      trace: FS.readFile('/trace.jsonl', { encoding: 'utf8' }),
+    }));
+    assert.equal(stillPlaying.stale, true, 'the playing tab knows its build was replaced');
+    assert.equal(stillPlaying.build, null, 'and is not reloaded in the middle of its level');
+    assert.doesNotMatch(stillPlaying.trace.split('"page":"Play"').pop(), /"page":/);
+    console.log('ok   a new build waiting when the page opens is taken before the game starts');
+    await waiting.close();
+
+    // Two tabs of an old build open when a new one is served, one of them in a level (won at
+    // once by its timeline): the tab at the menu finds the new build and hands over, and the
+    // other, whose worker changed under it, plays its level to the end, keeps its save and then
+    // reloads. Both end on the new build, its files alone.
+    served.dir = pageDir;
+    const twoTabs = await browser.newContext({ ...options, viewport: kSmall });
+    const tabs = [await controlledVisit(twoTabs, ''),
+                  await open(twoTabs, '?input=/fixtures/WinAtOnce.json&trace')];
+    await inTrace(tabs[1], '"page":"Play"');
+    served.dir = newer;
+    await tabs[0].evaluate(async () => {
+      await (await navigator.serviceWorker.getRegistration()).update();
+    });
+    for (const tab of tabs) await onBuild(tab, 'newer');
+    for (const tab of tabs) {
+      await eventually(tab, () => window.skipperhop.laterAt !== null, 60000);
+      const kept = await tab.evaluate(async () => ({
+        caches: await caches.keys(),
+        controlled: navigator.serviceWorker.controller !== null,
+        stale: window.skipperhop.stale,
+      }));
+      assert.deepEqual(kept, { caches: [kept.caches[0]], controlled: true, stale: false });
+    }
+    assert.ok(await tabs[1].evaluate(() => FS.analyzePath('/data/SkipperHop.save').exists),
+              'the level won before the reload is saved');
+    console.log('ok   two tabs of an old build both end on the new one it is served, ' +
+                'the one in a level once it is over');
+    await twoTabs.close();
+    served.dir = pageDir;
+    fs.rmSync(newer, { recursive: true });
 
     // The benchmark: each run a fresh profile, so the page loads from the network and compiles
     // its wasm anew, as on a first visit.

@@ -37,6 +37,25 @@ void FrameRenderer::PrepareSounds() {
     assets.ForEachLoaded<AudioClip>([&](const AudioClip& clip) { audio_.Prepare(clip); });
 }
 
+// One mesh a frame, from the second frame on: the first frame, which ends the loading screen,
+// waits for nothing it does not draw, and the menu's frames ready what the level will show.
+void FrameRenderer::PrewarmMeshes() {
+    if (!drewFirst_) {
+        drewFirst_ = true;
+        return;
+    }
+    const SceneManager* scenes = world_.FindSystem<SceneManager>();
+    ContentProject* project = scenes ? scenes->project() : nullptr;
+    if (!project) return;
+    const AssetDatabase& assets = project->assets();
+    if (&assets == warmedFrom_ && assets.loadedCount() == warmedCount_) return;
+    bool warmed = false;
+    assets.ForEachLoaded<Mesh>([&](const Mesh& mesh) { warmed = warmed || scene_.Prewarm(&mesh); });
+    if (warmed) return;
+    warmedFrom_ = &assets;
+    warmedCount_ = assets.loadedCount();
+}
+
 void FrameRenderer::OnRender() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
@@ -48,6 +67,7 @@ void FrameRenderer::OnRender() {
         audio_.Update(lists.sources.members());
         return;
     }
+    PrewarmMeshes();
     // The bars around the portrait frame, then everything inside it.
     const FrameRect frame = PortraitFrame(width, height);
     glDisable(GL_SCISSOR_TEST);

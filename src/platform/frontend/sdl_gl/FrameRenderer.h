@@ -1,7 +1,8 @@
 #pragma once
 // The front end's part of the frame (step 6 of the loop): takes what is shown and heard from
 // the world's output lists, advances the particles, draws the world and then the UI pages,
-// and starts new sounds (the content's sounds readied ahead of their first play).
+// and starts new sounds (the content's sounds readied ahead of their first play). After the first
+// frame, each frame readies one of the loaded content's meshes ahead of its first draw.
 
 #include "platform/core/World.h"
 #include "platform/frontend/sdl_gl/AudioMixer.h"
@@ -31,6 +32,7 @@ class FrameRenderer final : public WorldSystem {
 
   private:
     void PrepareSounds();
+    void PrewarmMeshes();
 
     World& world_;
     SDL_Window* window_;
@@ -42,6 +44,10 @@ class FrameRenderer final : public WorldSystem {
     bool drawing_ = true;
     const AssetDatabase* preparedFrom_ = nullptr;
     size_t preparedCount_ = 0;
+    // What the meshes were last readied from; every one of its meshes then was ready.
+    const AssetDatabase* warmedFrom_ = nullptr;
+    size_t warmedCount_ = 0;
+    bool drewFirst_ = false;
 };
 
 }  // namespace platform

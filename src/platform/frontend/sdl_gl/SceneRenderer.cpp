@@ -312,6 +312,46 @@ const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const Mesh* mesh) {
         .first->second;
 }
 
+bool SceneRenderer::Uploaded(const Mesh* mesh) const {
+    if (!mesh) return true;
+    if (mesh->builtin()) return meshes_.count(mesh->shortName()) > 0;
+    return !mesh->model() || models_.count(mesh->model().get()) > 0;
+}
+
+bool SceneRenderer::Prewarm(const Mesh* mesh) {
+    if (Uploaded(mesh)) return false;
+    const GpuMesh& gpu = MeshFor(mesh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    Item item{&gpu, Vec3::Zero(), Quat::Identity(), Vec3::One(), Rgba{1, 1, 1, 1}};
+    lit_.Use();
+    glDisable(GL_BLEND);
+    DrawItem(item);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawItem(item);
+    glDisable(GL_BLEND);
+    // The shadow pass clears its map whole before it draws, so the pixel drawn here never shows.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow_.Begin();
+    glScissor(0, 0, 1, 1);
+    glViewport(0, 0, 1, 1);
+    shadow_.depthProgram().Use();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUniformMatrix4fv(shadow_.depthProgram().Uniform("uModel"), 1, GL_FALSE, item.model.data());
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadow_.End(1, 1);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    return true;
+}
+
 void SceneRenderer::SetSceneUniforms(const GlProgram& program, const Camera& camera) {
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,

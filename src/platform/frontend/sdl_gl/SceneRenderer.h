@@ -32,6 +32,12 @@ class SceneRenderer {
     void Draw(World& world, const OutputLists& lists, const std::vector<Particle>& particles,
               int width, int height);
 
+    // Readies a mesh ahead of the frame that first shows it: uploads it when it is not on the GPU
+    // yet and draws it once where nothing shows (one pixel, wiped by the frame's clear), opaque,
+    // see-through and into the shadow map, so that the GL compiles what those draws need now
+    // rather than in the middle of a level. False when the mesh was ready already.
+    bool Prewarm(const Mesh* mesh);
+
     // Shadows on (the default) or off, to compare what they cost.
     void SetShadows(bool on) { shadowsOn_ = on; }
 
@@ -104,6 +110,7 @@ class SceneRenderer {
     const GpuMesh& TrackMeshOf(const PipeTrack& track);
     void CollectTracks(const OutputLists& lists);
     const GpuMesh& MeshFor(const Mesh* mesh);
+    bool Uploaded(const Mesh* mesh) const;
     const GpuMesh& Primitive(const std::string& name);
     void Collect(World& world, const OutputLists& lists, const Camera& camera);
     void DrawShadows(const Camera& camera, int width, int height);
