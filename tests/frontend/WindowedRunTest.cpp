@@ -28,6 +28,15 @@ using testing_support::TempFolder;
 
 namespace {
 
+// The game in a window on a virtual display of its own (Xvfb), with these arguments, already
+// quoted for the shell; what it prints goes to the folder's file "out". The shell's status.
+int RunWindowed(const TempFolder& dir, const std::string& arguments) {
+    const std::string command = SKIPPERHOP_WINDOWED_ENV
+                                "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' " +
+                                arguments + " >'" + dir.File("out") + "' 2>&1";
+    return std::system(command.c_str());
+}
+
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string rest = path ? path : "";
@@ -101,12 +110,11 @@ TEST(WindowedRun, DrawsTheMenuAndWritesAScreenshot) {
 #endif
     TempFolder dir;
     const std::string shot = dir.File("menu.png");
-    const std::string command =
-        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                "' --frames 60 --screenshot '" +
-        shot + "' --at-frame 59" + " --data-dir '" + dir.path() + "' --trace '" +
-        dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    ASSERT_EQ(
+        RunWindowed(dir, "--frames 60 --screenshot '" + shot + "' --at-frame 59 --data-dir '" +
+                             dir.path() + "' --trace '" + dir.File("trace.jsonl") + "'"),
+        0)
+        << ReadText(dir.File("out"));
 
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
@@ -135,11 +143,10 @@ TEST(WindowedRun, ALandscapeWindowLetterboxesThePortraitFrame) {
 #endif
     TempFolder dir;
     const std::string shot = dir.File("wide.png");
-    const std::string command =
-        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                "' --window-size 960x540 --frames 30 --screenshot '" +
-        shot + "' --at-frame 30 --data-dir '" + dir.path() + "' >'" + dir.File("out") + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    ASSERT_EQ(RunWindowed(dir, "--window-size 960x540 --frames 30 --screenshot '" + shot +
+                                   "' --at-frame 30 --data-dir '" + dir.path() + "'"),
+              0)
+        << ReadText(dir.File("out"));
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr) << ReadText(dir.File("out"));
@@ -178,17 +185,10 @@ TEST(WindowedRun, ScreenshotsOfAReplayAreTheSameInTwoRuns) {
     for (int run = 0; run < 2; ++run) {
         const std::string data = dir.File("data" + std::to_string(run));
         const std::string shot = dir.File("shot" + std::to_string(run) + ".png");
-        std::string command = SKIPPERHOP_WINDOWED_ENV
-            "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY "' --input '";
-        command += dir.File("replay.json");
-        command += "' --screenshot '";
-        command += shot;
-        command += "' --at-frame 140 --data-dir '";
-        command += data;
-        command += "' >'";
-        command += dir.File("out");
-        command += "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+        ASSERT_EQ(RunWindowed(dir, "--input '" + dir.File("replay.json") + "' --screenshot '" +
+                                       shot + "' --at-frame 140 --data-dir '" + data + "'"),
+                  0)
+            << ReadText(dir.File("out"));
         shots[run] = ReadText(shot);
     }
     ASSERT_FALSE(shots[0].empty());
@@ -255,12 +255,11 @@ TEST(WindowedRun, DrawsThePipeTrackWithNoStickOverIt) {
         {"frame": 30, "click": "TapToPlay"},
         {"frame": 100, "swipe": {"from": [200, 200], "to": [260, 210], "frames": 60}}]})";
     const std::string shot = dir.File("pipe.png");
-    const std::string command =
-        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                "' --frames 150 --screenshot '" +
-        shot + "' --at-frame 140 --data-dir '" + dir.path() + "' --input '" +
-        dir.File("input.json") + "' >'" + dir.File("out") + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    ASSERT_EQ(
+        RunWindowed(dir, "--frames 150 --screenshot '" + shot + "' --at-frame 140 --data-dir '" +
+                             dir.path() + "' --input '" + dir.File("input.json") + "'"),
+        0)
+        << ReadText(dir.File("out"));
 
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
@@ -294,13 +293,12 @@ TEST(WindowedRun, GatePanelsNeverTintMostOfTheScreen) {
     SaveAtLevel(dir, 4);
     constexpr int kFrames = 540;  // the bot meets the gates at frames 312 and 521
     // A small window: the shares are the same, and software drawing every frame takes less.
-    const std::string command = SKIPPERHOP_WINDOWED_ENV
-                                "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                "' --window-size 144x256 --autoplay --frames " +
-                                std::to_string(kFrames) + " --data-dir '" + dir.path() +
-                                "' --panel-log '" + dir.File("panels.jsonl") + "' --trace '" +
-                                dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    ASSERT_EQ(RunWindowed(dir, "--window-size 144x256 --autoplay --frames " +
+                                   std::to_string(kFrames) + " --data-dir '" + dir.path() +
+                                   "' --panel-log '" + dir.File("panels.jsonl") + "' --trace '" +
+                                   dir.File("trace.jsonl") + "'"),
+              0)
+        << ReadText(dir.File("out"));
     const std::string trace = ReadText(dir.File("trace.jsonl"));
     ASSERT_NE(trace.find(R"("gate":"Level/Course4/Times2")"), std::string::npos)
         << "the bot passes the upper gate of the pair";
@@ -333,13 +331,13 @@ TEST(WindowedRun, TheMachineTheCharacterFeedsStaysSolid) {
     TempFolder dir;
     SaveAtLevel(dir, 1);
     const std::string shot = dir.File("machine.png");
-    const std::string command =
-        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                "' --window-size 144x256 --autoplay --seed 1 --frames 995 "
-                                "--screenshot '" +
-        shot + "' --at-frame 994 --data-dir '" + dir.path() + "' --trace '" +
-        dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    ASSERT_EQ(RunWindowed(dir,
+                          "--window-size 144x256 --autoplay --seed 1 --frames 995 "
+                          "--screenshot '" +
+                              shot + "' --at-frame 994 --data-dir '" + dir.path() + "' --trace '" +
+                              dir.File("trace.jsonl") + "'"),
+              0)
+        << ReadText(dir.File("out"));
     const std::string trace = ReadText(dir.File("trace.jsonl"));
     ASSERT_NE(trace.find(R"("gate":"Level/Level1/Hoop")"), std::string::npos)
         << "through the hoop on the way to the machine";
@@ -366,13 +364,13 @@ TEST(WindowedRun, TheRagdollShowsOnTheFailPage) {
     TempFolder dir;
     SaveAtLevel(dir, 1);
     const std::string shot = dir.File("ragdoll.png");
-    const std::string command =
-        SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                "' --frames 1451 --screenshot '" +
-        shot + "' --at-frame 1450 --data-dir '" + dir.path() +
-        "' --input '" SKIPPERHOP_TEST_FIXTURES "/input/Level1CrashRetry.json' --trace '" +
-        dir.File("trace.jsonl") + "' >'" + dir.File("out") + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    ASSERT_EQ(RunWindowed(dir, "--frames 1451 --screenshot '" + shot +
+                                   "' --at-frame 1450 --data-dir '" + dir.path() +
+                                   "' --input '" SKIPPERHOP_TEST_FIXTURES
+                                   "/input/Level1CrashRetry.json' --trace '" +
+                                   dir.File("trace.jsonl") + "'"),
+              0)
+        << ReadText(dir.File("out"));
     EXPECT_NE(ReadText(dir.File("trace.jsonl")).find(R"("kind":"levelFinish","win":false)"),
               std::string::npos)
         << "the timeline loses the level (at frame 1390)";
@@ -415,13 +413,12 @@ TEST(WindowedRun, TheCameraPassingThroughATenTallWallKeepsTheCharacterInSight) {
     EXPECT_LT(y, 10) << "and below its top";
 
     const std::string shot = dir.File("wall.png");
-    const std::string command = SKIPPERHOP_WINDOWED_ENV
-                                "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                "' --level 16 --window-size 270x480 --autoplay --frames " +
-                                std::to_string(kInside + 1) + " --screenshot '" + shot +
-                                "' --at-frame " + std::to_string(kInside) + " --data-dir '" +
-                                windowed.path() + "' >'" + dir.File("out") + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+    ASSERT_EQ(RunWindowed(dir, "--level 16 --window-size 270x480 --autoplay --frames " +
+                                   std::to_string(kInside + 1) + " --screenshot '" + shot +
+                                   "' --at-frame " + std::to_string(kInside) + " --data-dir '" +
+                                   windowed.path() + "'"),
+              0)
+        << ReadText(dir.File("out"));
 
     const Picture picture(shot);
     ASSERT_FALSE(picture.empty()) << ReadText(dir.File("out"));
@@ -455,13 +452,12 @@ TEST(WindowedRun, FullScreenIsRememberedInTheStoredSettings) {
     TempFolder dir;
     std::ofstream(dir.File("f11.json")) << R"({"end": 20, "events": [{"frame": 5, "key": "F11"}]})";
     const auto run = [&](const std::string& input) {
-        const std::string command =
-            SKIPPERHOP_WINDOWED_ENV "xvfb-run -a -s '-screen 0 1024x1024x24' '" SKIPPERHOP_BINARY
-                                    "' " +
-            (input.empty() ? std::string("--frames 10") : "--input '" + dir.File(input) + "'") +
-            " --data-dir '" + dir.path() + "' --trace '" + dir.File("trace.jsonl") + "' >'" +
-            dir.File("out") + "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(dir.File("out"));
+        EXPECT_EQ(RunWindowed(dir, (input.empty() ? std::string("--frames 10")
+                                                  : "--input '" + dir.File(input) + "'") +
+                                       " --data-dir '" + dir.path() + "' --trace '" +
+                                       dir.File("trace.jsonl") + "'"),
+                  0)
+            << ReadText(dir.File("out"));
         const nlohmann::json settings = nlohmann::json::parse(ReadText(dir.File("settings.json")));
         std::string trace = ReadText(dir.File("trace.jsonl"));
         const size_t window = trace.find("\"kind\":\"window\"");
